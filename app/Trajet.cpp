@@ -1,0 +1,232 @@
+#include "app/Trajet.h"
+
+#include "platform/Button3D.h"
+#include "platform/CanvasView.h"
+#include "platform/ColorValue.h"
+#include "platform/Panel3D.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+#include "platform/UiFont.h"
+#include "resources/BuiltInPictures.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+
+namespace {
+
+const QColor windowColor(166, 202, 240);
+const QColor canvasPenColor(0, 0, 255);
+constexpr int canvasPenWidth = 4;
+constexpr int toolbarHeight = 615;
+constexpr int buttonBarWidth = 1005;
+constexpr int canvasLeft = 1010;
+constexpr int canvasTop = 630;
+
+int px(int twips)
+{
+    return twips / Twips::perPixel;
+}
+
+void place(QWidget *widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(px(left), px(top), px(width), px(height));
+}
+
+template<typename Control>
+Control *named(Control *control, const char *name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+QFont tahoma(double points, bool bold = false)
+{
+    return UiFont::make(QStringLiteral("Tahoma"), points, bold);
+}
+
+}
+
+Trajet::Trajet(const QString &sequenceFolder, Services &services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_sequenceFolder(sequenceFolder)
+    , m_canvas(BuiltInPictures::canvas())
+    , m_route(List1, m_canvas, services)
+{
+    setObjectName(QStringLiteral("Trajet"));
+    setWindowTitle(QStringLiteral("Corvelin"));
+    setWindowIcon(BuiltInPictures::truckIcon());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, windowColor);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    resize(px(11880), px(8205));
+
+    m_canvas.setPenColor(canvasPenColor);
+    m_canvas.setPenWidth(canvasPenWidth);
+    buildControls();
+    startUp();
+}
+
+void Trajet::buildControls()
+{
+    const QFont msSansSerif = UiFont::make(QStringLiteral("MS Sans Serif"), 8.25);
+
+    SSPanel1 = named(new Panel3D(QString(), this), "SSPanel1");
+    SSPanel1->setFont(msSansSerif);
+
+    voiture = named(new QLabel(SSPanel1), "voiture");
+    voiture->setPixmap(BuiltInPictures::car());
+    voiture->setAutoFillBackground(true);
+    voiture->setBackgroundRole(QPalette::Base);
+    place(voiture, 180, -2, 705, 600);
+
+    auto caption = [this](const char *name, const QString &text, int left, int width) {
+        Panel3D *panel = named(new Panel3D(text, SSPanel1), name);
+        panel->setFont(tahoma(9, true));
+        place(panel, left, 120, width, 360);
+        return panel;
+    };
+    auto field = [this](const char *name, const QString &text, int maxLength, int left, int width) {
+        QLineEdit *edit = named(new QLineEdit(text, SSPanel1), name);
+        edit->setFont(tahoma(9));
+        if (maxLength > 0)
+            edit->setMaxLength(maxLength);
+        place(edit, left, 140, width, 315);
+        return edit;
+    };
+    SSPanel3 = caption("SSPanel3", QStringLiteral("Préfixe fichiers générés :"), 1005, 2400);
+    Text1 = field("Text1", QStringLiteral("Seq"), 0, 3400, 1000);
+    SSPanel4 = caption("SSPanel4", QStringLiteral("No départ :"), 4500, 1200);
+    Text3 = field("Text3", QStringLiteral("1"), 2, 5700, 400);
+    SSPanel7 = caption("SSPanel7", QStringLiteral("Frames :"), 6195, 1005);
+    Text4 = field("Text4", QStringLiteral("1"), 2, 7200, 495);
+    SSPanel5 = caption("SSPanel5", QStringLiteral("Taille du trait :"), 7800, 1500);
+    Text2 = field("Text2", QStringLiteral("4"), 2, 9300, 495);
+    SSPanel6 = caption("SSPanel6", QStringLiteral("Couleur :"), 9900, 1005);
+    Echant = named(new Panel3D(QString(), SSPanel1), "Echant");
+    place(Echant, 10905, 135, 645, 315);
+
+    SSPanel2 = named(new Panel3D(QString(), this), "SSPanel2");
+    SSPanel2->setFont(msSansSerif);
+    auto command = [this](const char *name, const QString &text, int top, bool bold = false) {
+        Button3D *button = named(new Button3D(text, SSPanel2), name);
+        button->setFont(tahoma(9, bold));
+        place(button, 100, top, 800, 400);
+        return button;
+    };
+    Command4 = command("Command4", QStringLiteral("Image"), 100);
+    Label1 = named(new QLabel(QStringLiteral("Efface"), SSPanel2), "Label1");
+    Label1->setFont(tahoma(9, true));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label1->setAutoFillBackground(true);
+    QPalette labelColours = Label1->palette();
+    labelColours.setColor(QPalette::Window, QColor(192, 192, 255));
+    labelColours.setColor(QPalette::WindowText, Qt::black);
+    Label1->setPalette(labelColours);
+    place(Label1, 100, 790, 800, 315);
+    Command3 = command("Command3", QStringLiteral("dernier"), 1110);
+    Command1 = command("Command1", QStringLiteral("tout"), 1515);
+    Command5 = command("Command5", QStringLiteral("Test"), 2800);
+    Command2 = command("Command2", QStringLiteral("GO"), 3250, true);
+
+    Bouton = named(new Button3D(QString(), SSPanel2), "Bouton");
+    Bouton->setPicture(BuiltInPictures::questionMark());
+    place(Bouton, 230, 3960, 540, 540);
+    CdeQuit = named(new Button3D(QStringLiteral("Quitter"), SSPanel2), "CdeQuit");
+    CdeQuit->setFont(tahoma(8.25, true));
+    CdeQuit->setPicture(BuiltInPictures::quitCross());
+    place(CdeQuit, 150, 4770, 700, 840);
+
+    // Large maps scroll inside the room the window leaves; positions stay the picture's.
+    m_canvasArea = new QScrollArea(this);
+    m_canvasArea->setFrameShape(QFrame::NoFrame);
+    m_canvasArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_canvasArea->viewport()->setAutoFillBackground(false);
+    Picture1 = named(new CanvasView(m_canvas, m_canvasArea), "Picture1");
+    m_canvasArea->setWidget(Picture1);
+
+    connect(Picture1, &CanvasView::mouseDown, this, &Trajet::Picture1_MouseDown);
+    connect(CdeQuit, &Button3D::clicked, this, &Trajet::CdeQuit_Click);
+}
+
+void Trajet::startUp()
+{
+    resize(px(12000), height());
+    dockPanels();
+    Echant->setBackColor(m_canvas.penColor());
+
+    // Start-up never fails: a step that cannot be done is skipped (a missing folder
+    // shows up later, when frames are written).
+    QDir().mkpath(m_sequenceFolder);
+    File1.setFolder(m_sequenceFolder);
+    File1.setPrefix(prefix());
+    connect(Text1, &QLineEdit::textChanged, this, &Trajet::Text1_Change);
+}
+
+void Trajet::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    dockPanels();
+}
+
+void Trajet::dockPanels()
+{
+    // The toolbar is docked to the top, the button bar to the left; the canvas takes
+    // the rest.
+    SSPanel1->setGeometry(0, 0, width(), px(toolbarHeight));
+    SSPanel2->setGeometry(0, px(toolbarHeight), px(buttonBarWidth), height() - px(toolbarHeight));
+    m_canvasArea->setGeometry(px(canvasLeft), px(canvasTop),
+                              std::max(0, width() - px(canvasLeft)),
+                              std::max(0, height() - px(canvasTop)));
+}
+
+void Trajet::closeEvent(QCloseEvent *event)
+{
+    if (m_running) {
+        m_quitRequested = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+void Trajet::Picture1_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QPointF &twips)
+{
+    m_route.addPoint(twips, Text2->text().trimmed(), ColorValue::fromColor(Echant->backColor()));
+}
+
+void Trajet::Text1_Change()
+{
+    File1.setPrefix(prefix());
+}
+
+void Trajet::CdeQuit_Click()
+{
+    close();
+}
+
+void Trajet::setRunning(bool running)
+{
+    m_running = running;
+    for (QWidget *input : std::initializer_list<QWidget *>{
+                 Text1, Text2, Text3, Text4, Echant, Command1, Command2, Command3,
+                 Command4, Command5, Bouton, Picture1})
+        input->setEnabled(!running);
+    if (!running && m_quitRequested)
+        close();
+}
+
+bool Trajet::runGoesOn() const
+{
+    return !m_quitRequested;
+}
+
+QString Trajet::prefix() const
+{
+    return Text1->text().trimmed();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/Canvas.h"
+#include "platform/FileListing.h"
+#include "platform/ListStore.h"
+#include "route/Route.h"
+
+#include <QImage>
+#include <QWidget>
+
+class Button3D;
+class CanvasView;
+class Panel3D;
+class QLabel;
+class QLineEdit;
+class QScrollArea;
+class Services;
+
+// The main window: the canvas, the toolbar with the settings of a run, the button bar
+// with the commands, and the hidden working storage (path list, frame listing, frame
+// snapshot). Every command is one handler below.
+class Trajet : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // sequenceFolder: where frames are written; created at start-up when missing.
+    Trajet(const QString &sequenceFolder, Services &services, QWidget *parent = nullptr);
+
+    // The hidden working storage, read-only, for whoever needs to look.
+    const ListStore &pathList() const { return List1; }
+    const FileListing &frameListing() const { return File1; }
+    const Canvas &canvas() const { return m_canvas; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildControls();
+    void startUp();
+    void dockPanels();
+
+    void Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF &twips);
+    void Text1_Change();
+    void CdeQuit_Click();
+
+    // While a long handler runs, the settings, commands and canvas take no input;
+    // only "Quitter" stays active, and it ends the run after the step in hand.
+    void setRunning(bool running);
+    bool runGoesOn() const;
+
+    QString prefix() const;
+
+    Services &m_services;
+    const QString m_sequenceFolder;
+    bool m_running = false;
+    bool m_quitRequested = false;
+
+    Canvas m_canvas;
+    ListStore List1;
+    FileListing File1;
+    QImage Picture2;
+    Route m_route;
+
+    Panel3D *SSPanel1 = nullptr;
+    QLabel *voiture = nullptr;
+    Panel3D *SSPanel3 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    Panel3D *SSPanel4 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    Panel3D *SSPanel7 = nullptr;
+    QLineEdit *Text4 = nullptr;
+    Panel3D *SSPanel5 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    Panel3D *SSPanel6 = nullptr;
+    Panel3D *Echant = nullptr;
+    Panel3D *SSPanel2 = nullptr;
+    Button3D *Command4 = nullptr;
+    QLabel *Label1 = nullptr;
+    Button3D *Command3 = nullptr;
+    Button3D *Command1 = nullptr;
+    Button3D *Command5 = nullptr;
+    Button3D *Command2 = nullptr;
+    Button3D *Bouton = nullptr;
+    Button3D *CdeQuit = nullptr;
+    QScrollArea *m_canvasArea = nullptr;
+    CanvasView *Picture1 = nullptr;
+};

@@ -1,0 +1,35 @@
+#include "app/Trajet.h"
+#include "platform/QtServices.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+bool displayAvailable()
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+            || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    if (!displayAvailable()) {
+        std::fputs("corvelin: no display found (DISPLAY is not set); run it in a desktop "
+                   "session, or under Xvfb: xvfb-run ./corvelin\n", stderr);
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvelin"));
+    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+
+    QtServices services;
+    Trajet window(QCoreApplication::applicationDirPath() + QStringLiteral("/sequences"), services);
+    services.setParentWindow(&window);
+    window.show();
+    return app.exec();
+}

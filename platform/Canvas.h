@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+
+// The drawing surface of the main window, without any widget: a background picture
+// and an off-screen image holding background plus drawings, which survives repaints
+// and is what frames are made of. Positions are in pixels.
+class Canvas : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Canvas(const QImage &picture, QObject *parent = nullptr);
+
+    // The canvas takes the picture's size; drawings made so far are dropped.
+    void setPicture(const QImage &picture);
+    const QImage &picture() const;
+    QSize size() const;
+
+    // Removes the drawings and keeps the background.
+    void clear();
+
+    void setPenWidth(int width);
+    int penWidth() const;
+    void setPenColor(const QColor &color);
+    QColor penColor() const;
+
+    void line(const QPointF &from, const QPointF &to);
+
+    // Background plus drawings, at the canvas's size.
+    const QImage &image() const;
+
+signals:
+    void changed(const QRect &area);
+    void resized(const QSize &size);
+
+private:
+    QImage m_picture;
+    QImage m_image;
+    int m_penWidth = 1;
+    QColor m_penColor = Qt::black;
+};

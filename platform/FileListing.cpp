@@ -1,0 +1,64 @@
+#include "platform/FileListing.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+void FileListing::setFolder(const QString &folder)
+{
+    m_folder = folder;
+    refresh();
+}
+
+void FileListing::setPrefix(const QString &prefix)
+{
+    m_prefix = prefix;
+    refresh();
+}
+
+QString FileListing::folder() const
+{
+    return m_folder;
+}
+
+QString FileListing::prefix() const
+{
+    return m_prefix;
+}
+
+int FileListing::count() const
+{
+    return int(m_names.size());
+}
+
+QString FileListing::name(int index) const
+{
+    return m_names.value(index);
+}
+
+const QStringList &FileListing::names() const
+{
+    return m_names;
+}
+
+void FileListing::refresh()
+{
+    m_names.clear();
+    if (m_folder.isEmpty())
+        return;
+    const QStringList all = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    std::copy_if(all.begin(), all.end(), std::back_inserter(m_names),
+                 [this](const QString &name) { return matches(name, m_prefix); });
+    std::sort(m_names.begin(), m_names.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+}
+
+bool FileListing::matches(const QString &fileName, const QString &prefix)
+{
+    static const QString extension = QStringLiteral(".bmp");
+    return fileName.size() >= prefix.size() + extension.size()
+            && fileName.startsWith(prefix)
+            && fileName.endsWith(extension, Qt::CaseInsensitive);
+}

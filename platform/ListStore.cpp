@@ -1,0 +1,27 @@
+#include "platform/ListStore.h"
+
+void ListStore::append(const QString &item)
+{
+    m_items.append(item);
+}
+
+void ListStore::removeAt(int index)
+{
+    if (index >= 0 && index < m_items.size())
+        m_items.removeAt(index);
+}
+
+void ListStore::clear()
+{
+    m_items.clear();
+}
+
+int ListStore::count() const
+{
+    return int(m_items.size());
+}
+
+QString ListStore::item(int index) const
+{
+    return m_items.value(index);
+}

@@ -1,0 +1,51 @@
+#include "platform/NumberText.h"
+
+#include <QLocale>
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace NumberText {
+
+std::optional<double> parse(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    for (const QLocale &locale : {QLocale::c(), QLocale::system()}) {
+        bool ok = false;
+        const double value = locale.toDouble(trimmed, &ok);
+        if (ok && std::isfinite(value))
+            return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> toWhole(const QString &text, qint64 min, qint64 max)
+{
+    const std::optional<double> value = parse(text);
+    if (!value)
+        return std::nullopt;
+    // nearbyint follows the current rounding mode, which is to-nearest-even unless
+    // someone changed it; say so explicitly rather than rely on it.
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double whole = std::nearbyint(*value);
+    std::fesetround(previous);
+    if (whole < double(min) || whole > double(max))
+        return std::nullopt;
+    return static_cast<qint64>(whole);
+}
+
+std::optional<qint64> toInt16(const QString &text)
+{
+    return toWhole(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+}
+
+std::optional<qint64> toInt32(const QString &text)
+{
+    return toWhole(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+}
+
+}

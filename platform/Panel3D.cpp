@@ -1,0 +1,56 @@
+#include "platform/Panel3D.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+Panel3D::Panel3D(const QString &caption, QWidget *parent)
+    : QFrame(parent)
+    , m_caption(caption)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    setBackColor(QColor(192, 192, 192));
+}
+
+void Panel3D::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
+}
+
+QString Panel3D::caption() const
+{
+    return m_caption;
+}
+
+void Panel3D::setBackColor(const QColor &color)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, color);
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+}
+
+QColor Panel3D::backColor() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void Panel3D::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (m_caption.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignCenter, m_caption);
+}
+
+void Panel3D::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QFrame::mouseReleaseEvent(event);
+}

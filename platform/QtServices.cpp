@@ -1,0 +1,85 @@
+#include "platform/QtServices.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+#include <QTime>
+
+const QString QtServices::applicationTitle = QStringLiteral("Corvelin");
+
+void QtServices::setParentWindow(QWidget *parent)
+{
+    m_parent = parent;
+}
+
+int QtServices::messageBox(const QString &text, int code)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(applicationTitle);
+    box.setText(text);
+    switch (code & 0x70) {
+    case Critical: box.setIcon(QMessageBox::Critical); break;
+    case Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Information: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::Question); break;
+    }
+    if ((code & 0x7) == OkCancel) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Cancel);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    return box.exec() == QMessageBox::Ok ? Ok : Cancel;
+}
+
+QString QtServices::openFileName(const OpenDialogRequest &request)
+{
+    // "desc|pattern|desc|pattern" becomes Qt's "desc (pattern)" entries.
+    const QStringList parts = request.filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i].trimmed() + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+
+    QFileDialog dialog(m_parent, request.title, request.initialFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(request.defaultExtension);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+QColor QtServices::chooseColor(const QColor &initial, const QString &title)
+{
+    const QColor chosen = QColorDialog::getColor(initial, m_parent, title);
+    return chosen.isValid() ? chosen : initial;
+}
+
+void QtServices::pumpEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void QtServices::setBusyPointer(bool busy)
+{
+    if (busy && !QApplication::overrideCursor())
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    while (!busy && QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+int QtServices::secondsOfDay()
+{
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000;
+}
+
+void QtServices::nap()
+{
+    QThread::msleep(10);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// How the Open dialog is set up, in the terms of a classic common dialog.
+struct OpenDialogRequest
+{
+    QString title;
+    QString fileName;
+    QString defaultExtension;
+    // Description and pattern pairs joined by "|": "Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg".
+    QString filter;
+    QString initialFolder;
+};
+
+// What the route and sequence code needs from the desktop: message boxes, dialogs,
+// the event pump, the mouse pointer and the clock. The program uses QtServices;
+// tests give scripted answers.
+class Services
+{
+public:
+    // Message box codes: buttons plus icon, as classic message boxes number them.
+    enum MessageCode {
+        OkOnly = 0,
+        OkCancel = 1,
+        Critical = 16,
+        Exclamation = 48,
+        Information = 64,
+    };
+    enum Answer { Ok = 1, Cancel = 2 };
+
+    virtual ~Services() = default;
+
+    // Shows text under the application title and returns the button pressed.
+    virtual int messageBox(const QString &text, int code) = 0;
+    // The chosen file's path, or empty text when the user cancels.
+    virtual QString openFileName(const OpenDialogRequest &request) = 0;
+    // The chosen colour, or initial when the user cancels.
+    virtual QColor chooseColor(const QColor &initial, const QString &title) = 0;
+    // Handles pending window events and repaints, then returns.
+    virtual void pumpEvents() = 0;
+    virtual void setBusyPointer(bool busy) = 0;
+    // Time of day in whole seconds since midnight (0 to 86399).
+    virtual int secondsOfDay() = 0;
+    // A short sleep for waits that poll the clock without keeping a core busy.
+    virtual void nap() = 0;
+};

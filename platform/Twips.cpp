@@ -1,0 +1,23 @@
+#include "platform/Twips.h"
+
+#include <cmath>
+
+namespace Twips {
+
+int fromPixels(double pixels)
+{
+    // Whole pixels only: a point record must never hold a fraction.
+    return static_cast<int>(std::lround(pixels)) * perPixel;
+}
+
+double toPixels(double twips)
+{
+    return twips / perPixel;
+}
+
+QPointF toPixels(const QPointF &twips)
+{
+    return twips / perPixel;
+}
+
+}

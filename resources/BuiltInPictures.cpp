@@ -1,0 +1,55 @@
+#include "resources/BuiltInPictures.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+QImage render(const QString &resource, QSize size, QImage::Format format)
+{
+    QImage image(size, format);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(resource);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
+
+QPixmap renderPixmap(const QString &resource, QSize size)
+{
+    return QPixmap::fromImage(render(resource, size, QImage::Format_ARGB32_Premultiplied));
+}
+
+}
+
+namespace BuiltInPictures {
+
+QImage canvas()
+{
+    return render(QStringLiteral(":/canvas.svg"), QSize(400, 300), QImage::Format_RGB32);
+}
+
+QPixmap car()
+{
+    return renderPixmap(QStringLiteral(":/car.svg"), QSize(47, 40));
+}
+
+QPixmap quitCross()
+{
+    return renderPixmap(QStringLiteral(":/quit.svg"), QSize(32, 32));
+}
+
+QPixmap questionMark()
+{
+    return renderPixmap(QStringLiteral(":/question.svg"), QSize(32, 32));
+}
+
+QIcon truckIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addPixmap(renderPixmap(QStringLiteral(":/truck.svg"), QSize(size, size)));
+    return icon;
+}
+
+}

@@ -1,0 +1,60 @@
+#include "route/Route.h"
+
+#include "platform/Canvas.h"
+#include "platform/ListStore.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+#include "route/PointRecord.h"
+
+Route::Route(ListStore &list, Canvas &canvas, Services &services)
+    : m_list(list)
+    , m_canvas(canvas)
+    , m_services(services)
+{
+}
+
+bool Route::isEmpty() const
+{
+    return m_list.item(0).trimmed().isEmpty();
+}
+
+int Route::count() const
+{
+    return m_list.count();
+}
+
+void Route::addPoint(const QPointF &twips, const QString &width, qint64 colorValue)
+{
+    m_list.append(PointRecord::format(twips, width, colorValue));
+    const int count = m_list.count();
+    if (count < 2)
+        return;
+    drawSegment(m_list.item(count - 2), m_list.item(count - 1));
+    m_services.pumpEvents();
+}
+
+bool Route::replay(const PassHook &hook)
+{
+    const int passes = m_list.count();
+    QString start = m_list.item(0);
+    for (int i = 1; i < passes; ++i) {
+        const QString point = m_list.item(i);
+        drawSegment(start, point);
+        m_services.pumpEvents();
+        if (hook && !hook(i))
+            return false;
+        start = point;
+    }
+    return true;
+}
+
+void Route::drawSegment(const QString &fromRecord, const QString &toRecord)
+{
+    const auto from = PointRecord::readPosition(fromRecord);
+    const auto to = PointRecord::read(toRecord);
+    if (!from || !to)
+        return;
+    m_canvas.setPenWidth(to->width);
+    m_canvas.setPenColor(to->color);
+    m_canvas.line(Twips::toPixels(*from), Twips::toPixels(to->position));
+}

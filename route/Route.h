@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+
+class Canvas;
+class ListStore;
+class Services;
+
+// The route as the path list holds it, and its drawing on the canvas. Segment i runs
+// from point i-1 to point i in the width and colour stored in point i; point 0's width
+// and colour are never used.
+class Route
+{
+public:
+    // Work done after each segment of a replay; returning false ends the replay.
+    using PassHook = std::function<bool(int pass)>;
+
+    Route(ListStore &list, Canvas &canvas, Services &services);
+
+    bool isEmpty() const;
+    int count() const;
+
+    // Appends a point and, from the second one on, draws the segment ending there.
+    void addPoint(const QPointF &twips, const QString &width, qint64 colorValue);
+
+    // Draws every segment again; the caller clears the canvas first. The number of
+    // passes is fixed when the replay starts. Returns false when the hook ended it.
+    bool replay(const PassHook &hook = PassHook());
+
+private:
+    // A segment whose record does not convert is skipped rather than drawn wrong.
+    void drawSegment(const QString &fromRecord, const QString &toRecord);
+
+    ListStore &m_list;
+    Canvas &m_canvas;
+    Services &m_services;
+};

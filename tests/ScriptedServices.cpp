@@ -1,0 +1,45 @@
+#include "ScriptedServices.h"
+
+#include <QCoreApplication>
+
+int ScriptedServices::messageBox(const QString &text, int code)
+{
+    messages.append({text, code});
+    return answers.isEmpty() ? Ok : answers.takeFirst();
+}
+
+QString ScriptedServices::openFileName(const OpenDialogRequest &request)
+{
+    openRequests.append(request);
+    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+}
+
+QColor ScriptedServices::chooseColor(const QColor &initial, const QString &title)
+{
+    colorTitles.append(title);
+    return colorAnswers.isEmpty() ? initial : colorAnswers.takeFirst();
+}
+
+void ScriptedServices::pumpEvents()
+{
+    ++pumps;
+    QCoreApplication::processEvents();
+    if (onPump)
+        onPump();
+}
+
+void ScriptedServices::setBusyPointer(bool busy)
+{
+    busyPointer = busy;
+}
+
+int ScriptedServices::secondsOfDay()
+{
+    return (clockMs / 1000) % 86400;
+}
+
+void ScriptedServices::nap()
+{
+    ++naps;
+    clockMs += napStep;
+}

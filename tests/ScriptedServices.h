@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+// Services with scripted answers, for running handlers without a screen or a user.
+class ScriptedServices : public Services
+{
+public:
+    struct Message
+    {
+        QString text;
+        int code;
+    };
+
+    // Answers given to message boxes in turn; Ok once they run out.
+    QList<int> answers;
+    QList<Message> messages;
+
+    // Paths returned by the Open dialog in turn; empty text (cancel) once they run out.
+    QStringList openAnswers;
+    QList<OpenDialogRequest> openRequests;
+
+    // Colours returned by the colour dialog in turn; the initial colour (cancel) after.
+    QList<QColor> colorAnswers;
+    QStringList colorTitles;
+
+    int pumps = 0;
+    bool busyPointer = false;
+    // Called at every pump, so a test can act while a long handler runs.
+    std::function<void()> onPump;
+
+    // The clock: returns the scripted time of day; each nap advances it by napStep ms.
+    int clockMs = 0;
+    int napStep = 250;
+    int naps = 0;
+
+    int messageBox(const QString &text, int code) override;
+    QString openFileName(const OpenDialogRequest &request) override;
+    QColor chooseColor(const QColor &initial, const QString &title) override;
+    void pumpEvents() override;
+    void setBusyPointer(bool busy) override;
+    int secondsOfDay() override;
+    void nap() override;
+};

@@ -1,0 +1,102 @@
+#include "platform/Canvas.h"
+#include "platform/CanvasView.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QImage grey(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(200, 200, 200));
+    return image;
+}
+
+}
+
+class TestCanvas : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lineUsesPenWidthAndColour();
+    void clearKeepsBackground();
+    void pictureSetsSize();
+    void viewReportsWholePixelsInTwips_data();
+    void viewReportsWholePixelsInTwips();
+};
+
+void TestCanvas::lineUsesPenWidthAndColour()
+{
+    Canvas canvas(grey(100, 60));
+    canvas.setPenColor(Qt::red);
+    canvas.setPenWidth(9);
+    QSignalSpy changed(&canvas, &Canvas::changed);
+    canvas.line(QPointF(10, 30), QPointF(90, 30));
+
+    const QImage &image = canvas.image();
+    QCOMPARE(image.pixelColor(50, 30), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(50, 27), QColor(Qt::red));    // 9 px wide: 4 above the centre
+    QCOMPARE(image.pixelColor(50, 20), QColor(200, 200, 200));
+    QCOMPARE(image.pixelColor(7, 30), QColor(Qt::red));     // round cap reaches past the end
+    // The view is told which area changed, pen included, not the whole picture.
+    QCOMPARE(changed.count(), 1);
+    const QRect area = changed.at(0).at(0).toRect();
+    QVERIFY(area.contains(QRect(6, 26, 89, 9)));
+    QVERIFY(area.height() < 60);
+    // The background itself is untouched.
+    QCOMPARE(canvas.picture().pixelColor(50, 30), QColor(200, 200, 200));
+}
+
+void TestCanvas::clearKeepsBackground()
+{
+    QImage background = grey(40, 40);
+    background.setPixelColor(5, 5, Qt::green);
+    Canvas canvas(background);
+    canvas.setPenWidth(40);
+    canvas.line(QPointF(0, 20), QPointF(40, 20));
+    QVERIFY(canvas.image() != canvas.picture());
+    canvas.clear();
+    QCOMPARE(canvas.image(), canvas.picture());
+    QCOMPARE(canvas.image().pixelColor(5, 5), QColor(Qt::green));
+}
+
+void TestCanvas::pictureSetsSize()
+{
+    Canvas canvas(grey(400, 300));
+    CanvasView view(canvas);
+    QSignalSpy resized(&canvas, &Canvas::resized);
+    canvas.setPicture(grey(640, 480));
+    QCOMPARE(canvas.size(), QSize(640, 480));
+    QCOMPARE(canvas.image().size(), QSize(640, 480));
+    QCOMPARE(view.size(), QSize(640, 480));
+    QCOMPARE(resized.count(), 1);
+}
+
+void TestCanvas::viewReportsWholePixelsInTwips_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("pixel");
+    QTest::addColumn<QPointF>("twips");
+    QTest::newRow("left") << Qt::LeftButton << QPoint(10, 15) << QPointF(150, 225);
+    QTest::newRow("right") << Qt::RightButton << QPoint(0, 299) << QPointF(0, 4485);
+}
+
+void TestCanvas::viewReportsWholePixelsInTwips()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, pixel);
+    QFETCH(QPointF, twips);
+    Canvas canvas(grey(400, 300));
+    CanvasView view(canvas);
+    view.show();
+    QSignalSpy down(&view, &CanvasView::mouseDown);
+    QTest::mousePress(&view, button, Qt::ShiftModifier, pixel);
+    QCOMPARE(down.count(), 1);
+    QCOMPARE(down.at(0).at(0).value<Qt::MouseButton>(), button);
+    QCOMPARE(down.at(0).at(2).toPointF(), twips);
+}
+
+QTEST_MAIN(TestCanvas)
+#include "tst_canvas.moc"

@@ -1,0 +1,116 @@
+#include "platform/ColorValue.h"
+#include "platform/NumberText.h"
+#include "route/PointRecord.h"
+
+#include <QtTest>
+
+class TestPointRecord : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void extractField_data();
+    void extractField();
+    void toInt16_data();
+    void toInt16();
+    void recordRoundTrip();
+    void recordThatDoesNotConvert_data();
+    void recordThatDoesNotConvert();
+};
+
+void TestPointRecord::extractField_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("expected");
+
+    const QString record = QStringLiteral("150,225,4,16711680");
+    QTest::newRow("field 0 is empty") << record << 0 << QString();
+    QTest::newRow("negative field is empty") << record << -2 << QString();
+    QTest::newRow("X") << record << 1 << QStringLiteral("150");
+    QTest::newRow("Y") << record << 2 << QStringLiteral("225");
+    QTest::newRow("width") << record << 3 << QStringLiteral("4");
+    QTest::newRow("colour") << record << 4 << QStringLiteral("16711680");
+    QTest::newRow("past the end gives the last") << record << 7 << QStringLiteral("16711680");
+    QTest::newRow("empty middle field") << QStringLiteral("a,,b") << 2 << QString();
+    QTest::newRow("no separator") << QStringLiteral("abc") << 3 << QStringLiteral("abc");
+    QTest::newRow("empty record") << QString() << 1 << QString();
+}
+
+void TestPointRecord::extractField()
+{
+    QFETCH(QString, record);
+    QFETCH(int, field);
+    QFETCH(QString, expected);
+    const QString before = record;
+    QCOMPARE(ExtractField(record, field), expected);
+    QCOMPARE(record, before);
+}
+
+void TestPointRecord::toInt16_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("converts");
+    QTest::addColumn<qint64>("value");
+
+    QTest::newRow("plain") << "42" << true << qint64(42);
+    QTest::newRow("spaces around") << "  7 " << true << qint64(7);
+    QTest::newRow("negative") << "-3" << true << qint64(-3);
+    QTest::newRow("half to even, down") << "2.5" << true << qint64(2);
+    QTest::newRow("half to even, up") << "3.5" << true << qint64(4);
+    QTest::newRow("negative half to even") << "-2.5" << true << qint64(-2);
+    QTest::newRow("nearest") << "2.6" << true << qint64(3);
+    QTest::newRow("top of range") << "32767" << true << qint64(32767);
+    QTest::newRow("bottom of range") << "-32768" << true << qint64(-32768);
+    QTest::newRow("above range") << "32768" << false << qint64(0);
+    QTest::newRow("rounds into overflow") << "32767.5" << false << qint64(0);
+    QTest::newRow("below range") << "-32769" << false << qint64(0);
+    QTest::newRow("letters") << "abc" << false << qint64(0);
+    QTest::newRow("empty") << "" << false << qint64(0);
+    QTest::newRow("blank") << "   " << false << qint64(0);
+    QTest::newRow("infinity") << "inf" << false << qint64(0);
+    QTest::newRow("not a number") << "nan" << false << qint64(0);
+}
+
+void TestPointRecord::toInt16()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, converts);
+    QFETCH(qint64, value);
+    const std::optional<qint64> result = NumberText::toInt16(text);
+    QCOMPARE(result.has_value(), converts);
+    if (converts)
+        QCOMPARE(*result, value);
+}
+
+void TestPointRecord::recordRoundTrip()
+{
+    const QString record = PointRecord::format(QPointF(150, 225), QStringLiteral("4"),
+                                               ColorValue::fromColor(QColor(0, 0, 255)));
+    QCOMPARE(record, QStringLiteral("150,225,4,16711680"));
+
+    // A position past 32767 twips (a 4K map's right half) still reads back.
+    const auto point = PointRecord::read(QStringLiteral("57000,40000,10,255"));
+    QVERIFY(point);
+    QCOMPARE(point->position, QPointF(57000, 40000));
+    QCOMPARE(point->width, 10);
+    QCOMPARE(point->color, QColor(255, 0, 0));
+}
+
+void TestPointRecord::recordThatDoesNotConvert_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::newRow("letters in X") << "x,225,4,255";
+    QTest::newRow("empty width") << "150,225,,255";
+    QTest::newRow("width out of 16 bits") << "150,225,40000,255";
+    QTest::newRow("empty record") << "";
+}
+
+void TestPointRecord::recordThatDoesNotConvert()
+{
+    QFETCH(QString, record);
+    QVERIFY(!PointRecord::read(record));
+}
+
+QTEST_GUILESS_MAIN(TestPointRecord)
+#include "tst_pointrecord.moc"

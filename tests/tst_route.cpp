@@ -1,0 +1,106 @@
+#include "ScriptedServices.h"
+#include "platform/Canvas.h"
+#include "platform/ListStore.h"
+#include "route/Route.h"
+
+#include <QtTest>
+
+namespace {
+
+const QColor background(230, 230, 230);
+
+QImage plain()
+{
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(background);
+    return image;
+}
+
+}
+
+class TestRoute : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void emptiness();
+    void replayKeepsEachSegmentsWidth();
+    void replayHookSeesEveryPassAndCanStop();
+    void recordThatDoesNotConvertIsSkipped();
+
+private:
+    ListStore m_list;
+    std::unique_ptr<Canvas> m_canvas;
+    ScriptedServices m_services;
+    std::unique_ptr<Route> m_route;
+};
+
+void TestRoute::init()
+{
+    m_list.clear();
+    m_canvas = std::make_unique<Canvas>(plain());
+    m_route = std::make_unique<Route>(m_list, *m_canvas, m_services);
+}
+
+void TestRoute::emptiness()
+{
+    QVERIFY(m_route->isEmpty());
+    m_route->addPoint(QPointF(0, 0), QStringLiteral("4"), 255);
+    QVERIFY(!m_route->isEmpty());
+    m_list.clear();
+    QVERIFY(m_route->isEmpty());
+    m_list.append(QStringLiteral("   "));
+    QVERIFY(m_route->isEmpty());
+}
+
+void TestRoute::replayKeepsEachSegmentsWidth()
+{
+    // Segment 1 thin and red, segment 2 thick and green.
+    m_route->addPoint(QPointF(10 * 15, 30 * 15), QStringLiteral("1"), 0x0000ff);
+    m_route->addPoint(QPointF(90 * 15, 30 * 15), QStringLiteral("2"), 0x0000ff);
+    m_route->addPoint(QPointF(190 * 15, 30 * 15), QStringLiteral("10"), 0x00ff00);
+    const QImage drawn = m_canvas->image();
+
+    m_canvas->clear();
+    QVERIFY(m_route->replay());
+    const QImage &image = m_canvas->image();
+    QCOMPARE(image, drawn);
+    QCOMPARE(image.pixelColor(50, 30), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(50, 34), background);
+    QCOMPARE(image.pixelColor(140, 34), QColor(Qt::green));
+}
+
+void TestRoute::replayHookSeesEveryPassAndCanStop()
+{
+    for (int i = 0; i < 4; ++i)
+        m_route->addPoint(QPointF(i * 600, 600), QStringLiteral("3"), 0);
+    QList<int> passes;
+    QVERIFY(m_route->replay([&](int pass) { passes << pass; return true; }));
+    QCOMPARE(passes, QList<int>({1, 2, 3}));
+
+    passes.clear();
+    m_canvas->clear();
+    QVERIFY(!m_route->replay([&](int pass) { passes << pass; return pass < 2; }));
+    QCOMPARE(passes, QList<int>({1, 2}));
+    // The third segment (x 80 to 120 px) was never drawn.
+    QCOMPARE(m_canvas->image().pixelColor(100, 40), background);
+    QCOMPARE(m_canvas->image().pixelColor(60, 40), QColor(Qt::black));
+}
+
+void TestRoute::recordThatDoesNotConvertIsSkipped()
+{
+    m_list.append(QStringLiteral("150,150,4,255"));
+    m_list.append(QStringLiteral("1500,150,2,5,255"));    // a decimal comma shifted the fields
+    m_list.append(QStringLiteral("1500,150,abc,255"));
+    m_list.append(QStringLiteral("2700,150,4,255"));
+    int passes = 0;
+    QVERIFY(m_route->replay([&](int) { ++passes; return true; }));
+    QCOMPARE(passes, 3);
+    const QImage &image = m_canvas->image();
+    QCOMPARE(image.pixelColor(50, 10), QColor(5, 0, 0));     // drawn, in the shifted colour
+    QCOMPARE(image.pixelColor(150, 10), QColor(Qt::red));
+}
+
+QTEST_MAIN(TestRoute)
+#include "tst_route.moc"

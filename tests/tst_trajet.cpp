@@ -1,0 +1,239 @@
+#include "ScriptedServices.h"
+#include "app/Trajet.h"
+#include "platform/Button3D.h"
+#include "platform/CanvasView.h"
+#include "platform/Panel3D.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void touch(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+}
+
+class TestTrajet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void startUpCreatesSequenceFolder();
+    void secondStartListsOlderFrames();
+    void prefixChangeRefiltersListing();
+    void layout_data();
+    void layout();
+    void captionsAndSettings();
+    void clickStoresRecord();
+    void segmentsUseTheirOwnPoint();
+    void anyButtonAddsPoint_data();
+    void anyButtonAddsPoint();
+    void quitCloses();
+
+private:
+    QString sequences() const { return m_dir->path() + QStringLiteral("/sequences"); }
+    QWidget *control(const char *name) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedServices> m_services;
+    std::unique_ptr<Trajet> m_window;
+};
+
+void TestTrajet::init()
+{
+    m_window.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_services = std::make_unique<ScriptedServices>();
+}
+
+QWidget *TestTrajet::control(const char *name) const
+{
+    QWidget *widget = m_window->findChild<QWidget *>(QLatin1String(name));
+    if (!widget)
+        qWarning("no control %s", name);
+    return widget;
+}
+
+void TestTrajet::startUpCreatesSequenceFolder()
+{
+    QVERIFY(!QFileInfo::exists(sequences()));
+    m_window = std::make_unique<Trajet>(sequences(), *m_services);
+    QVERIFY(QFileInfo(sequences()).isDir());
+    QCOMPARE(m_window->frameListing().folder(), sequences());
+    QCOMPARE(m_window->frameListing().prefix(), QStringLiteral("Seq"));
+    QCOMPARE(m_window->frameListing().count(), 0);
+    QVERIFY(m_services->messages.isEmpty());
+}
+
+void TestTrajet::secondStartListsOlderFrames()
+{
+    QVERIFY(QDir().mkpath(sequences()));
+    for (const char *name : {"Seq0002.bmp", "Seq0001.bmp", "Other0001.bmp", "Seq0001.txt", "seq0003.bmp"})
+        touch(sequences() + QLatin1Char('/') + QLatin1String(name));
+    m_window = std::make_unique<Trajet>(sequences(), *m_services);
+    QCOMPARE(m_window->frameListing().names(),
+             QStringList({QStringLiteral("Seq0001.bmp"), QStringLiteral("Seq0002.bmp")}));
+    QVERIFY(m_services->messages.isEmpty());
+}
+
+void TestTrajet::prefixChangeRefiltersListing()
+{
+    QVERIFY(QDir().mkpath(sequences()));
+    for (const char *name : {"Seq0001.bmp", "Vol0001.bmp", "Volcan0001.bmp", "Vol[1]*.bmp"})
+        touch(sequences() + QLatin1Char('/') + QLatin1String(name));
+    m_window = std::make_unique<Trajet>(sequences(), *m_services);
+    auto *prefix = qobject_cast<QLineEdit *>(control("Text1"));
+    prefix->setText(QStringLiteral("  Vol "));
+    QCOMPARE(m_window->frameListing().count(), 3);
+    prefix->setText(QStringLiteral("Vol["));
+    QCOMPARE(m_window->frameListing().names(), QStringList(QStringLiteral("Vol[1]*.bmp")));
+    prefix->setText(QString());
+    QCOMPARE(m_window->frameListing().count(), 4);
+}
+
+void TestTrajet::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("toolbar") << "SSPanel1" << QRect(0, 0, 12000, 615);
+    QTest::newRow("car") << "voiture" << QRect(180, 0, 705, 600);
+    QTest::newRow("prefix caption") << "SSPanel3" << QRect(1005, 120, 2400, 360);
+    QTest::newRow("prefix") << "Text1" << QRect(3405, 135, 1005, 315);
+    QTest::newRow("start") << "Text3" << QRect(5700, 135, 390, 315);
+    QTest::newRow("frames") << "Text4" << QRect(7200, 135, 495, 315);
+    QTest::newRow("width") << "Text2" << QRect(9300, 135, 495, 315);
+    QTest::newRow("swatch") << "Echant" << QRect(10905, 135, 645, 315);
+    QTest::newRow("button bar") << "SSPanel2" << QRect(0, 615, 1005, 7590);
+    QTest::newRow("Image") << "Command4" << QRect(100, 90, 795, 390);
+    QTest::newRow("Efface") << "Label1" << QRect(90, 780, 795, 315);
+    QTest::newRow("GO") << "Command2" << QRect(90, 3240, 795, 390);
+    QTest::newRow("about") << "Bouton" << QRect(225, 3960, 540, 540);
+    QTest::newRow("quit") << "CdeQuit" << QRect(150, 4770, 700, 840);
+}
+
+void TestTrajet::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    m_window = std::make_unique<Trajet>(sequences(), *m_services);
+    QWidget *widget = control(name.toLatin1().constData());
+    QVERIFY(widget);
+    // Whole pixels at 15 twips each: positions may fall up to one pixel short.
+    const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
+    const QRect actual = widget->geometry();
+    QVERIFY2(qAbs(actual.x() - expected.x()) <= 1 && qAbs(actual.y() - expected.y()) <= 1
+                     && qAbs(actual.width() - expected.width()) <= 1
+                     && qAbs(actual.height() - expected.height()) <= 1,
+             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(name).arg(actual.x()).arg(actual.y())
+                                .arg(actual.width()).arg(actual.height())));
+}
+
+void TestTrajet::captionsAndSettings()
+{
+    m_window = std::make_unique<Trajet>(sequences(), *m_services);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Corvelin"));
+    QCOMPARE(m_window->width(), 800);
+    QCOMPARE(m_window->palette().color(QPalette::Window), QColor(166, 202, 240));
+    QVERIFY(!m_window->windowIcon().isNull());
+
+    const QList<std::pair<const char *, QString>> captions = {
+        {"SSPanel3", QStringLiteral("Préfixe fichiers générés :")},
+        {"SSPanel4", QStringLiteral("No départ :")},
+        {"SSPanel7", QStringLiteral("Frames :")},
+        {"SSPanel5", QStringLiteral("Taille du trait :")},
+        {"SSPanel6", QStringLiteral("Couleur :")},
+    };
+    for (const auto &[name, text] : captions)
+        QCOMPARE(qobject_cast<Panel3D *>(control(name))->caption(), text);
+    const QList<std::pair<const char *, QString>> buttons = {
+        {"Command4", QStringLiteral("Image")}, {"Command3", QStringLiteral("dernier")},
+        {"Command1", QStringLiteral("tout")},  {"Command5", QStringLiteral("Test")},
+        {"Command2", QStringLiteral("GO")},    {"CdeQuit", QStringLiteral("Quitter")},
+    };
+    for (const auto &[name, text] : buttons)
+        QCOMPARE(qobject_cast<Button3D *>(control(name))->text(), text);
+    QCOMPARE(qobject_cast<QLabel *>(control("Label1"))->text(), QStringLiteral("Efface"));
+
+    const QList<std::tuple<const char *, QString, int>> fields = {
+        {"Text1", QStringLiteral("Seq"), 32767},
+        {"Text3", QStringLiteral("1"), 2},
+        {"Text4", QStringLiteral("1"), 2},
+        {"Text2", QStringLiteral("4"), 2},
+    };
+    for (const auto &[name, text, maxLength] : fields) {
+        auto *edit = qobject_cast<QLineEdit *>(control(name));
+        QCOMPARE(edit->text(), text);
+        QCOMPARE(edit->maxLength(), maxLength);
+    }
+    QCOMPARE(qobject_cast<Panel3D *>(control("Echant"))->backColor(), QColor(0, 0, 255));
+    QCOMPARE(m_window->canvas().size(), QSize(400, 300));
+}
+
+void TestTrajet::clickStoresRecord()
+{
+    m_window = std::make_unique<Trajet>(sequences(), *m_services);
+    m_window->show();
+    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(10, 15));
+    QCOMPARE(m_window->pathList().count(), 1);
+    QCOMPARE(m_window->pathList().item(0), QStringLiteral("150,225,4,16711680"));
+    // The first point leaves no mark.
+    QCOMPARE(m_window->canvas().image(), m_window->canvas().picture());
+}
+
+void TestTrajet::segmentsUseTheirOwnPoint()
+{
+    m_window = std::make_unique<Trajet>(sequences(), *m_services);
+    m_window->show();
+    QWidget *canvas = control("Picture1");
+    auto *width = qobject_cast<QLineEdit *>(control("Text2"));
+    auto *swatch = qobject_cast<Panel3D *>(control("Echant"));
+
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(20, 250));
+    width->setText(QStringLiteral("12"));
+    swatch->setBackColor(QColor(255, 0, 0));
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(380, 250));
+
+    QCOMPARE(m_window->pathList().item(1), QStringLiteral("5700,3750,12,255"));
+    const QImage &image = m_window->canvas().image();
+    QCOMPARE(image.pixelColor(200, 250), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(200, 245), QColor(Qt::red));   // 12 px wide
+    QCOMPARE(image.pixelColor(200, 240), m_window->canvas().picture().pixelColor(200, 240));
+}
+
+void TestTrajet::anyButtonAddsPoint_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("shift");
+    QTest::newRow("right") << Qt::RightButton << Qt::KeyboardModifiers();
+    QTest::newRow("middle with ctrl") << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+void TestTrajet::anyButtonAddsPoint()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, shift);
+    m_window = std::make_unique<Trajet>(sequences(), *m_services);
+    m_window->show();
+    QTest::mouseClick(control("Picture1"), button, shift, QPoint(1, 2));
+    QCOMPARE(m_window->pathList().item(0), QStringLiteral("15,30,4,16711680"));
+}
+
+void TestTrajet::quitCloses()
+{
+    m_window = std::make_unique<Trajet>(sequences(), *m_services);
+    m_window->show();
+    QVERIFY(m_window->isVisible());
+    QTest::mouseClick(control("CdeQuit"), Qt::LeftButton);
+    QVERIFY(!m_window->isVisible());
+}
+
+QTEST_MAIN(TestTrajet)
+#include "tst_trajet.moc"
