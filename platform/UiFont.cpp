@@ -9,7 +9,7 @@ namespace UiFont {
 QFont make(const QString &family, double pointSize, bool bold)
 {
     QFont font;
-    font.setFamilies({family, QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+    font.setFamilies({family, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(int(std::lround(pointSize * 96.0 / 72.0)));
     font.setBold(bold);
