@@ -5,11 +5,11 @@
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "route/Route.h"
+#include "sequence/BmpEncoder.h"
 #include "sequence/FrameName.h"
 #include "sequence/OverwriteConfirmation.h"
 #include "sequence/WholeFile.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 
@@ -98,12 +98,9 @@ bool SequenceGenerator::writeBatch()
         return true;
 
     // The frames of a batch are identical: encode once, write the bytes each time.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    m_snapshot.save(&buffer, "BMP");
+    BmpEncoder::encode(m_snapshot, m_frameBytes);
     for (qint64 i = 0; i < m_framesPerPoint; ++i) {
-        if (!writeFrame(bytes))
+        if (!writeFrame(m_frameBytes))
             return false;
     }
     return true;

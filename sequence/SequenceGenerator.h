@@ -49,4 +49,6 @@ private:
     qint64 m_framesPerPoint = 1;
     // Frame numbers outgrow the 16 bits of the settings: names then get more digits.
     qint64 m_frameNumber = 0;
+    // The encoded frame, its memory kept from batch to batch.
+    QByteArray m_frameBytes;
 };
