@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
 #include "resources/BuiltInPictures.h"
+#include "sequence/SequenceGenerator.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -152,6 +153,7 @@ void Trajet::buildControls()
 
     connect(Picture1, &CanvasView::mouseDown, this, &Trajet::Picture1_MouseDown);
     connect(CdeQuit, &Button3D::clicked, this, &Trajet::CdeQuit_Click);
+    connect(Command2, &Button3D::clicked, this, &Trajet::Command2_Click);
 }
 
 void Trajet::startUp()
@@ -203,6 +205,16 @@ void Trajet::Picture1_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QP
 void Trajet::Text1_Change()
 {
     File1.setPrefix(prefix());
+}
+
+void Trajet::Command2_Click()
+{
+    SequenceGenerator generator(m_route, m_canvas, File1, Picture2, m_services);
+    if (!generator.prepare(prefix(), Text3->text(), Text4->text()))
+        return;
+    setRunning(true);
+    generator.run([this] { return runGoesOn(); });
+    setRunning(false);
 }
 
 void Trajet::CdeQuit_Click()

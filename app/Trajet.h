@@ -43,6 +43,7 @@ private:
 
     void Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF &twips);
     void Text1_Change();
+    void Command2_Click();
     void CdeQuit_Click();
 
     // While a long handler runs, the settings, commands and canvas take no input;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Services.h"
+
+// Services without a user: every question is answered OK, and every message is
+// printed, since a benchmark run must not meet any.
+class BenchServices : public Services
+{
+public:
+    int messages = 0;
+
+    int messageBox(const QString &text, int code) override;
+    QString openFileName(const OpenDialogRequest &request) override;
+    QColor chooseColor(const QColor &initial, const QString &title) override;
+    void pumpEvents() override;
+    void setBusyPointer(bool busy) override;
+    int secondsOfDay() override;
+    void nap() override;
+};

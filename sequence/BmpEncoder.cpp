@@ -1,0 +1,72 @@
+#include "sequence/BmpEncoder.h"
+
+#include <QImage>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int fileHeaderSize = 14;
+constexpr int infoHeaderSize = 40;
+constexpr int headerSize = fileHeaderSize + infoHeaderSize;
+
+template<typename T>
+void put(char *at, T value)
+{
+    qToLittleEndian(value, at);
+}
+
+void writeHeader(char *header, const QImage &picture, quint32 pixelBytes)
+{
+    header[0] = 'B';
+    header[1] = 'M';
+    put<quint32>(header + 2, headerSize + pixelBytes);
+    put<quint32>(header + 6, 0);
+    put<quint32>(header + 10, headerSize);
+    char *info = header + fileHeaderSize;
+    put<quint32>(info, infoHeaderSize);
+    put<qint32>(info + 4, picture.width());
+    put<qint32>(info + 8, picture.height());   // positive: rows run bottom-up
+    put<quint16>(info + 12, 1);                // planes
+    put<quint16>(info + 14, 24);               // bits per pixel
+    put<quint32>(info + 16, 0);                // no compression
+    put<quint32>(info + 20, pixelBytes);
+    put<qint32>(info + 24, picture.dotsPerMeterX());
+    put<qint32>(info + 28, picture.dotsPerMeterY());
+    put<quint32>(info + 32, 0);                // no palette
+    put<quint32>(info + 36, 0);
+}
+
+}
+
+namespace BmpEncoder {
+
+void encode(const QImage &picture, QByteArray &bytes)
+{
+    const QImage rgb = picture.format() == QImage::Format_RGB32
+            ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    // Rows of blue, green, red triples, each padded to a multiple of 4 bytes.
+    const qsizetype rowBytes = (qsizetype(rgb.width()) * 3 + 3) & ~qsizetype(3);
+    const quint32 pixelBytes = quint32(rowBytes * rgb.height());
+    bytes.resize(headerSize + pixelBytes);
+    char *data = bytes.data();
+    writeHeader(data, rgb, pixelBytes);
+
+    const int height = rgb.height();
+    const int width = rgb.width();
+    for (int y = 0; y < height; ++y) {
+        const QRgb *source = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        char *row = data + headerSize + (height - 1 - y) * rowBytes;
+        char *target = row;
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = source[x];
+            *target++ = char(qBlue(pixel));
+            *target++ = char(qGreen(pixel));
+            *target++ = char(qRed(pixel));
+        }
+        std::fill(target, row + rowBytes, '\0');
+    }
+}
+
+}

@@ -1,0 +1,123 @@
+#include "sequence/SequenceGenerator.h"
+
+#include "platform/Canvas.h"
+#include "platform/FileListing.h"
+#include "platform/NumberText.h"
+#include "platform/Services.h"
+#include "route/Route.h"
+#include "sequence/BmpEncoder.h"
+#include "sequence/FrameName.h"
+#include "sequence/OverwriteConfirmation.h"
+#include "sequence/WholeFile.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <algorithm>
+
+namespace {
+
+const QString paragraph = QStringLiteral("\n\n");
+
+QString notANumber(const QString &field)
+{
+    return QStringLiteral("Le champ « %1 » doit contenir un nombre entier de -32768 à 32767.")
+            .arg(field);
+}
+
+}
+
+SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing,
+                                     QImage &snapshot, Services &services)
+    : m_route(route)
+    , m_canvas(canvas)
+    , m_listing(listing)
+    , m_snapshot(snapshot)
+    , m_services(services)
+{
+}
+
+bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumber,
+                                const QString &framesPerPoint)
+{
+    if (m_route.isEmpty()) {
+        m_services.messageBox(QStringLiteral("Tracez un trajet avant de générer !"),
+                              Services::Information);
+        return false;
+    }
+    // Settings first: nothing is deleted for a run that could not take place.
+    bool ready = readSettings(prefix, startNumber, framesPerPoint);
+    if (ready && m_listing.count() > 0) {
+        OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
+        ready = m_listing.count() == 0;
+    }
+    if (!ready)
+        m_listing.refresh();
+    return ready;
+}
+
+bool SequenceGenerator::readSettings(const QString &prefix, const QString &startNumber,
+                                     const QString &framesPerPoint)
+{
+    const auto start = NumberText::toInt16(startNumber);
+    const auto frames = NumberText::toInt16(framesPerPoint);
+    QString problem;
+    if (!start)
+        problem = notANumber(QStringLiteral("No départ :"));
+    else if (!frames)
+        problem = notANumber(QStringLiteral("Frames :"));
+    else {
+        const qint64 last = *start + std::max<qint64>(0, m_route.count() * *frames - 1);
+        problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last);
+    }
+    if (!problem.isEmpty()) {
+        m_services.messageBox(problem, Services::Exclamation);
+        return false;
+    }
+    m_prefix = prefix;
+    m_startNumber = *start;
+    m_framesPerPoint = *frames;
+    return true;
+}
+
+void SequenceGenerator::run(const std::function<bool()> &goesOn)
+{
+    m_canvas.clear();
+    m_frameNumber = m_startNumber - 1;
+    if (writeBatch() && goesOn())
+        m_route.replay([this, &goesOn](int) { return writeBatch() && goesOn(); });
+    m_listing.refresh();
+}
+
+bool SequenceGenerator::writeBatch()
+{
+    m_services.pumpEvents();
+    m_snapshot = m_canvas.image();
+    m_services.pumpEvents();
+    if (m_framesPerPoint <= 0)
+        return true;
+
+    // The frames of a batch are identical: encode once, write the bytes each time.
+    BmpEncoder::encode(m_snapshot, m_frameBytes);
+    for (qint64 i = 0; i < m_framesPerPoint; ++i) {
+        if (!writeFrame(m_frameBytes))
+            return false;
+    }
+    return true;
+}
+
+bool SequenceGenerator::writeFrame(const QByteArray &bytes)
+{
+    ++m_frameNumber;
+    const QString path = FrameName::path(m_listing.folder(), m_prefix, m_frameNumber);
+    const QString reason = WholeFile::write(path, bytes);
+    if (reason.isEmpty())
+        return true;
+    m_services.messageBox(QStringLiteral("Impossible d'écrire l'image « %1 ».")
+                                  .arg(QDir::toNativeSeparators(path))
+                                  + paragraph + reason + paragraph
+                                  + QStringLiteral("La génération est arrêtée ; les images déjà "
+                                                   "écrites sont gardées."),
+                          Services::Critical);
+    return false;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class Canvas;
+class FileListing;
+class QImage;
+class Route;
+class Services;
+
+// The run behind "GO": replays the route over the bare background and, after each
+// step, writes the canvas picture as a batch of identical, consecutively numbered
+// BMP frames. A route of n points gives n batches, the first showing the background
+// alone.
+class SequenceGenerator
+{
+public:
+    // listing: the frames of the prefix in the sequence folder; snapshot: the picture
+    // the frames are written from.
+    SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing, QImage &snapshot,
+                      Services &services);
+
+    // Everything that may stop a run before it draws anything: an empty route, a setting
+    // that does not do, older frames the user keeps. False when the run must not start;
+    // the user has been told why, unless they refused to delete older frames.
+    bool prepare(const QString &prefix, const QString &startNumber, const QString &framesPerPoint);
+
+    // Clears the drawings and writes every batch. goesOn is asked after each batch and
+    // ends the run there when false. Stops at the first frame that cannot be written.
+    void run(const std::function<bool()> &goesOn);
+
+private:
+    bool readSettings(const QString &prefix, const QString &startNumber,
+                      const QString &framesPerPoint);
+    bool writeBatch();
+    bool writeFrame(const QByteArray &bytes);
+
+    Route &m_route;
+    Canvas &m_canvas;
+    FileListing &m_listing;
+    QImage &m_snapshot;
+    Services &m_services;
+
+    QString m_prefix;
+    qint64 m_startNumber = 1;
+    qint64 m_framesPerPoint = 1;
+    // Frame numbers outgrow the 16 bits of the settings: names then get more digits.
+    qint64 m_frameNumber = 0;
+    // The encoded frame, its memory kept from batch to batch.
+    QByteArray m_frameBytes;
+};

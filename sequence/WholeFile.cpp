@@ -1,0 +1,41 @@
+#include "sequence/WholeFile.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <filesystem>
+#include <system_error>
+
+namespace WholeFile {
+
+QString write(const QString &path, const QByteArray &bytes)
+{
+    // A name the listing never matches (it does not end with ".bmp") and that no
+    // other file is using: NewOnly refuses to open an existing one.
+    QFile part(path + QStringLiteral(".part-")
+               + QString::number(QRandomGenerator::global()->generate64(), 36));
+    // Same rights as any new file of the user (the umask applies).
+    const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+            | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly, everyone))
+        return part.errorString();
+
+    QString reason;
+    if (part.write(bytes) != bytes.size() || !part.flush())
+        reason = part.errorString();
+    part.close();
+    if (reason.isEmpty() && part.error() != QFileDevice::NoError)
+        reason = part.errorString();
+    if (reason.isEmpty()) {
+        std::error_code error;
+        std::filesystem::rename(QFile::encodeName(part.fileName()).toStdString(),
+                                QFile::encodeName(path).toStdString(), error);
+        if (!error)
+            return QString();
+        reason = QString::fromLocal8Bit(error.message());
+    }
+    part.remove();
+    return reason;
+}
+
+}

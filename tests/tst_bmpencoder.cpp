@@ -1,0 +1,56 @@
+#include "sequence/BmpEncoder.h"
+
+#include <QImage>
+#include <QtEndian>
+#include <QtTest>
+
+class TestBmpEncoder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+};
+
+void TestBmpEncoder::roundTrip_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("rows need no padding") << QSize(4, 3) << QImage::Format_RGB32;
+    QTest::newRow("rows padded") << QSize(5, 2) << QImage::Format_RGB32;
+    QTest::newRow("single pixel") << QSize(1, 1) << QImage::Format_RGB32;
+    QTest::newRow("other format") << QSize(7, 3) << QImage::Format_RGB888;
+}
+
+void TestBmpEncoder::roundTrip()
+{
+    QFETCH(QSize, size);
+    QFETCH(QImage::Format, format);
+    QImage picture(size, format);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixelColor(x, y, QColor(40 * x % 256, 90 * y % 256, (x * 7 + y * 13) % 256));
+    }
+    // A larger picture first: the array is reused and must shrink to the new file.
+    QByteArray bytes;
+    BmpEncoder::encode(QImage(50, 50, QImage::Format_RGB32), bytes);
+    BmpEncoder::encode(picture, bytes);
+
+    const int rowBytes = (size.width() * 3 + 3) / 4 * 4;
+    QCOMPARE(bytes.size(), 54 + rowBytes * size.height());
+    QCOMPARE(bytes.left(2), QByteArray("BM"));
+    QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 2), quint32(bytes.size()));
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 28), quint16(24));
+    QCOMPARE(qFromLittleEndian<quint32>(bytes.constData() + 30), quint32(0));
+
+    const QImage read = QImage::fromData(bytes, "BMP");
+    QCOMPARE(read.size(), size);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            QCOMPARE(read.pixelColor(x, y), picture.pixelColor(x, y));
+    }
+}
+
+QTEST_MAIN(TestBmpEncoder)
+#include "tst_bmpencoder.moc"
