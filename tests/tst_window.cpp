@@ -1,0 +1,184 @@
+// The built program in a real X window (Xvfb with the xcb platform), driven with
+// xdotool as a user would drive it: three clicks, two frames per point, GO, Quitter.
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+constexpr int canvasLeft = 67;   // 1010 twips
+constexpr int canvasTop = 42;    // 630 twips
+const QColor segmentColor(0, 0, 255);
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+}
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void drawGenerateAndQuit();
+
+private:
+    QString xdotool(const QStringList &arguments, int timeoutMs = 15000);
+    void click(int x, int y);
+
+    QString m_program;
+    QProcess m_xvfb;
+    QString m_display;
+    QString m_window;
+};
+
+void TestWindow::initTestCase()
+{
+    m_program = QStringLiteral(CORVELIN_PROGRAM);
+    for (const char *tool : {"Xvfb", "xdotool"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup.sh installs it)")
+                                     .arg(QLatin1String(tool))));
+
+    // A display number nobody uses.
+    for (int n = 90; n < 200 && m_display.isEmpty(); ++n)
+        if (!QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            && !QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            m_display = QStringLiteral(":%1").arg(n);
+    QVERIFY(!m_display.isEmpty());
+    m_xvfb.start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                                          QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp")});
+    QVERIFY(m_xvfb.waitForStarted());
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X") + m_display.mid(1);
+    QVERIFY2(waitFor([&] { return QFile::exists(socket); }, 10000), "Xvfb did not start");
+}
+
+void TestWindow::cleanupTestCase()
+{
+    if (m_xvfb.state() != QProcess::NotRunning) {
+        m_xvfb.terminate();
+        m_xvfb.waitForFinished(5000);
+    }
+}
+
+QString TestWindow::xdotool(const QStringList &arguments, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+void TestWindow::click(int x, int y)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x),
+             QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(150);
+}
+
+void TestWindow::drawGenerateAndQuit()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("corvelin"));
+    QVERIFY(QFile::copy(m_program, program));
+    const QString sequences = dir.filePath(QStringLiteral("sequences"));
+    QVERIFY(QDir().mkpath(sequences));
+    // An older frame of the prefix, so GO asks before deleting it.
+    QFile old(sequences + QStringLiteral("/Seq0007.bmp"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    QProcess corvelin;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    corvelin.setProcessEnvironment(environment);
+    corvelin.setProcessChannelMode(QProcess::ForwardedChannels);
+    corvelin.start(program, {});
+    QVERIFY(corvelin.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        if (corvelin.state() != QProcess::NotRunning) {
+            corvelin.kill();
+            corvelin.waitForFinished();
+        }
+    });
+
+    m_window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), QStringLiteral("^Corvelin$")}, 30000)
+                       .section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(!m_window.isEmpty(), "the main window did not appear");
+    QThread::msleep(500);
+
+    const QList<QPoint> points = {QPoint(40, 60), QPoint(200, 200), QPoint(360, 60)};
+    for (const QPoint &point : points)
+        click(canvasLeft + point.x(), canvasTop + point.y());
+
+    click(496, 19);    // "Frames :" field
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("2")});
+    click(32, 41 + 216 + 13);    // "GO"
+
+    // The confirmation box is a second window titled "Corvelin"; Enter answers OK.
+    QString box;
+    QVERIFY2(waitFor([&] {
+                 const QStringList windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--name"), QStringLiteral("^Corvelin$")})
+                                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                 for (const QString &window : windows)
+                     if (window != m_window)
+                         box = window;
+                 return !box.isEmpty();
+             }, 20000),
+             "the confirmation did not appear");
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box, QStringLiteral("key"),
+             QStringLiteral("Return")});
+
+    const auto frame = [&](int n) { return sequences + QStringLiteral("/Seq%1.bmp").arg(n, 4, 10, QLatin1Char('0')); };
+    QVERIFY2(waitFor([&] { return QFile::exists(frame(6)) && !QFile::exists(frame(7)); }, 30000),
+             "the six frames were not written");
+    QThread::msleep(300);
+    QCOMPARE(QDir(sequences).entryList(QDir::Files).size(), 6);
+
+    const QPoint middle1 = (points[0] + points[1]) / 2;
+    const QPoint middle2 = (points[1] + points[2]) / 2;
+    for (int n = 1; n <= 6; ++n) {
+        const QImage image(frame(n));
+        QCOMPARE(image.size(), QSize(400, 300));
+        QCOMPARE(image.pixelColor(middle1) == segmentColor, n >= 3);
+        QCOMPARE(image.pixelColor(middle2) == segmentColor, n >= 5);
+    }
+
+    click(33, 41 + 318 + 28);    // "Quitter"
+    QVERIFY2(corvelin.waitForFinished(20000), "the program did not end");
+    QCOMPARE(corvelin.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(corvelin.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestWindow)
+#include "tst_window.moc"
