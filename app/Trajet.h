@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/ListStore.h"
+#include "route/PictureLoader.h"
 #include "route/Route.h"
 
 #include <QImage>
@@ -44,6 +45,10 @@ private:
     void Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF &twips);
     void Text1_Change();
     void CdeQuit_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command3_Click();
+    void Command1_Click();
 
     // While a long handler runs, the settings, commands and canvas take no input;
     // only "Quitter" stays active, and it ends the run after the step in hand.
@@ -62,6 +67,7 @@ private:
     FileListing File1;
     QImage Picture2;
     Route m_route;
+    PictureLoader m_pictureLoader;
 
     Panel3D *SSPanel1 = nullptr;
     QLabel *voiture = nullptr;
