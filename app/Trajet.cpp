@@ -9,6 +9,7 @@
 #include "platform/UiFont.h"
 #include "resources/BuiltInPictures.h"
 #include "sequence/SequenceGenerator.h"
+#include "sequence/TestPreview.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -56,6 +57,7 @@ Trajet::Trajet(const QString &sequenceFolder, Services &services, QWidget *paren
     , m_sequenceFolder(sequenceFolder)
     , m_canvas(BuiltInPictures::canvas())
     , m_route(List1, m_canvas, services)
+    , m_pictureLoader(m_canvas, services)
 {
     setObjectName(QStringLiteral("Trajet"));
     setWindowTitle(QStringLiteral("Corvelin"));
@@ -154,6 +156,10 @@ void Trajet::buildControls()
     connect(Picture1, &CanvasView::mouseDown, this, &Trajet::Picture1_MouseDown);
     connect(CdeQuit, &Button3D::clicked, this, &Trajet::CdeQuit_Click);
     connect(Command2, &Button3D::clicked, this, &Trajet::Command2_Click);
+    connect(Command4, &Button3D::clicked, this, &Trajet::Command4_Click);
+    connect(Command5, &Button3D::clicked, this, &Trajet::Command5_Click);
+    connect(Command3, &Button3D::clicked, this, &Trajet::Command3_Click);
+    connect(Command1, &Button3D::clicked, this, &Trajet::Command1_Click);
 }
 
 void Trajet::startUp()
@@ -220,6 +226,34 @@ void Trajet::Command2_Click()
 void Trajet::CdeQuit_Click()
 {
     close();
+}
+
+void Trajet::Command4_Click()
+{
+    m_pictureLoader.chooseAndLoad();
+}
+
+void Trajet::Command5_Click()
+{
+    TestPreview preview(m_route, m_canvas, m_services);
+    if (!preview.routeReady())
+        return;
+    setRunning(true);
+    preview.run([this] { return runGoesOn(); });
+    setRunning(false);
+}
+
+void Trajet::Command3_Click()
+{
+    // The redraw pumps events, so it runs like any long handler.
+    setRunning(true);
+    m_route.eraseLast([this](int) { return runGoesOn(); });
+    setRunning(false);
+}
+
+void Trajet::Command1_Click()
+{
+    m_route.eraseAll();
 }
 
 void Trajet::setRunning(bool running)

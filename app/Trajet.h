@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/ListStore.h"
+#include "route/PictureLoader.h"
 #include "route/Route.h"
 
 #include <QImage>
@@ -45,6 +46,10 @@ private:
     void Text1_Change();
     void Command2_Click();
     void CdeQuit_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command3_Click();
+    void Command1_Click();
 
     // While a long handler runs, the settings, commands and canvas take no input;
     // only "Quitter" stays active, and it ends the run after the step in hand.
@@ -63,6 +68,7 @@ private:
     FileListing File1;
     QImage Picture2;
     Route m_route;
+    PictureLoader m_pictureLoader;
 
     Panel3D *SSPanel1 = nullptr;
     QLabel *voiture = nullptr;

@@ -37,11 +37,15 @@ int QtServices::messageBox(const QString &text, int code)
 
 QString QtServices::openFileName(const OpenDialogRequest &request)
 {
-    // "desc|pattern|desc|pattern" becomes Qt's "desc (pattern)" entries.
+    // "desc|pattern|desc|pattern" becomes Qt's "desc (pattern)" entries; a description
+    // that already ends with its pattern in brackets is shown as it is.
     const QStringList parts = request.filter.split(QLatin1Char('|'));
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i].trimmed() + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        const QString pattern = QLatin1Char('(') + parts[i + 1] + QLatin1Char(')');
+        filters << (description.endsWith(pattern) ? description : description + QLatin1Char(' ') + pattern);
+    }
 
     QFileDialog dialog(m_parent, request.title, request.initialFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

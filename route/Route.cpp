@@ -48,6 +48,24 @@ bool Route::replay(const PassHook &hook)
     return true;
 }
 
+void Route::eraseLast(const PassHook &hook)
+{
+    const int count = m_list.count();
+    if (count == 0)
+        return;
+    m_canvas.clear();
+    m_list.removeAt(count - 1);
+    if (m_list.count() < 3)
+        return;
+    replay(hook);
+}
+
+void Route::eraseAll()
+{
+    m_canvas.clear();
+    m_list.clear();
+}
+
 void Route::drawSegment(const QString &fromRecord, const QString &toRecord)
 {
     const auto from = PointRecord::readPosition(fromRecord);

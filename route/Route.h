@@ -31,6 +31,13 @@ public:
     // passes is fixed when the replay starts. Returns false when the hook ended it.
     bool replay(const PassHook &hook = PassHook());
 
+    // Takes the last point off and redraws the rest, the hook running after each
+    // segment as in replay(). Below 3 points left the canvas stays cleared, even
+    // when 2 points make a segment: the next click draws only its own segment.
+    void eraseLast(const PassHook &hook);
+    // Clears the drawings, then the path list.
+    void eraseAll();
+
 private:
     // A segment whose record does not convert is skipped rather than drawn wrong.
     void drawSegment(const QString &fromRecord, const QString &toRecord);

@@ -1,0 +1,125 @@
+#include "route/PictureLoader.h"
+
+#include "platform/Canvas.h"
+#include "platform/Services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QtEndian>
+
+namespace {
+
+// Maps come up to 8K (7680 x 4320); anything much larger is a mistake or a trap.
+constexpr int maxSide = 16384;
+constexpr qint64 maxPixels = 2LL * 7680 * 4320;
+// Qt refuses to decode beyond 128 MB by default. An 8K picture decoded at 16 bits per
+// channel takes 265 MB, and 8 bits per channel already needs 127 MB, right at that
+// edge; 512 MB leaves room for every picture within the limits above.
+constexpr int allocationLimitMb = 512;
+
+bool withinLimits(const QSize &size)
+{
+    return size.width() <= maxSide && size.height() <= maxSide
+            && qint64(size.width()) * size.height() <= maxPixels;
+}
+
+// Qt fills in the missing rows of a BMP cut short instead of failing, so an
+// uncompressed BMP is checked against the pixel data its header announces.
+bool truncatedBmp(QIODevice &device)
+{
+    const QByteArray head = device.peek(54);
+    if (!head.startsWith("BM") || head.size() < 30)
+        return false;
+    const auto word = [&head](int at) { return qFromLittleEndian<quint16>(head.constData() + at); };
+    const auto dword = [&head](int at) { return qFromLittleEndian<qint32>(head.constData() + at); };
+    const qint64 dataOffset = quint32(dword(10));
+    const int headerSize = dword(14);
+    qint64 width, height;
+    int bitsPerPixel;
+    if (headerSize == 12) {
+        width = word(18);
+        height = word(20);
+        bitsPerPixel = word(24);
+    } else {
+        if (head.size() < 34)
+            return false;
+        width = dword(18);
+        height = qAbs(qint64(dword(22)));
+        bitsPerPixel = word(28);
+        const int compression = dword(30);
+        const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+        if (!uncompressed)
+            return false;
+    }
+    // Absurd sizes are the size check's to refuse.
+    if (width <= 0 || width > maxSide || height > maxSide)
+        return false;
+    const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    return device.size() - device.pos() < dataOffset + rowBytes * height;
+}
+
+QImage opaque(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return image;
+    // Transparent parts show white, as on paper, rather than black.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    return flat;
+}
+
+}
+
+PictureLoader::PictureLoader(Canvas &canvas, Services &services)
+    : m_canvas(canvas)
+    , m_services(services)
+{
+}
+
+void PictureLoader::chooseAndLoad()
+{
+    OpenDialogRequest request;
+    request.title = QStringLiteral("Ouvrir");
+    request.defaultExtension = QStringLiteral("bmp");
+    request.filter = QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg");
+    request.initialFolder = m_folder.isEmpty() ? QDir::currentPath() : m_folder;
+    const QString path = m_services.openFileName(request);
+    if (!path.isEmpty()) {
+        m_services.pumpEvents();
+        m_folder = QFileInfo(path).absolutePath();
+        load(path);
+    }
+    // Also after a cancel or a file that cannot be opened.
+    m_services.setBusyPointer(false);
+}
+
+void PictureLoader::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    m_services.setBusyPointer(true);
+    if (const auto picture = read(file))
+        m_canvas.setPicture(*picture);
+}
+
+std::optional<QImage> PictureLoader::read(QIODevice &device)
+{
+    // Before the reader takes the header off the device.
+    if (truncatedBmp(device))
+        return std::nullopt;
+    QImageReader::setAllocationLimit(allocationLimitMb);
+    QImageReader reader(&device);
+    reader.setAutoTransform(true);
+    const QSize declared = reader.size();
+    if (declared.isValid() && !withinLimits(declared))
+        return std::nullopt;
+    const QImage image = reader.read();
+    if (image.isNull() || !withinLimits(image.size()))
+        return std::nullopt;
+    return opaque(image);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+class Canvas;
+class QIODevice;
+class Services;
+
+// The "Image" command: lets the user pick a picture, typically a map, and makes it
+// the canvas background at its own pixel size. The path list is not touched.
+class PictureLoader
+{
+public:
+    PictureLoader(Canvas &canvas, Services &services);
+
+    // Cancelling, or a file that does not read as a picture, leaves the canvas as it
+    // was, without a message; the mouse pointer is the default again in every case.
+    void chooseAndLoad();
+
+    // Any format Qt reads, turned upright by its orientation tag and made opaque.
+    // Nothing for data that is no picture, is cut short, or claims a size beyond
+    // what a map needs, so hostile files cost neither a crash nor runaway memory.
+    static std::optional<QImage> read(QIODevice &device);
+
+private:
+    void load(const QString &path);
+
+    Canvas &m_canvas;
+    Services &m_services;
+    // The dialog opens where the last choice was made, the current folder at first.
+    QString m_folder;
+};

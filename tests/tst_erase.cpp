@@ -1,0 +1,158 @@
+#include "ScriptedServices.h"
+#include "app/Trajet.h"
+#include "platform/Panel3D.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Point
+{
+    QPoint at;
+    QString width;
+    QColor color;
+};
+
+// Segment 1 thin red, 2 thick green, 3 medium black, 4 blue.
+const QList<Point> route = {
+    {{20, 280}, QStringLiteral("4"), Qt::blue},
+    {{100, 280}, QStringLiteral("2"), Qt::red},
+    {{180, 280}, QStringLiteral("10"), Qt::green},
+    {{260, 280}, QStringLiteral("6"), Qt::black},
+    {{340, 200}, QStringLiteral("4"), Qt::blue},
+};
+
+QPoint middle(int segment)
+{
+    return (route[segment - 1].at + route[segment].at) / 2;
+}
+
+}
+
+class TestErase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void lastRedrawsEachSegmentInItsOwnStyle();
+    void lastBelowThreePointsLeavesCanvasCleared_data();
+    void lastBelowThreePointsLeavesCanvasCleared();
+    void lastOnEmptyRouteDoesNothing();
+    void allClearsCanvasAndRoute_data();
+    void allClearsCanvasAndRoute();
+
+private:
+    void clickPoint(int index);
+    void clickPoints(int count);
+    QColor at(const QPoint &pixel) const { return m_window->canvas().image().pixelColor(pixel); }
+    QColor background(const QPoint &pixel) const { return m_window->canvas().picture().pixelColor(pixel); }
+    QWidget *control(const char *name) const { return m_window->findChild<QWidget *>(QLatin1String(name)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedServices> m_services;
+    std::unique_ptr<Trajet> m_window;
+};
+
+void TestErase::init()
+{
+    m_window.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_services = std::make_unique<ScriptedServices>();
+    m_window = std::make_unique<Trajet>(m_dir->filePath(QStringLiteral("sequences")), *m_services);
+    m_window->show();
+}
+
+void TestErase::clickPoint(int index)
+{
+    qobject_cast<QLineEdit *>(control("Text2"))->setText(route[index].width);
+    qobject_cast<Panel3D *>(control("Echant"))->setBackColor(route[index].color);
+    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, route[index].at);
+}
+
+void TestErase::clickPoints(int count)
+{
+    for (int i = 0; i < count; ++i)
+        clickPoint(i);
+}
+
+void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
+{
+    clickPoints(4);
+    const QImage fourPoints = m_window->canvas().image();
+    clickPoint(4);
+    QCOMPARE(at(middle(4)), QColor(Qt::blue));
+
+    QList<bool> inputsOff;
+    m_services->onPump = [&] {
+        inputsOff << (!control("Command3")->isEnabled() && !control("Picture1")->isEnabled());
+    };
+    QTest::mouseClick(control("Command3"), Qt::LeftButton);
+
+    QCOMPARE(m_window->pathList().count(), 4);
+    QCOMPARE(m_window->canvas().image(), fourPoints);
+    QCOMPARE(at(middle(1)), QColor(Qt::red));
+    QCOMPARE(at(middle(1) + QPoint(0, 3)), background(middle(1) + QPoint(0, 3)));
+    QCOMPARE(at(middle(2) + QPoint(0, 3)), QColor(Qt::green));
+    QCOMPARE(at(middle(3)), QColor(Qt::black));
+    QCOMPARE(at(middle(4)), background(middle(4)));
+    // The redraw pumped after each segment with the inputs off, and gave them back.
+    QCOMPARE(inputsOff, QList<bool>({true, true, true}));
+    QVERIFY(control("Command3")->isEnabled());
+}
+
+void TestErase::lastBelowThreePointsLeavesCanvasCleared_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("3 points") << 3;
+    QTest::newRow("1 point") << 1;
+}
+
+void TestErase::lastBelowThreePointsLeavesCanvasCleared()
+{
+    QFETCH(int, count);
+    clickPoints(count);
+    QTest::mouseClick(control("Command3"), Qt::LeftButton);
+    QCOMPARE(m_window->pathList().count(), count - 1);
+    QCOMPARE(m_window->canvas().image(), m_window->canvas().picture());
+    if (count < 3)
+        return;
+    // The 2 points left make a segment, but only the next click's segment shows.
+    clickPoint(2);
+    QCOMPARE(at(middle(1)), background(middle(1)));
+    QCOMPARE(at(middle(2)), QColor(Qt::green));
+}
+
+void TestErase::lastOnEmptyRouteDoesNothing()
+{
+    QSignalSpy drawing(&m_window->canvas(), &Canvas::changed);
+    QTest::mouseClick(control("Command3"), Qt::LeftButton);
+    QCOMPARE(drawing.count(), 0);
+    QCOMPARE(m_window->pathList().count(), 0);
+    QCOMPARE(m_services->pumps, 0);
+}
+
+void TestErase::allClearsCanvasAndRoute_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty route") << 0;
+    QTest::newRow("3 points") << 3;
+}
+
+void TestErase::allClearsCanvasAndRoute()
+{
+    QFETCH(int, count);
+    clickPoints(count);
+    QSignalSpy drawing(&m_window->canvas(), &Canvas::changed);
+    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    QCOMPARE(drawing.count(), 1);
+    QCOMPARE(m_window->canvas().image(), m_window->canvas().picture());
+    QCOMPARE(m_window->pathList().count(), 0);
+    QVERIFY(m_services->messages.isEmpty());
+}
+
+QTEST_MAIN(TestErase)
+#include "tst_erase.moc"

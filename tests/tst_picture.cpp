@@ -1,0 +1,260 @@
+#include "ScriptedServices.h"
+#include "app/Trajet.h"
+#include "route/PictureLoader.h"
+
+#include <QBuffer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+// Keeps every change of the mouse pointer, not only the last.
+class PointerLog : public ScriptedServices
+{
+public:
+    QList<bool> pointer;
+
+    void setBusyPointer(bool busy) override
+    {
+        pointer << busy;
+        ScriptedServices::setBusyPointer(busy);
+    }
+};
+
+QImage filled(int width, int height, const QColor &color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A JPEG whose Exif orientation says: turn 90 degrees clockwise to show it.
+QByteArray jpegTurnedClockwise(const QImage &stored)
+{
+    const QByteArray tiff = QByteArray("MM\0\x2a\0\0\0\x08", 8)   // big-endian, first IFD at 8
+            + QByteArray("\0\x01", 2)                              // one entry
+            + QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12) // Orientation, SHORT, 1, = 6
+            + QByteArray(4, '\0');                                 // no next IFD
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xff\xe1", 2);
+    segment += char((payload.size() + 2) >> 8);
+    segment += char((payload.size() + 2) & 0xff);
+    QByteArray jpeg = encoded(stored, "JPEG");
+    return jpeg.insert(2, segment + payload);   // right after the start-of-image marker
+}
+
+bool near(const QColor &actual, const QColor &expected)
+{
+    return qAbs(actual.red() - expected.red()) < 48 && qAbs(actual.green() - expected.green()) < 48
+            && qAbs(actual.blue() - expected.blue()) < 48;
+}
+
+}
+
+class TestPicture : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cancelChangesNothing();
+    void pictureSetsCanvasSize();
+    void refusedFileLeavesFormerPicture_data();
+    void refusedFileLeavesFormerPicture();
+    void readsUprightAndOpaque_data();
+    void readsUprightAndOpaque();
+    void largePictureScrolls();
+
+private:
+    QString fixture(const QString &name, const QByteArray &bytes) const;
+    void clickImage(const QString &answer);
+    QWidget *control(const char *name) const { return m_window->findChild<QWidget *>(QLatin1String(name)); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<PointerLog> m_services;
+    std::unique_ptr<Trajet> m_window;
+};
+
+void TestPicture::init()
+{
+    m_window.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_services = std::make_unique<PointerLog>();
+    m_window = std::make_unique<Trajet>(m_dir->filePath(QStringLiteral("sequences")), *m_services);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+QString TestPicture::fixture(const QString &name, const QByteArray &bytes) const
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+void TestPicture::clickImage(const QString &answer)
+{
+    m_services->openAnswers << answer;
+    m_services->pointer.clear();
+    QTest::mouseClick(control("Command4"), Qt::LeftButton);
+}
+
+void TestPicture::cancelChangesNothing()
+{
+    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(300, 200));
+    const QImage drawn = m_window->canvas().image();
+    clickImage(QString());
+
+    QCOMPARE(m_services->openRequests.size(), 1);
+    const OpenDialogRequest &request = m_services->openRequests.constFirst();
+    QCOMPARE(request.title, QStringLiteral("Ouvrir"));
+    QCOMPARE(request.fileName, QString());
+    QCOMPARE(request.defaultExtension, QStringLiteral("bmp"));
+    QCOMPARE(request.filter, QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg"));
+    QCOMPARE(request.initialFolder, QDir::currentPath());
+
+    QCOMPARE(m_window->canvas().image(), drawn);
+    QCOMPARE(m_window->pathList().count(), 2);
+    QVERIFY(!m_services->pointer.contains(true));
+    QVERIFY(!m_services->busyPointer);
+    QVERIFY(m_services->messages.isEmpty());
+}
+
+void TestPicture::pictureSetsCanvasSize()
+{
+    QImage map = filled(640, 480, QColor(20, 120, 60));
+    map.setPixelColor(639, 479, Qt::yellow);
+    const QString path = fixture(QStringLiteral("carte.bmp"), encoded(map, "BMP"));
+    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(300, 200));
+    clickImage(path);
+
+    QCOMPARE(m_window->canvas().size(), QSize(640, 480));
+    QCOMPARE(control("Picture1")->size(), QSize(640, 480));
+    QCOMPARE(m_window->canvas().image(), map.convertToFormat(QImage::Format_RGB32));
+    // The drawings went with the old picture; the route stays for the next replay.
+    QCOMPARE(m_window->pathList().count(), 2);
+    QCOMPARE(m_services->pointer, QList<bool>({true, false}));
+    QVERIFY(m_services->messages.isEmpty());
+
+    // The dialog opens again where the picture was taken.
+    clickImage(QString());
+    QCOMPARE(m_services->openRequests.last().initialFolder, m_dir->path());
+}
+
+void TestPicture::refusedFileLeavesFormerPicture_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray bmp = encoded(filled(640, 480, Qt::red), "BMP");
+    QByteArray absurd = encoded(filled(20, 10, Qt::red), "BMP");
+    qToLittleEndian<qint32>(100000, absurd.data() + 18);
+    qToLittleEndian<qint32>(100000, absurd.data() + 22);
+    QTest::newRow("no picture") << QByteArray("Ceci n'est pas une image.\n");
+    QTest::newRow("truncated BMP") << bmp.left(bmp.size() / 2);
+    QTest::newRow("absurd size") << absurd;
+    QTest::newRow("missing file") << QByteArray();
+}
+
+void TestPicture::refusedFileLeavesFormerPicture()
+{
+    QFETCH(QByteArray, bytes);
+    const QImage former = filled(300, 200, QColor(90, 90, 200));
+    clickImage(fixture(QStringLiteral("avant.bmp"), encoded(former, "BMP")));
+    QCOMPARE(m_window->canvas().picture(), former);
+
+    const QString path = bytes.isEmpty() ? m_dir->filePath(QStringLiteral("absent.bmp"))
+                                         : fixture(QStringLiteral("mauvais.bmp"), bytes);
+    clickImage(path);
+    QCOMPARE(m_window->canvas().picture(), former);
+    QCOMPARE(m_window->canvas().size(), QSize(300, 200));
+    QVERIFY(!m_services->pointer.isEmpty());
+    QCOMPARE(m_services->pointer.last(), false);
+    QVERIFY(m_services->messages.isEmpty());
+}
+
+void TestPicture::readsUprightAndOpaque_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("color");
+
+    // Stored left half red, right half blue: shown upright, red is on top.
+    QImage photo = filled(40, 20, Qt::blue);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            photo.setPixelColor(x, y, Qt::red);
+    const QByteArray turned = jpegTurnedClockwise(photo);
+    QTest::newRow("turned, top") << turned << QSize(20, 40) << QPoint(10, 5) << QColor(Qt::red);
+    QTest::newRow("turned, bottom") << turned << QSize(20, 40) << QPoint(10, 35) << QColor(Qt::blue);
+
+    QImage glass(2, 1, QImage::Format_ARGB32);
+    glass.setPixelColor(0, 0, Qt::transparent);
+    glass.setPixelColor(1, 0, Qt::blue);
+    const QByteArray png = encoded(glass, "PNG");
+    QTest::newRow("transparent") << png << QSize(2, 1) << QPoint(0, 0) << QColor(Qt::white);
+    QTest::newRow("opaque") << png << QSize(2, 1) << QPoint(1, 0) << QColor(Qt::blue);
+
+    QTest::newRow("8K") << encoded(filled(7680, 4320, Qt::green), "JPEG") << QSize(7680, 4320)
+                        << QPoint(7679, 4319) << QColor(Qt::green);
+}
+
+void TestPicture::readsUprightAndOpaque()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, color);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const std::optional<QImage> image = PictureLoader::read(buffer);
+    QVERIFY(image);
+    QCOMPARE(image->size(), size);
+    QVERIFY(!image->hasAlphaChannel());
+    QVERIFY2(near(image->pixelColor(at), color), qPrintable(image->pixelColor(at).name()));
+}
+
+void TestPicture::largePictureScrolls()
+{
+    clickImage(fixture(QStringLiteral("grande.png"), encoded(filled(3000, 2000, Qt::white), "PNG")));
+    QCOMPARE(m_window->canvas().size(), QSize(3000, 2000));
+    QCoreApplication::processEvents();
+
+    auto *area = m_window->findChild<QScrollArea *>();
+    QVERIFY(area);
+    QScrollBar *across = area->horizontalScrollBar();
+    QScrollBar *down = area->verticalScrollBar();
+    QVERIFY(across->maximum() > 0 && down->maximum() > 0);
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+
+    // A click on what the window shows near the bottom right of the scrolled map.
+    const QSize room = area->viewport()->size();
+    const QPoint inWindow = area->viewport()->mapTo(m_window.get(), QPoint(room.width() - 5, room.height() - 5));
+    QWidget *target = m_window->childAt(inWindow);
+    QCOMPARE(target, control("Picture1"));
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(m_window.get(), inWindow));
+
+    const QPoint expected = QPoint(across->value(), down->value()) + QPoint(room.width() - 5, room.height() - 5);
+    QCOMPARE(expected, QPoint(2995, 1995));
+    QCOMPARE(m_window->pathList().item(0),
+             QStringLiteral("%1,%2,4,16711680").arg(expected.x() * 15).arg(expected.y() * 15));
+}
+
+QTEST_MAIN(TestPicture)
+#include "tst_picture.moc"
