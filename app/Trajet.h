@@ -43,6 +43,8 @@ private:
 
     void Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF &twips);
     void Text1_Change();
+    void Text2_Change();
+    void Echant_Click();
     void CdeQuit_Click();
 
     // While a long handler runs, the settings, commands and canvas take no input;
