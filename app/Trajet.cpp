@@ -1,6 +1,7 @@
 #include "app/Trajet.h"
 
 #include "app/LineWidth.h"
+#include "app/aprop.h"
 
 #include "platform/Button3D.h"
 #include "platform/CanvasView.h"
@@ -155,6 +156,7 @@ void Trajet::buildControls()
     connect(Picture1, &CanvasView::mouseDown, this, &Trajet::Picture1_MouseDown);
     connect(Text2, &QLineEdit::textChanged, this, &Trajet::Text2_Change);
     connect(Echant, &Panel3D::clicked, this, &Trajet::Echant_Click);
+    connect(Bouton, &Button3D::clicked, this, &Trajet::Bouton_Click);
     connect(CdeQuit, &Button3D::clicked, this, &Trajet::CdeQuit_Click);
 }
 
@@ -230,6 +232,12 @@ void Trajet::Echant_Click()
     const QColor color = m_services.chooseColor(Echant->backColor(), QStringLiteral("Couleur du trait"));
     Echant->setBackColor(color);
     m_canvas.setPenColor(color);
+}
+
+void Trajet::Bouton_Click()
+{
+    aprop about(this);
+    about.exec();
 }
 
 void Trajet::CdeQuit_Click()

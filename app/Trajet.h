@@ -45,6 +45,7 @@ private:
     void Text1_Change();
     void Text2_Change();
     void Echant_Click();
+    void Bouton_Click();
     void CdeQuit_Click();
 
     // While a long handler runs, the settings, commands and canvas take no input;
