@@ -1,9 +1,11 @@
 #include "ScriptedServices.h"
 #include "app/Trajet.h"
+#include "app/VersionRecord.h"
 #include "app/aprop.h"
 #include "resources/BuiltInPictures.h"
 
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -41,6 +43,8 @@ private slots:
     void picturesFillTheirControls();
     void opensCentredAndModalEnterCloses_data();
     void opensCentredAndModalEnterCloses();
+    void versionRecord();
+    void desktopEntry();
 };
 
 void TestAbout::layout_data()
@@ -173,6 +177,37 @@ void TestAbout::opensCentredAndModalEnterCloses()
 
     clickCanvas();
     QCOMPARE(window.pathList().count(), 2);
+}
+
+void TestAbout::versionRecord()
+{
+    VersionRecord::apply();
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Corvelin"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.00"));
+    QCOMPARE(QCoreApplication::instance()->property("description").toString(),
+             QStringLiteral("Dessin de trajets pour montage Vidéo"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("corvelin"));
+}
+
+void TestAbout::desktopEntry()
+{
+    const QString path = QStringLiteral(CORVELIN_SOURCE_DIR "/resources/corvelin.desktop");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &line : {QStringLiteral("Name=Corvelin"),
+                                QStringLiteral("Comment=") + VersionRecord::description,
+                                QStringLiteral("Exec=corvelin"), QStringLiteral("Icon=corvelin")})
+        QVERIFY2(lines.contains(line), qPrintable(line));
+
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    if (validator.isEmpty())
+        QSKIP("desktop-file-validate is not installed (package desktop-file-utils)");
+    QProcess check;
+    check.start(validator, {path});
+    QVERIFY(check.waitForFinished());
+    QCOMPARE(check.exitCode(), 0);
+    QCOMPARE(check.readAll(), QByteArray());
 }
 
 QTEST_MAIN(TestAbout)
