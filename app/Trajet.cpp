@@ -1,5 +1,8 @@
 #include "app/Trajet.h"
 
+#include "app/LineWidth.h"
+#include "app/aprop.h"
+
 #include "platform/Button3D.h"
 #include "platform/CanvasView.h"
 #include "platform/ColorValue.h"
@@ -154,6 +157,9 @@ void Trajet::buildControls()
     m_canvasArea->setWidget(Picture1);
 
     connect(Picture1, &CanvasView::mouseDown, this, &Trajet::Picture1_MouseDown);
+    connect(Text2, &QLineEdit::textChanged, this, &Trajet::Text2_Change);
+    connect(Echant, &Panel3D::clicked, this, &Trajet::Echant_Click);
+    connect(Bouton, &Button3D::clicked, this, &Trajet::Bouton_Click);
     connect(CdeQuit, &Button3D::clicked, this, &Trajet::CdeQuit_Click);
     connect(Command2, &Button3D::clicked, this, &Trajet::Command2_Click);
     connect(Command4, &Button3D::clicked, this, &Trajet::Command4_Click);
@@ -205,7 +211,11 @@ void Trajet::closeEvent(QCloseEvent *event)
 
 void Trajet::Picture1_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QPointF &twips)
 {
-    m_route.addPoint(twips, Text2->text().trimmed(), ColorValue::fromColor(Echant->backColor()));
+    // The record takes the whole width the pen draws with, never the raw text: a
+    // fraction or a decimal comma would not replay as drawn. Text2_Change keeps a
+    // number in the field.
+    const int width = LineWidth::fromText(Text2->text()).value_or(LineWidth::fallback);
+    m_route.addPoint(twips, QString::number(width), ColorValue::fromColor(Echant->backColor()));
 }
 
 void Trajet::Text1_Change()
@@ -221,6 +231,31 @@ void Trajet::Command2_Click()
     setRunning(true);
     generator.run([this] { return runGoesOn(); });
     setRunning(false);
+}
+
+void Trajet::Text2_Change()
+{
+    const std::optional<int> width = LineWidth::fromText(Text2->text());
+    if (!width) {
+        // The field never stays without a number: this change runs the handler again.
+        Text2->setText(QString::number(LineWidth::fallback));
+        return;
+    }
+    m_canvas.setPenWidth(*width);
+}
+
+void Trajet::Echant_Click()
+{
+    // A cancelled dialog gives back the colour it opened on.
+    const QColor color = m_services.chooseColor(Echant->backColor(), QStringLiteral("Couleur du trait"));
+    Echant->setBackColor(color);
+    m_canvas.setPenColor(color);
+}
+
+void Trajet::Bouton_Click()
+{
+    aprop about(this);
+    about.exec();
 }
 
 void Trajet::CdeQuit_Click()

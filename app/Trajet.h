@@ -45,6 +45,9 @@ private:
     void Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF &twips);
     void Text1_Change();
     void Command2_Click();
+    void Text2_Change();
+    void Echant_Click();
+    void Bouton_Click();
     void CdeQuit_Click();
     void Command4_Click();
     void Command5_Click();

@@ -1,4 +1,5 @@
 #include "app/Trajet.h"
+#include "app/VersionRecord.h"
 #include "platform/QtServices.h"
 
 #include <QApplication>
@@ -24,8 +25,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvelin"));
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    VersionRecord::apply();
 
     QtServices services;
     Trajet window(QCoreApplication::applicationDirPath() + QStringLiteral("/sequences"), services);

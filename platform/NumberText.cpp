@@ -22,17 +22,23 @@ std::optional<double> parse(const QString &text)
     return std::nullopt;
 }
 
+double nearestWhole(double value)
+{
+    // nearbyint follows the current rounding mode, which is to-nearest-even unless
+    // someone changed it; say so explicitly rather than rely on it.
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double whole = std::nearbyint(value);
+    std::fesetround(previous);
+    return whole;
+}
+
 std::optional<qint64> toWhole(const QString &text, qint64 min, qint64 max)
 {
     const std::optional<double> value = parse(text);
     if (!value)
         return std::nullopt;
-    // nearbyint follows the current rounding mode, which is to-nearest-even unless
-    // someone changed it; say so explicitly rather than rely on it.
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double whole = std::nearbyint(*value);
-    std::fesetround(previous);
+    const double whole = nearestWhole(*value);
     if (whole < double(min) || whole > double(max))
         return std::nullopt;
     return static_cast<qint64>(whole);

@@ -13,6 +13,9 @@ namespace NumberText {
 // and group separators, e.g. "2,5" in French). Infinity and NaN are no numbers.
 std::optional<double> parse(const QString &text);
 
+// Nearest whole number, halves to the even neighbour.
+double nearestWhole(double value);
+
 // Nearest whole number, halves to the even neighbour; nothing when the text is no
 // number or the result falls outside [min, max].
 std::optional<qint64> toWhole(const QString &text, qint64 min, qint64 max);

@@ -20,4 +20,10 @@ QPointF toPixels(const QPointF &twips)
     return twips / perPixel;
 }
 
+QRect toPixels(const QRect &twips)
+{
+    return QRect(twips.x() / perPixel, twips.y() / perPixel, twips.width() / perPixel,
+                 twips.height() / perPixel);
+}
+
 }

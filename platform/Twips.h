@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRect>
 
 // Positions and sizes are given in twips, 1/1440 inch; the program assumes 96 dots
 // per inch, so one pixel is always 15 twips whatever the screen says.
@@ -10,4 +11,6 @@ constexpr int perPixel = 15;
 int fromPixels(double pixels);
 double toPixels(double twips);
 QPointF toPixels(const QPointF &twips);
+// Layout rectangles: whole pixels, fractions dropped.
+QRect toPixels(const QRect &twips);
 }

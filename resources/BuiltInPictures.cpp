@@ -52,4 +52,9 @@ QIcon truckIcon()
     return icon;
 }
 
+QPixmap about()
+{
+    return renderPixmap(QStringLiteral(":/about.svg"), QSize(330, 191));
+}
+
 }

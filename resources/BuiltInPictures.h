@@ -16,4 +16,6 @@ QPixmap quitCross();
 QPixmap questionMark();
 // The red pick-up truck, for window icons.
 QIcon truckIcon();
+// 330 x 191 road scene of the about box.
+QPixmap about();
 }

@@ -17,6 +17,7 @@ QString ScriptedServices::openFileName(const OpenDialogRequest &request)
 QColor ScriptedServices::chooseColor(const QColor &initial, const QString &title)
 {
     colorTitles.append(title);
+    colorInitials.append(initial);
     return colorAnswers.isEmpty() ? initial : colorAnswers.takeFirst();
 }
 

@@ -28,6 +28,7 @@ public:
     // Colours returned by the colour dialog in turn; the initial colour (cancel) after.
     QList<QColor> colorAnswers;
     QStringList colorTitles;
+    QList<QColor> colorInitials;
 
     int pumps = 0;
     bool busyPointer = false;
