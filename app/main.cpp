@@ -3,7 +3,8 @@
 #include "platform/QtServices.h"
 
 #include <QApplication>
-#include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -26,6 +27,11 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     VersionRecord::apply();
+    // The interface is French whatever the desktop's language, Qt's own buttons and
+    // dialogs ("Annuler", "Ouvrir") included.
+    QTranslator qtFrench;
+    if (qtFrench.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtFrench);
 
     QtServices services;
     Trajet window(QCoreApplication::applicationDirPath() + QStringLiteral("/sequences"), services);

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation fonts-dejavu-core desktop-file-utils
+packages=(cmake g++ make qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core desktop-file-utils
           xvfb xauth xdotool)
 
 missing=()
