@@ -20,8 +20,17 @@ QString write(const QString &path, const QByteArray &bytes)
     if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly, everyone))
         return part.errorString();
 
+    // A write cut short (the disk filled in the middle) reports no error: only writing
+    // the rest tells why.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 step = part.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0)
+            break;
+        written += step;
+    }
     QString reason;
-    if (part.write(bytes) != bytes.size() || !part.flush())
+    if (written != bytes.size() || !part.flush())
         reason = part.errorString();
     part.close();
     if (reason.isEmpty() && part.error() != QFileDevice::NoError)
