@@ -1,6 +1,7 @@
 #include "sequence/WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <filesystem>
@@ -10,9 +11,10 @@ namespace WholeFile {
 
 QString write(const QString &path, const QByteArray &bytes)
 {
-    // A name the listing never matches (it does not end with ".bmp") and that no
-    // other file is using: NewOnly refuses to open an existing one.
-    QFile part(path + QStringLiteral(".part-")
+    // A short name of its own in the same folder, since the target's name may already be
+    // as long as the file system allows; one the listing never matches (it does not end
+    // with ".bmp") and that no other file is using: NewOnly refuses an existing one.
+    QFile part(QFileInfo(path).path() + QStringLiteral("/.part-")
                + QString::number(QRandomGenerator::global()->generate64(), 36));
     // Same rights as any new file of the user (the umask applies).
     const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
