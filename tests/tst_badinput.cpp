@@ -18,7 +18,7 @@ const QStringList outside = {"x0001.bmp", "Seq0001.bmp", "sibling/Seq0001.bmp",
 const QStringList inside = {"sequences/Seq0001.bmp", "sequences/Seq20001.bmp",
                             "sequences/Other0001.bmp", "sequences/notes.txt",
                             "sequences/a/b0001.bmp"};
-// The frames of the prefix Seq that consent deletes: Seq2 begins with Seq.
+// What consent deletes in the folder with the prefix Seq: Seq2 begins with Seq too.
 const QStringList seqFrames = {"Seq0001.bmp", "Seq20001.bmp"};
 
 QString longName(int length)
@@ -32,16 +32,6 @@ QStringList named(const QString &prefix, const QStringList &numbers)
     for (const QString &number : numbers)
         names << prefix + number + QStringLiteral(".bmp");
     return names;
-}
-
-QStringList numbered(int first, int count)
-{
-    return named(QStringLiteral("Seq"), [&] {
-        QStringList numbers;
-        for (int number = first; number < first + count; ++number)
-            numbers << QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
-        return numbers;
-    }());
 }
 
 const QStringList twoFrames = {"0001", "0002"};
@@ -115,7 +105,7 @@ void TestBadInput::typedThenGo_data()
         row(name, "Text1", typed, typed, message, frames, deleted);
     };
 
-    prefix("Seq takes Seq2 along", "Seq", {}, numbered(1, 2), seqFrames);
+    prefix("Seq takes Seq2 along", "Seq", {}, WindowDriver::frameNames(1, 2), seqFrames);
     prefix("Seq2 keeps Seq", "Seq2", {}, named("Seq2", twoFrames), {"Seq20001.bmp"});
     prefix("Seq2x keeps Seq2", "Seq2x", {}, named("Seq2x", twoFrames), none);
     prefix("Other2 keeps Other", "Other2", {}, named("Other2", twoFrames), none);
@@ -144,21 +134,21 @@ void TestBadInput::typedThenGo_data()
     row("start empty", "Text3", "", "", start, none, none);
     row("start spaces", "Text3", "  ", "  ", start, none, none);
     row("start sign alone", "Text3", "-", "-", start, none, none);
-    row("start plus", "Text3", "+5", "+5", {}, numbered(5, 2), seqFrames);
+    row("start plus", "Text3", "+5", "+5", {}, WindowDriver::frameNames(5, 2), seqFrames);
     row("start minus", "Text3", "-5", "-5", {}, named("Seq", {"00-5", "00-4"}), seqFrames);
-    row("start space first", "Text3", " 7", " 7", {}, numbered(7, 2), seqFrames);
-    row("start decimal point", "Text3", "1.5", "1.", {}, numbered(1, 2), seqFrames);
-    row("start decimal comma", "Text3", "2,5", "2,", {}, numbered(2, 2), seqFrames);
-    row("start too long", "Text3", "123", "12", {}, numbered(12, 2), seqFrames);
+    row("start space first", "Text3", " 7", " 7", {}, WindowDriver::frameNames(7, 2), seqFrames);
+    row("start decimal point", "Text3", "1.5", "1.", {}, WindowDriver::frameNames(1, 2), seqFrames);
+    row("start decimal comma", "Text3", "2,5", "2,", {}, WindowDriver::frameNames(2, 2), seqFrames);
+    row("start too long", "Text3", "123", "12", {}, WindowDriver::frameNames(12, 2), seqFrames);
 
     row("frames letters", "Text4", "ab", "ab", frames, none, none);
     row("frames empty", "Text4", "", "", frames, none, none);
-    row("frames plus", "Text4", "+2", "+2", {}, numbered(1, 4), seqFrames);
+    row("frames plus", "Text4", "+2", "+2", {}, WindowDriver::frameNames(1, 4), seqFrames);
     row("frames minus", "Text4", "-2", "-2", {}, none, seqFrames);
     // Halves go to the even neighbour: no frame at all.
     row("frames half with point", "Text4", ".5", ".5", {}, none, seqFrames);
     row("frames half with comma", "Text4", ",5", ",5", {}, none, seqFrames);
-    row("frames too long", "Text4", "123", "12", {}, numbered(1, 24), seqFrames);
+    row("frames too long", "Text4", "123", "12", {}, WindowDriver::frameNames(1, 24), seqFrames);
 }
 
 void TestBadInput::typedThenGo()

@@ -222,8 +222,11 @@ void TestWriteFaults::inject(Fault fault)
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // As soon as the first frame is there, between two frames of the run.
         driver.services.onPump = [this, &driver] {
-            if (!m_readOnly && QFileInfo::exists(driver.frame(WindowDriver::frameName(1))))
-                m_readOnly = remountBind(driver.sequences(), true).isEmpty();
+            if (m_readOnly || !QFileInfo::exists(driver.frame(WindowDriver::frameName(1))))
+                return;
+            const QString problem = remountBind(driver.sequences(), true);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            m_readOnly = true;
         };
         break;
     }
