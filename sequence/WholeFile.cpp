@@ -1,6 +1,7 @@
 #include "sequence/WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <filesystem>
@@ -10,9 +11,10 @@ namespace WholeFile {
 
 QString write(const QString &path, const QByteArray &bytes)
 {
-    // A name the listing never matches (it does not end with ".bmp") and that no
-    // other file is using: NewOnly refuses to open an existing one.
-    QFile part(path + QStringLiteral(".part-")
+    // A short name of its own in the same folder, since the target's name may already be
+    // as long as the file system allows; one the listing never matches (it does not end
+    // with ".bmp") and that no other file is using: NewOnly refuses an existing one.
+    QFile part(QFileInfo(path).path() + QStringLiteral("/.part-")
                + QString::number(QRandomGenerator::global()->generate64(), 36));
     // Same rights as any new file of the user (the umask applies).
     const auto everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
@@ -20,8 +22,17 @@ QString write(const QString &path, const QByteArray &bytes)
     if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly, everyone))
         return part.errorString();
 
+    // A write cut short (the disk filled in the middle) reports no error: only writing
+    // the rest tells why.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 step = part.write(bytes.constData() + written, bytes.size() - written);
+        if (step <= 0)
+            break;
+        written += step;
+    }
     QString reason;
-    if (part.write(bytes) != bytes.size() || !part.flush())
+    if (written != bytes.size() || !part.flush())
         reason = part.errorString();
     part.close();
     if (reason.isEmpty() && part.error() != QFileDevice::NoError)

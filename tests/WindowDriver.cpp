@@ -1,0 +1,89 @@
+#include "WindowDriver.h"
+
+#include "app/Trajet.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTest>
+
+WindowDriver::WindowDriver()
+{
+    QDir().mkpath(sequences());
+}
+
+WindowDriver::~WindowDriver() = default;
+
+QString WindowDriver::root() const
+{
+    return m_root.path();
+}
+
+QString WindowDriver::sequences() const
+{
+    return root() + QStringLiteral("/sequences");
+}
+
+QString WindowDriver::frame(const QString &name) const
+{
+    return sequences() + QLatin1Char('/') + name;
+}
+
+void WindowDriver::open()
+{
+    m_window = std::make_unique<Trajet>(sequences(), services);
+    m_window->show();
+}
+
+Trajet &WindowDriver::window() const
+{
+    return *m_window;
+}
+
+QWidget *WindowDriver::control(const char *name) const
+{
+    QWidget *widget = m_window->findChild<QWidget *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no control %s", name);
+    return widget;
+}
+
+void WindowDriver::draw(const QList<QPoint> &points)
+{
+    for (const QPoint &point : points)
+        QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, point);
+}
+
+void WindowDriver::go()
+{
+    QTest::mouseClick(control("Command2"), Qt::LeftButton);
+}
+
+QStringList WindowDriver::allFiles() const
+{
+    QStringList files;
+    QDirIterator it(root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(root()).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+QStringList WindowDriver::sequenceFiles() const
+{
+    QStringList files = QDir(sequences()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    files.sort();
+    return files;
+}
+
+QString WindowDriver::frameName(int number)
+{
+    return QStringLiteral("Seq%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
+}
+
+QStringList WindowDriver::frameNames(int first, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << frameName(first + i);
+    return names;
+}
