@@ -1,6 +1,7 @@
 #include "route/PictureLoader.h"
 
 #include "platform/Canvas.h"
+#include "route/JpegScanCount.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -15,10 +16,14 @@ namespace {
 // Maps come up to 8K (7680 x 4320); anything much larger is a mistake or a trap.
 constexpr int maxSide = 16384;
 constexpr qint64 maxPixels = 2LL * 7680 * 4320;
-// Qt refuses to decode beyond 128 MB by default. An 8K picture decoded at 16 bits per
-// channel takes 265 MB, and 8 bits per channel already needs 127 MB, right at that
-// edge; 512 MB leaves room for every picture within the limits above.
+// Debian's Qt 6.4 refuses to decode beyond 128 MB by default. An 8K picture decoded
+// at 16 bits per channel takes 265 MB, and 8 bits per channel already needs 127 MB,
+// right at that edge; 512 MB leaves room for every picture within the limits above.
 constexpr int allocationLimitMb = 512;
+// Progressive JPEGs from cameras, editors and encoders have about ten scans; each scan
+// costs the decoder a pass over the whole picture, some 3 ms for a grey 8K map, so a
+// hundred stays well under a second while thousands would take minutes.
+constexpr int maxJpegScans = 100;
 
 bool withinLimits(const QSize &size)
 {
@@ -110,7 +115,7 @@ void PictureLoader::load(const QString &path)
 std::optional<QImage> PictureLoader::read(QIODevice &device)
 {
     // Before the reader takes the header off the device.
-    if (truncatedBmp(device))
+    if (truncatedBmp(device) || JpegScanCount::count(device, maxJpegScans) > maxJpegScans)
         return std::nullopt;
     QImageReader::setAllocationLimit(allocationLimitMb);
     QImageReader reader(&device);
