@@ -25,10 +25,13 @@ constexpr int allocationLimitMb = 512;
 // hundred stays well under a second while thousands would take minutes.
 constexpr int maxJpegScans = 100;
 
+// Sides are taken as their magnitude: the BMP reader reports the negative height of
+// a top-down picture as it stands, and such a size is not "valid" to Qt.
 bool withinLimits(const QSize &size)
 {
-    return size.width() <= maxSide && size.height() <= maxSide
-            && qint64(size.width()) * size.height() <= maxPixels;
+    const qint64 width = qAbs(qint64(size.width()));
+    const qint64 height = qAbs(qint64(size.height()));
+    return width <= maxSide && height <= maxSide && width * height <= maxPixels;
 }
 
 // Qt fills in the missing rows of a BMP cut short instead of failing, so an
@@ -121,7 +124,7 @@ std::optional<QImage> PictureLoader::read(QIODevice &device)
     QImageReader reader(&device);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
-    if (declared.isValid() && !withinLimits(declared))
+    if (!withinLimits(declared))
         return std::nullopt;
     const QImage image = reader.read();
     if (image.isNull() || !withinLimits(image.size()))

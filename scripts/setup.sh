@@ -5,7 +5,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(cmake g++ make qt6-base-dev qt6-svg-dev fonts-liberation fonts-dejavu-core
-          xvfb xauth xdotool)
+          xvfb xauth xdotool clang libclang-rt-14-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -89,6 +89,10 @@ void TestHostilePictures::hostileFile_data()
     QByteArray tall = topDown;
     HandMadePicture::claimBmpSize(tall, 20, -30000);
     QTest::newRow("top-down, -30000 rows") << "carte.bmp" << tall << refused << QColor() << QColor();
+    // Found by fuzzing: Qt took this for 9 x 13107205 pixels and spent seconds on them.
+    QByteArray narrow = topDown;
+    HandMadePicture::claimBmpSize(narrow, 9, -13107205);
+    QTest::newRow("top-down, 9 x -13107205") << "carte.bmp" << narrow << refused << QColor() << QColor();
     QByteArray lowest = topDown;
     HandMadePicture::claimBmpSize(lowest, 20, std::numeric_limits<qint32>::min());
     QTest::newRow("top-down, -2^31 rows") << "carte.bmp" << lowest << refused << QColor() << QColor();
