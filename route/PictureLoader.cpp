@@ -22,7 +22,7 @@ constexpr qint64 maxPixels = 2LL * 7680 * 4320;
 constexpr int allocationLimitMb = 512;
 // Progressive JPEGs from cameras, editors and encoders have about ten scans; each scan
 // costs the decoder a pass over the whole picture, some 3 ms for a grey 8K map, so a
-// hundred stays well under a second while thousands would take minutes.
+// hundred stay near a second while thousands would take minutes.
 constexpr int maxJpegScans = 100;
 
 // Sides are taken as their magnitude: the BMP reader reports the negative height of
