@@ -1,6 +1,7 @@
 #include "route/PictureLoader.h"
 
 #include "platform/Canvas.h"
+#include "route/JpegScanCount.h"
 #include "platform/Services.h"
 
 #include <QDir>
@@ -15,15 +16,22 @@ namespace {
 // Maps come up to 8K (7680 x 4320); anything much larger is a mistake or a trap.
 constexpr int maxSide = 16384;
 constexpr qint64 maxPixels = 2LL * 7680 * 4320;
-// Qt refuses to decode beyond 128 MB by default. An 8K picture decoded at 16 bits per
-// channel takes 265 MB, and 8 bits per channel already needs 127 MB, right at that
-// edge; 512 MB leaves room for every picture within the limits above.
+// Debian's Qt 6.4 refuses to decode beyond 128 MB by default. An 8K picture decoded
+// at 16 bits per channel takes 265 MB, and 8 bits per channel already needs 127 MB,
+// right at that edge; 512 MB leaves room for every picture within the limits above.
 constexpr int allocationLimitMb = 512;
+// Progressive JPEGs from cameras, editors and encoders have about ten scans; each scan
+// costs the decoder a pass over the whole picture, some 3 ms for a grey 8K map, so a
+// hundred stay near a second while thousands would take minutes.
+constexpr int maxJpegScans = 100;
 
+// Sides are taken as their magnitude: the BMP reader reports the negative height of
+// a top-down picture as it stands, and such a size is not "valid" to Qt.
 bool withinLimits(const QSize &size)
 {
-    return size.width() <= maxSide && size.height() <= maxSide
-            && qint64(size.width()) * size.height() <= maxPixels;
+    const qint64 width = qAbs(qint64(size.width()));
+    const qint64 height = qAbs(qint64(size.height()));
+    return width <= maxSide && height <= maxSide && width * height <= maxPixels;
 }
 
 // Qt fills in the missing rows of a BMP cut short instead of failing, so an
@@ -110,13 +118,13 @@ void PictureLoader::load(const QString &path)
 std::optional<QImage> PictureLoader::read(QIODevice &device)
 {
     // Before the reader takes the header off the device.
-    if (truncatedBmp(device))
+    if (truncatedBmp(device) || JpegScanCount::count(device, maxJpegScans) > maxJpegScans)
         return std::nullopt;
     QImageReader::setAllocationLimit(allocationLimitMb);
     QImageReader reader(&device);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
-    if (declared.isValid() && !withinLimits(declared))
+    if (!withinLimits(declared))
         return std::nullopt;
     const QImage image = reader.read();
     if (image.isNull() || !withinLimits(image.size()))

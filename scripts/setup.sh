@@ -4,8 +4,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-packages=(cmake g++ make qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core desktop-file-utils
-          xvfb xauth xdotool)
+packages=(cmake g++ make clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev qt6-translations-l10n
+          fonts-liberation fonts-dejavu-core desktop-file-utils xvfb xauth xdotool)
 
 missing=()
 for package in "${packages[@]}"; do
