@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building and testing Corvelin needs (Debian packages), then builds
-# it in build/. Sourced by run.sh and test.sh.
+# Installs what building and testing Corvelin needs (Debian packages), then configures
+# the build in build/. Sourced by run.sh and test.sh.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,5 +20,4 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" -j"$(nproc)"
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release >/dev/null

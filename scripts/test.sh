@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal build,
 # once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer, where
-# any report fails the run; then fuzzes the picture loader for a minute.
+# any report fails the run; in between, fuzzes the picture loader for a minute.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 jobs=$(nproc)
 
+cmake --build "$root/build" -j"$jobs"
+
 echo "== Tests"
 (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+echo "== Fuzzing the picture loader"
+bash "$root/scripts/fuzz.sh" 60
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCORVELIN_SANITIZE=ON >/dev/null
@@ -17,5 +22,3 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 (cd "$root/build-asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 
-echo "== Fuzzing the picture loader"
-bash "$root/scripts/fuzz.sh" 60
