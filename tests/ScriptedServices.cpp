@@ -32,11 +32,17 @@ void ScriptedServices::pumpEvents()
 void ScriptedServices::setBusyPointer(bool busy)
 {
     busyPointer = busy;
+    pointerChanges.append(busy);
 }
 
 int ScriptedServices::secondsOfDay()
 {
-    return (clockMs / 1000) % 86400;
+    ++clockReads;
+    const int second = (clockMs / 1000) % 86400;
+    if (m_lastSecond >= 0 && second != m_lastSecond && onTick)
+        onTick(second);
+    m_lastSecond = second;
+    return second;
 }
 
 void ScriptedServices::nap()

@@ -32,6 +32,8 @@ public:
 
     int pumps = 0;
     bool busyPointer = false;
+    // Every change of the mouse pointer, not only the last.
+    QList<bool> pointerChanges;
     // Called at every pump, so a test can act while a long handler runs.
     std::function<void()> onPump;
 
@@ -39,6 +41,9 @@ public:
     int clockMs = 0;
     int napStep = 250;
     int naps = 0;
+    int clockReads = 0;
+    // Called when a reading of the clock finds a new second since the reading before.
+    std::function<void(int second)> onTick;
 
     int messageBox(const QString &text, int code) override;
     QString openFileName(const OpenDialogRequest &request) override;
@@ -47,4 +52,7 @@ public:
     void setBusyPointer(bool busy) override;
     int secondsOfDay() override;
     void nap() override;
+
+private:
+    int m_lastSecond = -1;
 };

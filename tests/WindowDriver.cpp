@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
 #include <QTest>
 
 WindowDriver::WindowDriver()
@@ -28,9 +30,14 @@ QString WindowDriver::frame(const QString &name) const
     return sequences() + QLatin1Char('/') + name;
 }
 
-void WindowDriver::open()
+void WindowDriver::create()
 {
     m_window = std::make_unique<Trajet>(sequences(), services);
+}
+
+void WindowDriver::open()
+{
+    create();
     m_window->show();
 }
 
@@ -47,6 +54,19 @@ QWidget *WindowDriver::control(const char *name) const
     return widget;
 }
 
+void WindowDriver::click(const char *name)
+{
+    QTest::mouseClick(control(name), Qt::LeftButton);
+}
+
+void WindowDriver::setText(const char *name, const QString &text)
+{
+    auto *field = qobject_cast<QLineEdit *>(control(name));
+    if (!field)
+        qFatal("%s is no field", name);
+    field->setText(text);
+}
+
 void WindowDriver::draw(const QList<QPoint> &points)
 {
     for (const QPoint &point : points)
@@ -55,7 +75,7 @@ void WindowDriver::draw(const QList<QPoint> &points)
 
 void WindowDriver::go()
 {
-    QTest::mouseClick(control("Command2"), Qt::LeftButton);
+    click("Command2");
 }
 
 QStringList WindowDriver::allFiles() const
@@ -73,6 +93,12 @@ QStringList WindowDriver::sequenceFiles() const
     QStringList files = QDir(sequences()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     files.sort();
     return files;
+}
+
+void WindowDriver::writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(content) == content.size(), qPrintable(path));
 }
 
 QString WindowDriver::frameName(int number)

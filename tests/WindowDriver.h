@@ -25,10 +25,17 @@ public:
     QString sequences() const;
     QString frame(const QString &name) const;
 
-    // Shows the window; the sequence folder must be there already if it is wanted.
+    // Starts the window as the program does, without showing it. The sequence folder is
+    // there already: a test of a first start removes it before.
+    void create();
+    // The same, shown.
     void open();
     Trajet &window() const;
     QWidget *control(const char *name) const;
+    // A left click on a control, as on a button.
+    void click(const char *name);
+    // Puts text into one of the fields.
+    void setText(const char *name, const QString &text);
     void draw(const QList<QPoint> &points);
     // Presses "GO".
     void go();
@@ -36,6 +43,9 @@ public:
     // Every file under the temporary folder, relative to it, hidden ones included, sorted.
     QStringList allFiles() const;
     QStringList sequenceFiles() const;
+
+    // Writes a file whole, by default one left there before: three bytes, "old".
+    static void writeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("old"));
 
     // Seq0001.bmp and its followers.
     static QString frameName(int number);

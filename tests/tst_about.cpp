@@ -1,4 +1,4 @@
-#include "ScriptedServices.h"
+#include "WindowDriver.h"
 #include "app/Trajet.h"
 #include "app/VersionRecord.h"
 #include "app/aprop.h"
@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -127,15 +126,15 @@ void TestAbout::opensCentredAndModalEnterCloses_data()
 void TestAbout::opensCentredAndModalEnterCloses()
 {
     QFETCH(QPoint, windowAt);
-    QTemporaryDir dir;
-    ScriptedServices services;
-    Trajet window(dir.path() + QStringLiteral("/sequences"), services);
+    WindowDriver driver;
+    driver.create();
+    Trajet &window = driver.window();
     window.move(windowAt);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Clicks go through the window system, as a user's do, so that the modal box can
     // block them.
-    QWidget *canvas = window.findChild<QWidget *>(QStringLiteral("Picture1"));
+    QWidget *canvas = driver.control("Picture1");
     const auto clickCanvas = [&] {
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                           canvas->mapTo(&window, QPoint(100, 100)));
@@ -165,7 +164,7 @@ void TestAbout::opensCentredAndModalEnterCloses()
         if (QWidget *about = QApplication::activeModalWidget())
             about->close();
     });
-    QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Bouton")), Qt::LeftButton);
+    driver.click("Bouton");
 
     QCOMPARE(title, QStringLiteral("A propos de Corvelin"));
     const QRect screen = window.screen()->geometry();

@@ -36,13 +36,6 @@ QStringList named(const QString &prefix, const QStringList &numbers)
 
 const QStringList twoFrames = {"0001", "0002"};
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(content) == content.size(),
-             qPrintable(path));
-}
-
 // As a user does: select all, erase, type. Control characters cannot be typed: they
 // come in by pasting, which inserts the text the same way.
 void enter(QLineEdit *field, const QString &text)
@@ -164,7 +157,7 @@ void TestBadInput::typedThenGo()
     for (const QString &name : fixtures) {
         const QString path = driver.root() + QLatin1Char('/') + name;
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        writeFile(path, name.toUtf8());
+        WindowDriver::writeFile(path, name.toUtf8());
     }
     driver.open();
     driver.draw({QPoint(20, 150), QPoint(380, 150)});

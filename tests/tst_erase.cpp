@@ -1,10 +1,8 @@
-#include "ScriptedServices.h"
+#include "WindowDriver.h"
 #include "app/Trajet.h"
 #include "platform/Panel3D.h"
 
-#include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -48,29 +46,29 @@ private slots:
 private:
     void clickPoint(int index);
     void clickPoints(int count);
-    QColor at(const QPoint &pixel) const { return m_window->canvas().image().pixelColor(pixel); }
-    QColor background(const QPoint &pixel) const { return m_window->canvas().picture().pixelColor(pixel); }
-    QWidget *control(const char *name) const { return m_window->findChild<QWidget *>(QLatin1String(name)); }
+    QColor at(const QPoint &pixel) const
+    {
+        return m_driver->window().canvas().image().pixelColor(pixel);
+    }
+    QColor background(const QPoint &pixel) const
+    {
+        return m_driver->window().canvas().picture().pixelColor(pixel);
+    }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedServices> m_services;
-    std::unique_ptr<Trajet> m_window;
+    std::unique_ptr<WindowDriver> m_driver;
 };
 
 void TestErase::init()
 {
-    m_window.reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_services = std::make_unique<ScriptedServices>();
-    m_window = std::make_unique<Trajet>(m_dir->filePath(QStringLiteral("sequences")), *m_services);
-    m_window->show();
+    m_driver = std::make_unique<WindowDriver>();
+    m_driver->open();
 }
 
 void TestErase::clickPoint(int index)
 {
-    qobject_cast<QLineEdit *>(control("Text2"))->setText(route[index].width);
-    qobject_cast<Panel3D *>(control("Echant"))->setBackColor(route[index].color);
-    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, route[index].at);
+    m_driver->setText("Text2", route[index].width);
+    qobject_cast<Panel3D *>(m_driver->control("Echant"))->setBackColor(route[index].color);
+    m_driver->draw({route[index].at});
 }
 
 void TestErase::clickPoints(int count)
@@ -82,18 +80,19 @@ void TestErase::clickPoints(int count)
 void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
 {
     clickPoints(4);
-    const QImage fourPoints = m_window->canvas().image();
+    const QImage fourPoints = m_driver->window().canvas().image();
     clickPoint(4);
     QCOMPARE(at(middle(4)), QColor(Qt::blue));
 
     QList<bool> inputsOff;
-    m_services->onPump = [&] {
-        inputsOff << (!control("Command3")->isEnabled() && !control("Picture1")->isEnabled());
+    m_driver->services.onPump = [&] {
+        inputsOff << (!m_driver->control("Command3")->isEnabled()
+                      && !m_driver->control("Picture1")->isEnabled());
     };
-    QTest::mouseClick(control("Command3"), Qt::LeftButton);
+    m_driver->click("Command3");
 
-    QCOMPARE(m_window->pathList().count(), 4);
-    QCOMPARE(m_window->canvas().image(), fourPoints);
+    QCOMPARE(m_driver->window().pathList().count(), 4);
+    QCOMPARE(m_driver->window().canvas().image(), fourPoints);
     QCOMPARE(at(middle(1)), QColor(Qt::red));
     QCOMPARE(at(middle(1) + QPoint(0, 3)), background(middle(1) + QPoint(0, 3)));
     QCOMPARE(at(middle(2) + QPoint(0, 3)), QColor(Qt::green));
@@ -101,7 +100,7 @@ void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
     QCOMPARE(at(middle(4)), background(middle(4)));
     // The redraw pumped after each segment with the inputs off, and gave them back.
     QCOMPARE(inputsOff, QList<bool>({true, true, true}));
-    QVERIFY(control("Command3")->isEnabled());
+    QVERIFY(m_driver->control("Command3")->isEnabled());
 }
 
 void TestErase::lastBelowThreePointsLeavesCanvasCleared_data()
@@ -115,9 +114,9 @@ void TestErase::lastBelowThreePointsLeavesCanvasCleared()
 {
     QFETCH(int, count);
     clickPoints(count);
-    QTest::mouseClick(control("Command3"), Qt::LeftButton);
-    QCOMPARE(m_window->pathList().count(), count - 1);
-    QCOMPARE(m_window->canvas().image(), m_window->canvas().picture());
+    m_driver->click("Command3");
+    QCOMPARE(m_driver->window().pathList().count(), count - 1);
+    QCOMPARE(m_driver->window().canvas().image(), m_driver->window().canvas().picture());
     if (count < 3)
         return;
     // The 2 points left make a segment, but only the next click's segment shows.
@@ -128,11 +127,11 @@ void TestErase::lastBelowThreePointsLeavesCanvasCleared()
 
 void TestErase::lastOnEmptyRouteDoesNothing()
 {
-    QSignalSpy drawing(&m_window->canvas(), &Canvas::changed);
-    QTest::mouseClick(control("Command3"), Qt::LeftButton);
+    QSignalSpy drawing(&m_driver->window().canvas(), &Canvas::changed);
+    m_driver->click("Command3");
     QCOMPARE(drawing.count(), 0);
-    QCOMPARE(m_window->pathList().count(), 0);
-    QCOMPARE(m_services->pumps, 0);
+    QCOMPARE(m_driver->window().pathList().count(), 0);
+    QCOMPARE(m_driver->services.pumps, 0);
 }
 
 void TestErase::allClearsCanvasAndRoute_data()
@@ -146,12 +145,12 @@ void TestErase::allClearsCanvasAndRoute()
 {
     QFETCH(int, count);
     clickPoints(count);
-    QSignalSpy drawing(&m_window->canvas(), &Canvas::changed);
-    QTest::mouseClick(control("Command1"), Qt::LeftButton);
+    QSignalSpy drawing(&m_driver->window().canvas(), &Canvas::changed);
+    m_driver->click("Command1");
     QCOMPARE(drawing.count(), 1);
-    QCOMPARE(m_window->canvas().image(), m_window->canvas().picture());
-    QCOMPARE(m_window->pathList().count(), 0);
-    QVERIFY(m_services->messages.isEmpty());
+    QCOMPARE(m_driver->window().canvas().image(), m_driver->window().canvas().picture());
+    QCOMPARE(m_driver->window().pathList().count(), 0);
+    QVERIFY(m_driver->services.messages.isEmpty());
 }
 
 QTEST_MAIN(TestErase)

@@ -1,11 +1,8 @@
-#include "ScriptedServices.h"
+#include "WindowDriver.h"
 #include "app/Trajet.h"
 #include "platform/Panel3D.h"
 
-#include <QDirIterator>
-#include <QLineEdit>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -16,24 +13,12 @@ const QList<QPoint> threePoints = {QPoint(20, 150), QPoint(200, 150), QPoint(380
 const QPoint onSegment1(110, 150);
 const QPoint onSegment2(290, 150);
 
-void touch(const QString &path)
+// The window, drawing in routeColor 6 pixels wide.
+void open(WindowDriver &driver)
 {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write("old");
-}
-
-QString frameName(int number)
-{
-    return QStringLiteral("Seq%1.bmp").arg(number, 4, 10, QLatin1Char('0'));
-}
-
-QStringList frameNames(int first, int count)
-{
-    QStringList names;
-    for (int i = 0; i < count; ++i)
-        names << frameName(first + i);
-    return names;
+    driver.open();
+    qobject_cast<Panel3D *>(driver.control("Echant"))->setBackColor(routeColor);
+    driver.setText("Text2", QStringLiteral("6"));
 }
 
 // Makes a file undeletable even for root, and makes it deletable again on the way out.
@@ -64,7 +49,6 @@ class TestGeneration : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
     void emptyRouteOnlyTellsSo();
     void confirmationCancelled_data();
     void confirmationCancelled();
@@ -82,91 +66,18 @@ private slots:
     void writeFailureMidRunKeepsEarlierFrames();
     void deletionThatFails();
     void quitDuringRun();
-
-private:
-    QString sequences() const { return m_dir->path() + QStringLiteral("/sequences"); }
-    QString frame(const QString &name) const { return sequences() + QLatin1Char('/') + name; }
-    QWidget *control(const char *name) const;
-    void setText(const char *name, const QString &text);
-    void open();
-    void draw(const QList<QPoint> &points);
-    void go();
-    // Every file under the temporary folder, relative to it, temporary files included.
-    QStringList allFiles() const;
-    QStringList sequenceFiles() const;
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedServices> m_services;
-    std::unique_ptr<Trajet> m_window;
 };
-
-void TestGeneration::init()
-{
-    m_window.reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_services = std::make_unique<ScriptedServices>();
-    QVERIFY(QDir().mkpath(sequences()));
-}
-
-QWidget *TestGeneration::control(const char *name) const
-{
-    QWidget *widget = m_window->findChild<QWidget *>(QLatin1String(name));
-    if (!widget)
-        qWarning("no control %s", name);
-    return widget;
-}
-
-void TestGeneration::setText(const char *name, const QString &text)
-{
-    qobject_cast<QLineEdit *>(control(name))->setText(text);
-}
-
-void TestGeneration::open()
-{
-    m_window = std::make_unique<Trajet>(sequences(), *m_services);
-    m_window->show();
-    qobject_cast<Panel3D *>(control("Echant"))->setBackColor(routeColor);
-    setText("Text2", QStringLiteral("6"));
-}
-
-void TestGeneration::draw(const QList<QPoint> &points)
-{
-    for (const QPoint &point : points)
-        QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, point);
-}
-
-void TestGeneration::go()
-{
-    QTest::mouseClick(control("Command2"), Qt::LeftButton);
-}
-
-QStringList TestGeneration::allFiles() const
-{
-    QStringList files;
-    QDirIterator it(m_dir->path(), QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(m_dir->path()).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
-
-QStringList TestGeneration::sequenceFiles() const
-{
-    QStringList files = QDir(sequences()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    files.sort();
-    return files;
-}
 
 void TestGeneration::emptyRouteOnlyTellsSo()
 {
-    touch(frame(QStringLiteral("Seq0001.bmp")));
-    open();
-    go();
-    QCOMPARE(m_services->messages.size(), 1);
-    QCOMPARE(m_services->messages[0].text, QStringLiteral("Tracez un trajet avant de générer !"));
-    QCOMPARE(m_services->messages[0].code, 64);
-    QCOMPARE(sequenceFiles(), QStringList(QStringLiteral("Seq0001.bmp")));
+    WindowDriver driver;
+    WindowDriver::writeFile(driver.frame(QStringLiteral("Seq0001.bmp")));
+    open(driver);
+    driver.go();
+    QCOMPARE(driver.services.messages.size(), 1);
+    QCOMPARE(driver.services.messages[0].text, QStringLiteral("Tracez un trajet avant de générer !"));
+    QCOMPARE(driver.services.messages[0].code, 64);
+    QCOMPARE(driver.sequenceFiles(), QStringList(QStringLiteral("Seq0001.bmp")));
 }
 
 void TestGeneration::confirmationCancelled_data()
@@ -176,7 +87,7 @@ void TestGeneration::confirmationCancelled_data()
     QTest::newRow("one file") << QStringList{QStringLiteral("Seq0001.bmp")}
                               << QStringLiteral("Un fichier séquence (Seq0001.bmp) existe déjà !\n\n"
                                                 "Voulez-vous le supprimer pour continuer ?");
-    QTest::newRow("twelve files") << frameNames(1, 12)
+    QTest::newRow("twelve files") << WindowDriver::frameNames(1, 12)
                                   << QStringLiteral("Des fichiers séquences (de Seq0001.bmp à Seq0012.bmp) "
                                                     "existent déjà !\n\n"
                                                     "Voulez-vous les supprimer pour continuer ?");
@@ -186,24 +97,25 @@ void TestGeneration::confirmationCancelled()
 {
     QFETCH(QStringList, existing);
     QFETCH(QString, text);
+    WindowDriver driver;
     for (const QString &name : existing)
-        touch(frame(name));
-    open();
-    draw(threePoints);
-    const QImage drawn = m_window->canvas().image();
+        WindowDriver::writeFile(driver.frame(name));
+    open(driver);
+    driver.draw(threePoints);
+    const QImage drawn = driver.window().canvas().image();
     QCOMPARE(drawn.pixelColor(onSegment2), routeColor);
     bool cleared = false;
-    m_services->onPump = [&] { cleared = cleared || m_window->canvas().image() != drawn; };
-    m_services->answers = {Services::Cancel};
+    driver.services.onPump = [&] { cleared = cleared || driver.window().canvas().image() != drawn; };
+    driver.services.answers = {Services::Cancel};
 
-    go();
+    driver.go();
 
-    QCOMPARE(m_services->messages.size(), 1);
-    QCOMPARE(m_services->messages[0].text, text);
-    QCOMPARE(m_services->messages[0].code, 49);
-    QCOMPARE(sequenceFiles(), existing);
+    QCOMPARE(driver.services.messages.size(), 1);
+    QCOMPARE(driver.services.messages[0].text, text);
+    QCOMPARE(driver.services.messages[0].code, 49);
+    QCOMPARE(driver.sequenceFiles(), existing);
     QVERIFY(!cleared);
-    QCOMPARE(m_window->canvas().image(), drawn);
+    QCOMPARE(driver.window().canvas().image(), drawn);
 }
 
 void TestGeneration::consentDeletesThePrefixFramesFirst_data()
@@ -245,50 +157,52 @@ void TestGeneration::consentDeletesThePrefixFramesFirst()
     QFETCH(QString, prefix);
     QFETCH(QStringList, existing);
     QFETCH(QStringList, after);
+    WindowDriver driver;
     for (const QString &name : existing)
-        touch(frame(name));
-    open();
-    setText("Text1", prefix);
-    draw(threePoints.mid(0, 2));
+        WindowDriver::writeFile(driver.frame(name));
+    open(driver);
+    driver.setText("Text1", prefix);
+    driver.draw(threePoints.mid(0, 2));
     const QString trimmed = prefix.trimmed();
     QStringList atFirstPump;
-    m_services->onPump = [&] {
+    driver.services.onPump = [&] {
         if (atFirstPump.isEmpty())
-            atFirstPump = sequenceFiles();
+            atFirstPump = driver.sequenceFiles();
     };
 
-    go();
+    driver.go();
 
-    QCOMPARE(m_services->messages.size(), 1);
-    QCOMPARE(m_services->messages[0].code, 49);
+    QCOMPARE(driver.services.messages.size(), 1);
+    QCOMPARE(driver.services.messages[0].code, 49);
     for (const QString &name : atFirstPump)
         QVERIFY2(!name.startsWith(trimmed) || !name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive),
                  qPrintable(name + QStringLiteral(" still there when the run began")));
     after.sort();
-    QCOMPARE(sequenceFiles(), after);
-    QCOMPARE(QImage(frame(trimmed + QStringLiteral("0001.bmp"))).size(), QSize(400, 300));
-    QCOMPARE(m_window->frameListing().count(), 2);
+    QCOMPARE(driver.sequenceFiles(), after);
+    QCOMPARE(QImage(driver.frame(trimmed + QStringLiteral("0001.bmp"))).size(), QSize(400, 300));
+    QCOMPARE(driver.window().frameListing().count(), 2);
 }
 
 void TestGeneration::framesShowEachStep()
 {
-    open();
-    setText("Text4", QStringLiteral("2"));
-    draw(threePoints);
+    WindowDriver driver;
+    open(driver);
+    driver.setText("Text4", QStringLiteral("2"));
+    driver.draw(threePoints);
     bool inputsLocked = true;
-    m_services->onPump = [&] {
-        inputsLocked = inputsLocked && !control("Command2")->isEnabled()
-                && !control("Text1")->isEnabled() && !control("Picture1")->isEnabled()
-                && control("CdeQuit")->isEnabled();
+    driver.services.onPump = [&] {
+        inputsLocked = inputsLocked && !driver.control("Command2")->isEnabled()
+                && !driver.control("Text1")->isEnabled() && !driver.control("Picture1")->isEnabled()
+                && driver.control("CdeQuit")->isEnabled();
     };
 
-    go();
+    driver.go();
 
-    QVERIFY(m_services->messages.isEmpty());
-    QCOMPARE(sequenceFiles(), frameNames(1, 6));
-    const QImage background = m_window->canvas().picture();
+    QVERIFY(driver.services.messages.isEmpty());
+    QCOMPARE(driver.sequenceFiles(), WindowDriver::frameNames(1, 6));
+    const QImage background = driver.window().canvas().picture();
     for (int number = 1; number <= 6; ++number) {
-        QFile file(frame(frameName(number)));
+        QFile file(driver.frame(WindowDriver::frameName(number)));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
         // Uncompressed 24-bit BMP: "BM", 24 bits per pixel, compression 0.
@@ -303,9 +217,9 @@ void TestGeneration::framesShowEachStep()
         QCOMPARE(image.pixelColor(onSegment2), step >= 2 ? routeColor : background.pixelColor(onSegment2));
     }
     QVERIFY(inputsLocked);
-    QVERIFY(control("Command2")->isEnabled());
-    QVERIFY(control("Picture1")->isEnabled());
-    QCOMPARE(m_window->frameListing().names(), frameNames(1, 6));
+    QVERIFY(driver.control("Command2")->isEnabled());
+    QVERIFY(driver.control("Picture1")->isEnabled());
+    QCOMPARE(driver.window().frameListing().names(), WindowDriver::frameNames(1, 6));
 }
 
 void TestGeneration::numbering_data()
@@ -316,13 +230,13 @@ void TestGeneration::numbering_data()
     QTest::addColumn<QStringList>("names");
     QStringList wide;
     for (int number = 98; number <= 394; ++number)
-        wide << frameName(number);
+        wide << WindowDriver::frameName(number);
     QTest::newRow("98, 99 frames, 3 points") << "98" << "99" << 3 << wide;
     QTest::newRow("start 0") << "0" << "1" << 2 << QStringList{"Seq0000.bmp", "Seq0001.bmp"};
     QTest::newRow("negative start")
             << "-2" << "2" << 2
             << QStringList{"Seq00-1.bmp", "Seq00-2.bmp", "Seq0000.bmp", "Seq0001.bmp"};
-    QTest::newRow("one point") << "1" << "3" << 1 << frameNames(1, 3);
+    QTest::newRow("one point") << "1" << "3" << 1 << WindowDriver::frameNames(1, 3);
     QTest::newRow("0 frames") << "1" << "0" << 3 << QStringList();
     QTest::newRow("negative frames") << "1" << "-3" << 3 << QStringList();
 }
@@ -333,23 +247,24 @@ void TestGeneration::numbering()
     QFETCH(QString, frames);
     QFETCH(int, points);
     QFETCH(QStringList, names);
-    open();
-    setText("Text3", start);
-    setText("Text4", frames);
-    draw(threePoints.mid(0, points));
-    const QImage drawn = m_window->canvas().image();
+    WindowDriver driver;
+    open(driver);
+    driver.setText("Text3", start);
+    driver.setText("Text4", frames);
+    driver.draw(threePoints.mid(0, points));
+    const QImage drawn = driver.window().canvas().image();
     bool cleared = false;
-    m_services->onPump = [&] {
-        cleared = cleared || m_window->canvas().image() == m_window->canvas().picture();
+    driver.services.onPump = [&] {
+        cleared = cleared || driver.window().canvas().image() == driver.window().canvas().picture();
     };
 
-    go();
+    driver.go();
 
-    QVERIFY(m_services->messages.isEmpty());
-    QCOMPARE(sequenceFiles(), names);
+    QVERIFY(driver.services.messages.isEmpty());
+    QCOMPARE(driver.sequenceFiles(), names);
     // The route is drawn again from a clear canvas, whether or not frames are written.
     QVERIFY(cleared);
-    QCOMPARE(m_window->canvas().image(), drawn);
+    QCOMPARE(driver.window().canvas().image(), drawn);
 }
 
 void TestGeneration::settingThatIsNoNumber_data()
@@ -368,19 +283,21 @@ void TestGeneration::settingThatIsNoNumber()
     QFETCH(QString, start);
     QFETCH(QString, frames);
     QFETCH(QString, field);
-    touch(frame(QStringLiteral("Seq0001.bmp")));
-    open();
-    draw(threePoints);
-    const QImage drawn = m_window->canvas().image();
-    setText("Text3", start);
-    setText("Text4", frames);
+    WindowDriver driver;
+    WindowDriver::writeFile(driver.frame(QStringLiteral("Seq0001.bmp")));
+    open(driver);
+    driver.draw(threePoints);
+    const QImage drawn = driver.window().canvas().image();
+    driver.setText("Text3", start);
+    driver.setText("Text4", frames);
 
-    go();
+    driver.go();
 
-    QCOMPARE(m_services->messages.size(), 1);
-    QVERIFY2(m_services->messages[0].text.contains(field), qPrintable(m_services->messages[0].text));
-    QCOMPARE(sequenceFiles(), QStringList(QStringLiteral("Seq0001.bmp")));
-    QCOMPARE(m_window->canvas().image(), drawn);
+    QCOMPARE(driver.services.messages.size(), 1);
+    QVERIFY2(driver.services.messages[0].text.contains(field),
+             qPrintable(driver.services.messages[0].text));
+    QCOMPARE(driver.sequenceFiles(), QStringList(QStringLiteral("Seq0001.bmp")));
+    QCOMPARE(driver.window().canvas().image(), drawn);
 }
 
 void TestGeneration::hostilePrefixStaysInside_data()
@@ -397,24 +314,25 @@ void TestGeneration::hostilePrefixStaysInside_data()
 void TestGeneration::hostilePrefixStaysInside()
 {
     QFETCH(QString, prefix);
-    prefix.replace(QStringLiteral("ABSOLUTE"), m_dir->path());
+    WindowDriver driver;
+    prefix.replace(QStringLiteral("ABSOLUTE"), driver.root());
     // Files a prefix reaching outside would match or overwrite.
-    QVERIFY(QDir().mkpath(sequences() + QStringLiteral("/a")));
+    QVERIFY(QDir().mkpath(driver.sequences() + QStringLiteral("/a")));
     for (const char *name : {"x0001.bmp", "sequences/a/b0001.bmp", "sequences/..0001.bmp",
                              "sequences/.0001.bmp", "sequences/Seq0001.bmp"})
-        touch(m_dir->path() + QLatin1Char('/') + QLatin1String(name));
-    const QStringList before = allFiles();
-    open();
-    setText("Text1", prefix);
-    draw(threePoints);
+        WindowDriver::writeFile(driver.root() + QLatin1Char('/') + QLatin1String(name));
+    const QStringList before = driver.allFiles();
+    open(driver);
+    driver.setText("Text1", prefix);
+    driver.draw(threePoints);
 
-    go();
+    driver.go();
 
-    QCOMPARE(m_services->messages.size(), 1);
-    QCOMPARE(m_services->messages[0].code, int(Services::Exclamation));
-    QVERIFY2(m_services->messages[0].text.contains(QStringLiteral("préfixe")),
-             qPrintable(m_services->messages[0].text));
-    QCOMPARE(allFiles(), before);
+    QCOMPARE(driver.services.messages.size(), 1);
+    QCOMPARE(driver.services.messages[0].code, int(Services::Exclamation));
+    QVERIFY2(driver.services.messages[0].text.contains(QStringLiteral("préfixe")),
+             qPrintable(driver.services.messages[0].text));
+    QCOMPARE(driver.allFiles(), before);
 }
 
 void TestGeneration::frameThatCannotBeWritten_data()
@@ -427,86 +345,90 @@ void TestGeneration::frameThatCannotBeWritten_data()
 void TestGeneration::frameThatCannotBeWritten()
 {
     QFETCH(bool, folderIsAFile);
-    open();
-    draw(threePoints);
-    QVERIFY(QDir(sequences()).removeRecursively());
+    WindowDriver driver;
+    open(driver);
+    driver.draw(threePoints);
+    QVERIFY(QDir(driver.sequences()).removeRecursively());
     if (folderIsAFile)
-        touch(sequences());
-    const QStringList before = allFiles();
+        WindowDriver::writeFile(driver.sequences());
+    const QStringList before = driver.allFiles();
 
-    go();
+    driver.go();
 
-    QCOMPARE(m_services->messages.size(), 1);
-    QCOMPARE(m_services->messages[0].code, int(Services::Critical));
-    QVERIFY2(m_services->messages[0].text.contains(frame(QStringLiteral("Seq0001.bmp"))),
-             qPrintable(m_services->messages[0].text));
-    QCOMPARE(allFiles(), before);
-    QCOMPARE(m_window->frameListing().count(), 0);
-    QVERIFY(control("Command2")->isEnabled());
+    QCOMPARE(driver.services.messages.size(), 1);
+    QCOMPARE(driver.services.messages[0].code, int(Services::Critical));
+    QVERIFY2(driver.services.messages[0].text.contains(driver.frame(QStringLiteral("Seq0001.bmp"))),
+             qPrintable(driver.services.messages[0].text));
+    QCOMPARE(driver.allFiles(), before);
+    QCOMPARE(driver.window().frameListing().count(), 0);
+    QVERIFY(driver.control("Command2")->isEnabled());
 }
 
 void TestGeneration::writeFailureMidRunKeepsEarlierFrames()
 {
+    WindowDriver driver;
     // A folder under the name of frame 3: frames 1 and 2 can be written, 3 cannot.
-    QVERIFY(QDir().mkpath(frame(QStringLiteral("Seq0003.bmp"))));
-    open();
-    setText("Text4", QStringLiteral("2"));
-    draw(threePoints);
+    QVERIFY(QDir().mkpath(driver.frame(QStringLiteral("Seq0003.bmp"))));
+    open(driver);
+    driver.setText("Text4", QStringLiteral("2"));
+    driver.draw(threePoints);
 
-    go();
+    driver.go();
 
-    QCOMPARE(m_services->messages.size(), 1);
-    QVERIFY2(m_services->messages[0].text.contains(frame(QStringLiteral("Seq0003.bmp"))),
-             qPrintable(m_services->messages[0].text));
-    QCOMPARE(sequenceFiles(), frameNames(1, 2));
-    QVERIFY(QFileInfo(frame(QStringLiteral("Seq0003.bmp"))).isDir());
-    QVERIFY(QDir(frame(QStringLiteral("Seq0003.bmp"))).isEmpty());
-    QCOMPARE(m_window->frameListing().names(), frameNames(1, 2));
+    QCOMPARE(driver.services.messages.size(), 1);
+    QVERIFY2(driver.services.messages[0].text.contains(driver.frame(QStringLiteral("Seq0003.bmp"))),
+             qPrintable(driver.services.messages[0].text));
+    QCOMPARE(driver.sequenceFiles(), WindowDriver::frameNames(1, 2));
+    QVERIFY(QFileInfo(driver.frame(QStringLiteral("Seq0003.bmp"))).isDir());
+    QVERIFY(QDir(driver.frame(QStringLiteral("Seq0003.bmp"))).isEmpty());
+    QCOMPARE(driver.window().frameListing().names(), WindowDriver::frameNames(1, 2));
 }
 
 void TestGeneration::deletionThatFails()
 {
-    for (const QString &name : frameNames(1, 3))
-        touch(frame(name));
-    Immutable locked(frame(frameName(2)));
+    WindowDriver driver;
+    for (const QString &name : WindowDriver::frameNames(1, 3))
+        WindowDriver::writeFile(driver.frame(name));
+    Immutable locked(driver.frame(WindowDriver::frameName(2)));
     if (!locked.done())
         QSKIP("cannot make a file undeletable here (chattr needs root on ext2/3/4)");
-    open();
-    draw(threePoints);
-    const QImage drawn = m_window->canvas().image();
+    open(driver);
+    driver.draw(threePoints);
+    const QImage drawn = driver.window().canvas().image();
 
-    go();
+    driver.go();
 
-    QCOMPARE(m_services->messages.size(), 2);
-    QCOMPARE(m_services->messages[1].code, int(Services::Critical));
-    QVERIFY2(m_services->messages[1].text.contains(frame(frameName(2))),
-             qPrintable(m_services->messages[1].text));
-    QVERIFY(sequenceFiles().contains(frameName(2)));
-    QCOMPARE(QFileInfo(frame(frameName(2))).size(), 3);
-    QCOMPARE(m_window->canvas().image(), drawn);
-    QVERIFY(!sequenceFiles().contains(frameName(1)));
+    QCOMPARE(driver.services.messages.size(), 2);
+    QCOMPARE(driver.services.messages[1].code, int(Services::Critical));
+    QVERIFY2(driver.services.messages[1].text.contains(driver.frame(WindowDriver::frameName(2))),
+             qPrintable(driver.services.messages[1].text));
+    QVERIFY(driver.sequenceFiles().contains(WindowDriver::frameName(2)));
+    QCOMPARE(QFileInfo(driver.frame(WindowDriver::frameName(2))).size(), 3);
+    QCOMPARE(driver.window().canvas().image(), drawn);
+    QVERIFY(!driver.sequenceFiles().contains(WindowDriver::frameName(1)));
 }
 
 void TestGeneration::quitDuringRun()
 {
-    open();
-    setText("Text4", QStringLiteral("2"));
-    draw(threePoints + QList<QPoint>{QPoint(380, 280)});
+    WindowDriver driver;
+    open(driver);
+    driver.setText("Text4", QStringLiteral("2"));
+    driver.draw(threePoints + QList<QPoint>{QPoint(380, 280)});
     int pumps = 0;
-    m_services->onPump = [&] {
+    driver.services.onPump = [&] {
         if (++pumps == 4)
-            QTest::mouseClick(control("CdeQuit"), Qt::LeftButton);
+            driver.click("CdeQuit");
     };
 
-    go();
+    driver.go();
 
-    QVERIFY(!m_window->isVisible());
+    QVERIFY(!driver.window().isVisible());
     // The batch in hand is finished, nothing after it is started.
-    const QStringList files = sequenceFiles();
+    const QStringList files = driver.sequenceFiles();
     QVERIFY2(files.size() >= 2 && files.size() < 8 && files.size() % 2 == 0, qPrintable(files.join(' ')));
-    QCOMPARE(files, frameNames(1, int(files.size())));
+    QCOMPARE(files, WindowDriver::frameNames(1, int(files.size())));
     for (const QString &name : files)
-        QCOMPARE(QImage(frame(name)).size(), QSize(400, 300));
+        QCOMPARE(QImage(driver.frame(name)).size(), QSize(400, 300));
 }
 
 QTEST_MAIN(TestGeneration)

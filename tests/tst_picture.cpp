@@ -1,28 +1,14 @@
-#include "ScriptedServices.h"
+#include "WindowDriver.h"
 #include "app/Trajet.h"
 #include "route/PictureLoader.h"
 
 #include <QBuffer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
 namespace {
-
-// Keeps every change of the mouse pointer, not only the last.
-class PointerLog : public ScriptedServices
-{
-public:
-    QList<bool> pointer;
-
-    void setBusyPointer(bool busy) override
-    {
-        pointer << busy;
-        ScriptedServices::setBusyPointer(busy);
-    }
-};
 
 QImage filled(int width, int height, const QColor &color)
 {
@@ -80,26 +66,20 @@ private slots:
 private:
     QString fixture(const QString &name, const QByteArray &bytes) const;
     void clickImage(const QString &answer);
-    QWidget *control(const char *name) const { return m_window->findChild<QWidget *>(QLatin1String(name)); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<PointerLog> m_services;
-    std::unique_ptr<Trajet> m_window;
+    std::unique_ptr<WindowDriver> m_driver;
 };
 
 void TestPicture::init()
 {
-    m_window.reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_services = std::make_unique<PointerLog>();
-    m_window = std::make_unique<Trajet>(m_dir->filePath(QStringLiteral("sequences")), *m_services);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_driver = std::make_unique<WindowDriver>();
+    m_driver->open();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_driver->window()));
 }
 
 QString TestPicture::fixture(const QString &name, const QByteArray &bytes) const
 {
-    const QString path = m_dir->filePath(name);
+    const QString path = m_driver->root() + QLatin1Char('/') + name;
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
@@ -108,31 +88,30 @@ QString TestPicture::fixture(const QString &name, const QByteArray &bytes) const
 
 void TestPicture::clickImage(const QString &answer)
 {
-    m_services->openAnswers << answer;
-    m_services->pointer.clear();
-    QTest::mouseClick(control("Command4"), Qt::LeftButton);
+    m_driver->services.openAnswers << answer;
+    m_driver->services.pointerChanges.clear();
+    m_driver->click("Command4");
 }
 
 void TestPicture::cancelChangesNothing()
 {
-    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(300, 200));
-    const QImage drawn = m_window->canvas().image();
+    m_driver->draw({QPoint(10, 10), QPoint(300, 200)});
+    const QImage drawn = m_driver->window().canvas().image();
     clickImage(QString());
 
-    QCOMPARE(m_services->openRequests.size(), 1);
-    const OpenDialogRequest &request = m_services->openRequests.constFirst();
+    QCOMPARE(m_driver->services.openRequests.size(), 1);
+    const OpenDialogRequest &request = m_driver->services.openRequests.constFirst();
     QCOMPARE(request.title, QStringLiteral("Ouvrir"));
     QCOMPARE(request.fileName, QString());
     QCOMPARE(request.defaultExtension, QStringLiteral("bmp"));
     QCOMPARE(request.filter, QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg"));
     QCOMPARE(request.initialFolder, QDir::currentPath());
 
-    QCOMPARE(m_window->canvas().image(), drawn);
-    QCOMPARE(m_window->pathList().count(), 2);
-    QVERIFY(!m_services->pointer.contains(true));
-    QVERIFY(!m_services->busyPointer);
-    QVERIFY(m_services->messages.isEmpty());
+    QCOMPARE(m_driver->window().canvas().image(), drawn);
+    QCOMPARE(m_driver->window().pathList().count(), 2);
+    QVERIFY(!m_driver->services.pointerChanges.contains(true));
+    QVERIFY(!m_driver->services.busyPointer);
+    QVERIFY(m_driver->services.messages.isEmpty());
 }
 
 void TestPicture::pictureSetsCanvasSize()
@@ -140,21 +119,20 @@ void TestPicture::pictureSetsCanvasSize()
     QImage map = filled(640, 480, QColor(20, 120, 60));
     map.setPixelColor(639, 479, Qt::yellow);
     const QString path = fixture(QStringLiteral("carte.bmp"), encoded(map, "BMP"));
-    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(300, 200));
+    m_driver->draw({QPoint(10, 10), QPoint(300, 200)});
     clickImage(path);
 
-    QCOMPARE(m_window->canvas().size(), QSize(640, 480));
-    QCOMPARE(control("Picture1")->size(), QSize(640, 480));
-    QCOMPARE(m_window->canvas().image(), map.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(m_driver->window().canvas().size(), QSize(640, 480));
+    QCOMPARE(m_driver->control("Picture1")->size(), QSize(640, 480));
+    QCOMPARE(m_driver->window().canvas().image(), map.convertToFormat(QImage::Format_RGB32));
     // The drawings went with the old picture; the route stays for the next replay.
-    QCOMPARE(m_window->pathList().count(), 2);
-    QCOMPARE(m_services->pointer, QList<bool>({true, false}));
-    QVERIFY(m_services->messages.isEmpty());
+    QCOMPARE(m_driver->window().pathList().count(), 2);
+    QCOMPARE(m_driver->services.pointerChanges, QList<bool>({true, false}));
+    QVERIFY(m_driver->services.messages.isEmpty());
 
     // The dialog opens again where the picture was taken.
     clickImage(QString());
-    QCOMPARE(m_services->openRequests.last().initialFolder, m_dir->path());
+    QCOMPARE(m_driver->services.openRequests.last().initialFolder, m_driver->root());
 }
 
 void TestPicture::refusedFileLeavesFormerPicture_data()
@@ -175,16 +153,16 @@ void TestPicture::refusedFileLeavesFormerPicture()
     QFETCH(QByteArray, bytes);
     const QImage former = filled(300, 200, QColor(90, 90, 200));
     clickImage(fixture(QStringLiteral("avant.bmp"), encoded(former, "BMP")));
-    QCOMPARE(m_window->canvas().picture(), former);
+    QCOMPARE(m_driver->window().canvas().picture(), former);
 
-    const QString path = bytes.isEmpty() ? m_dir->filePath(QStringLiteral("absent.bmp"))
+    const QString path = bytes.isEmpty() ? m_driver->root() + QStringLiteral("/absent.bmp")
                                          : fixture(QStringLiteral("mauvais.bmp"), bytes);
     clickImage(path);
-    QCOMPARE(m_window->canvas().picture(), former);
-    QCOMPARE(m_window->canvas().size(), QSize(300, 200));
-    QVERIFY(!m_services->pointer.isEmpty());
-    QCOMPARE(m_services->pointer.last(), false);
-    QVERIFY(m_services->messages.isEmpty());
+    QCOMPARE(m_driver->window().canvas().picture(), former);
+    QCOMPARE(m_driver->window().canvas().size(), QSize(300, 200));
+    QVERIFY(!m_driver->services.pointerChanges.isEmpty());
+    QCOMPARE(m_driver->services.pointerChanges.last(), false);
+    QVERIFY(m_driver->services.messages.isEmpty());
 }
 
 void TestPicture::readsUprightAndOpaque_data()
@@ -231,11 +209,12 @@ void TestPicture::readsUprightAndOpaque()
 
 void TestPicture::largePictureScrolls()
 {
+    Trajet &window = m_driver->window();
     clickImage(fixture(QStringLiteral("grande.png"), encoded(filled(3000, 2000, Qt::white), "PNG")));
-    QCOMPARE(m_window->canvas().size(), QSize(3000, 2000));
+    QCOMPARE(window.canvas().size(), QSize(3000, 2000));
     QCoreApplication::processEvents();
 
-    auto *area = m_window->findChild<QScrollArea *>();
+    auto *area = window.findChild<QScrollArea *>();
     QVERIFY(area);
     QScrollBar *across = area->horizontalScrollBar();
     QScrollBar *down = area->verticalScrollBar();
@@ -245,14 +224,14 @@ void TestPicture::largePictureScrolls()
 
     // A click on what the window shows near the bottom right of the scrolled map.
     const QSize room = area->viewport()->size();
-    const QPoint inWindow = area->viewport()->mapTo(m_window.get(), QPoint(room.width() - 5, room.height() - 5));
-    QWidget *target = m_window->childAt(inWindow);
-    QCOMPARE(target, control("Picture1"));
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(m_window.get(), inWindow));
+    const QPoint inWindow = area->viewport()->mapTo(&window, QPoint(room.width() - 5, room.height() - 5));
+    QWidget *target = window.childAt(inWindow);
+    QCOMPARE(target, m_driver->control("Picture1"));
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, inWindow));
 
     const QPoint expected = QPoint(across->value(), down->value()) + QPoint(room.width() - 5, room.height() - 5);
     QCOMPARE(expected, QPoint(2995, 1995));
-    QCOMPARE(m_window->pathList().item(0),
+    QCOMPARE(window.pathList().item(0),
              QStringLiteral("%1,%2,4,16711680").arg(expected.x() * 15).arg(expected.y() * 15));
 }
 

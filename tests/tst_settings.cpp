@@ -1,4 +1,4 @@
-#include "ScriptedServices.h"
+#include "WindowDriver.h"
 #include "app/Trajet.h"
 #include "platform/Canvas.h"
 #include "platform/ListStore.h"
@@ -9,7 +9,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -63,22 +62,16 @@ private slots:
     void colourDialogOpensOnColourWithTitle();
 
 private:
-    QWidget *control(const char *name) const { return m_window->findChild<QWidget *>(QLatin1String(name)); }
-    QLineEdit *widthEdit() const { return qobject_cast<QLineEdit *>(control("Text2")); }
-    void click(int x, int y) { QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(x, y)); }
+    QLineEdit *widthEdit() const { return qobject_cast<QLineEdit *>(m_driver->control("Text2")); }
+    void click(int x, int y) { m_driver->draw({QPoint(x, y)}); }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedServices> m_services;
-    std::unique_ptr<Trajet> m_window;
+    std::unique_ptr<WindowDriver> m_driver;
 };
 
 void TestSettings::init()
 {
-    m_window.reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_services = std::make_unique<ScriptedServices>();
-    m_window = std::make_unique<Trajet>(m_dir->path() + QStringLiteral("/sequences"), *m_services);
-    m_window->show();
+    m_driver = std::make_unique<WindowDriver>();
+    m_driver->open();
 }
 
 void TestSettings::widthField_data()
@@ -107,16 +100,16 @@ void TestSettings::widthField()
     QFETCH(int, width);
     widthEdit()->setText(text);
     QCOMPARE(widthEdit()->text(), field);
-    QCOMPARE(m_window->canvas().penWidth(), width);
+    QCOMPARE(m_driver->window().canvas().penWidth(), width);
 
     click(20, 40);
     click(380, 40);
-    const QStringList record = m_window->pathList().item(1).split(QLatin1Char(','));
+    const QStringList record = m_driver->window().pathList().item(1).split(QLatin1Char(','));
     QCOMPARE(record, QStringList({QStringLiteral("5700"), QStringLiteral("600"),
                                   QString::number(width), QStringLiteral("16711680")}));
-    const QImage &drawn = m_window->canvas().image();
-    QVERIFY(qAbs(thickness(drawn, m_window->canvas().picture(), blue, 200, 40) - width) < 0.3);
-    QCOMPARE(replayed(*m_window), drawn);
+    const QImage &drawn = m_driver->window().canvas().image();
+    QVERIFY(qAbs(thickness(drawn, m_driver->window().canvas().picture(), blue, 200, 40) - width) < 0.3);
+    QCOMPARE(replayed(m_driver->window()), drawn);
 }
 
 void TestSettings::typingNoNumberPutsFourBack()
@@ -127,7 +120,7 @@ void TestSettings::typingNoNumberPutsFourBack()
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, QStringLiteral("z"));
     QCOMPARE(field->text(), QStringLiteral("4"));
-    QCOMPARE(m_window->canvas().penWidth(), 4);
+    QCOMPARE(m_driver->window().canvas().penWidth(), 4);
 
     QTest::keyClick(field, Qt::Key_End);
     QTest::keyClick(field, Qt::Key_Backspace);
@@ -140,36 +133,36 @@ void TestSettings::chosenColourDrawsNextSegments()
 {
     click(20, 40);
     click(200, 40);
-    m_services->colorAnswers = {red};
-    QTest::mouseClick(control("Echant"), Qt::LeftButton);
-    QCOMPARE(m_services->colorTitles, QStringList(QStringLiteral("Couleur du trait")));
-    QCOMPARE(m_services->colorInitials, QList<QColor>({blue}));
-    QCOMPARE(qobject_cast<Panel3D *>(control("Echant"))->backColor(), red);
-    QCOMPARE(m_window->canvas().penColor(), red);
+    m_driver->services.colorAnswers = {red};
+    m_driver->click("Echant");
+    QCOMPARE(m_driver->services.colorTitles, QStringList(QStringLiteral("Couleur du trait")));
+    QCOMPARE(m_driver->services.colorInitials, QList<QColor>({blue}));
+    QCOMPARE(qobject_cast<Panel3D *>(m_driver->control("Echant"))->backColor(), red);
+    QCOMPARE(m_driver->window().canvas().penColor(), red);
 
     click(380, 40);
-    QCOMPARE(m_window->pathList().item(1), QStringLiteral("3000,600,4,16711680"));
-    QCOMPARE(m_window->pathList().item(2), QStringLiteral("5700,600,4,255"));
-    const QImage &drawn = m_window->canvas().image();
+    QCOMPARE(m_driver->window().pathList().item(1), QStringLiteral("3000,600,4,16711680"));
+    QCOMPARE(m_driver->window().pathList().item(2), QStringLiteral("5700,600,4,255"));
+    const QImage &drawn = m_driver->window().canvas().image();
     QCOMPARE(drawn.pixelColor(100, 40), blue);
     QCOMPARE(drawn.pixelColor(300, 40), red);
-    const QImage again = replayed(*m_window);
+    const QImage again = replayed(m_driver->window());
     QCOMPARE(again, drawn);
     QCOMPARE(again.pixelColor(100, 40), blue);
 }
 
 void TestSettings::cancelKeepsColour()
 {
-    auto *swatch = qobject_cast<Panel3D *>(control("Echant"));
-    m_services->colorAnswers = {green};
+    auto *swatch = qobject_cast<Panel3D *>(m_driver->control("Echant"));
+    m_driver->services.colorAnswers = {green};
     QTest::mouseClick(swatch, Qt::LeftButton);
     QTest::mouseClick(swatch, Qt::LeftButton);   // no answer left: cancelled
-    QCOMPARE(m_services->colorInitials, QList<QColor>({blue, green}));
+    QCOMPARE(m_driver->services.colorInitials, QList<QColor>({blue, green}));
     QCOMPARE(swatch->backColor(), green);
 
     click(20, 40);
     click(380, 40);
-    QCOMPARE(m_window->canvas().image().pixelColor(200, 40), green);
+    QCOMPARE(m_driver->window().canvas().image().pixelColor(200, 40), green);
 }
 
 void TestSettings::colourDialogOpensOnColourWithTitle_data()

@@ -1,4 +1,4 @@
-#include "ScriptedServices.h"
+#include "WindowDriver.h"
 #include "app/Trajet.h"
 #include "platform/Button3D.h"
 #include "platform/CanvasView.h"
@@ -6,26 +6,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-void touch(const QString &path)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("x");
-}
-
-}
 
 class TestTrajet : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init();
     void startUpCreatesSequenceFolder();
     void secondStartListsOlderFrames();
     void prefixChangeRefiltersListing();
@@ -37,66 +24,45 @@ private slots:
     void anyButtonAddsPoint_data();
     void anyButtonAddsPoint();
     void quitCloses();
-
-private:
-    QString sequences() const { return m_dir->path() + QStringLiteral("/sequences"); }
-    QWidget *control(const char *name) const;
-
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<ScriptedServices> m_services;
-    std::unique_ptr<Trajet> m_window;
 };
-
-void TestTrajet::init()
-{
-    m_window.reset();
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_services = std::make_unique<ScriptedServices>();
-}
-
-QWidget *TestTrajet::control(const char *name) const
-{
-    QWidget *widget = m_window->findChild<QWidget *>(QLatin1String(name));
-    if (!widget)
-        qWarning("no control %s", name);
-    return widget;
-}
 
 void TestTrajet::startUpCreatesSequenceFolder()
 {
-    QVERIFY(!QFileInfo::exists(sequences()));
-    m_window = std::make_unique<Trajet>(sequences(), *m_services);
-    QVERIFY(QFileInfo(sequences()).isDir());
-    QCOMPARE(m_window->frameListing().folder(), sequences());
-    QCOMPARE(m_window->frameListing().prefix(), QStringLiteral("Seq"));
-    QCOMPARE(m_window->frameListing().count(), 0);
-    QVERIFY(m_services->messages.isEmpty());
+    WindowDriver driver;
+    // A first start: no sequence folder yet.
+    QVERIFY(QDir().rmdir(driver.sequences()));
+    QVERIFY(!QFileInfo::exists(driver.sequences()));
+    driver.create();
+    QVERIFY(QFileInfo(driver.sequences()).isDir());
+    QCOMPARE(driver.window().frameListing().folder(), driver.sequences());
+    QCOMPARE(driver.window().frameListing().prefix(), QStringLiteral("Seq"));
+    QCOMPARE(driver.window().frameListing().count(), 0);
+    QVERIFY(driver.services.messages.isEmpty());
 }
 
 void TestTrajet::secondStartListsOlderFrames()
 {
-    QVERIFY(QDir().mkpath(sequences()));
+    WindowDriver driver;
     for (const char *name : {"Seq0002.bmp", "Seq0001.bmp", "Other0001.bmp", "Seq0001.txt", "seq0003.bmp"})
-        touch(sequences() + QLatin1Char('/') + QLatin1String(name));
-    m_window = std::make_unique<Trajet>(sequences(), *m_services);
-    QCOMPARE(m_window->frameListing().names(),
+        WindowDriver::writeFile(driver.frame(QLatin1String(name)));
+    driver.create();
+    QCOMPARE(driver.window().frameListing().names(),
              QStringList({QStringLiteral("Seq0001.bmp"), QStringLiteral("Seq0002.bmp")}));
-    QVERIFY(m_services->messages.isEmpty());
+    QVERIFY(driver.services.messages.isEmpty());
 }
 
 void TestTrajet::prefixChangeRefiltersListing()
 {
-    QVERIFY(QDir().mkpath(sequences()));
+    WindowDriver driver;
     for (const char *name : {"Seq0001.bmp", "Vol0001.bmp", "Volcan0001.bmp", "Vol[1]*.bmp"})
-        touch(sequences() + QLatin1Char('/') + QLatin1String(name));
-    m_window = std::make_unique<Trajet>(sequences(), *m_services);
-    auto *prefix = qobject_cast<QLineEdit *>(control("Text1"));
-    prefix->setText(QStringLiteral("  Vol "));
-    QCOMPARE(m_window->frameListing().count(), 3);
-    prefix->setText(QStringLiteral("Vol["));
-    QCOMPARE(m_window->frameListing().names(), QStringList(QStringLiteral("Vol[1]*.bmp")));
-    prefix->setText(QString());
-    QCOMPARE(m_window->frameListing().count(), 4);
+        WindowDriver::writeFile(driver.frame(QLatin1String(name)));
+    driver.create();
+    driver.setText("Text1", QStringLiteral("  Vol "));
+    QCOMPARE(driver.window().frameListing().count(), 3);
+    driver.setText("Text1", QStringLiteral("Vol["));
+    QCOMPARE(driver.window().frameListing().names(), QStringList(QStringLiteral("Vol[1]*.bmp")));
+    driver.setText("Text1", QString());
+    QCOMPARE(driver.window().frameListing().count(), 4);
 }
 
 void TestTrajet::layout_data()
@@ -123,8 +89,9 @@ void TestTrajet::layout()
 {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
-    m_window = std::make_unique<Trajet>(sequences(), *m_services);
-    QWidget *widget = control(name.toLatin1().constData());
+    WindowDriver driver;
+    driver.create();
+    QWidget *widget = driver.control(name.toLatin1().constData());
     QVERIFY(widget);
     // Whole pixels at 15 twips each: positions may fall up to one pixel short.
     const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
@@ -138,11 +105,13 @@ void TestTrajet::layout()
 
 void TestTrajet::captionsAndSettings()
 {
-    m_window = std::make_unique<Trajet>(sequences(), *m_services);
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Corvelin"));
-    QCOMPARE(m_window->width(), 800);
-    QCOMPARE(m_window->palette().color(QPalette::Window), QColor(166, 202, 240));
-    QVERIFY(!m_window->windowIcon().isNull());
+    WindowDriver driver;
+    driver.create();
+    const Trajet &window = driver.window();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Corvelin"));
+    QCOMPARE(window.width(), 800);
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(166, 202, 240));
+    QVERIFY(!window.windowIcon().isNull());
 
     const QList<std::pair<const char *, QString>> captions = {
         {"SSPanel3", QStringLiteral("Préfixe fichiers générés :")},
@@ -152,15 +121,15 @@ void TestTrajet::captionsAndSettings()
         {"SSPanel6", QStringLiteral("Couleur :")},
     };
     for (const auto &[name, text] : captions)
-        QCOMPARE(qobject_cast<Panel3D *>(control(name))->caption(), text);
+        QCOMPARE(qobject_cast<Panel3D *>(driver.control(name))->caption(), text);
     const QList<std::pair<const char *, QString>> buttons = {
         {"Command4", QStringLiteral("Image")}, {"Command3", QStringLiteral("dernier")},
         {"Command1", QStringLiteral("tout")},  {"Command5", QStringLiteral("Test")},
         {"Command2", QStringLiteral("GO")},    {"CdeQuit", QStringLiteral("Quitter")},
     };
     for (const auto &[name, text] : buttons)
-        QCOMPARE(qobject_cast<Button3D *>(control(name))->text(), text);
-    QCOMPARE(qobject_cast<QLabel *>(control("Label1"))->text(), QStringLiteral("Efface"));
+        QCOMPARE(qobject_cast<Button3D *>(driver.control(name))->text(), text);
+    QCOMPARE(qobject_cast<QLabel *>(driver.control("Label1"))->text(), QStringLiteral("Efface"));
 
     const QList<std::tuple<const char *, QString, int>> fields = {
         {"Text1", QStringLiteral("Seq"), 32767},
@@ -169,43 +138,39 @@ void TestTrajet::captionsAndSettings()
         {"Text2", QStringLiteral("4"), 2},
     };
     for (const auto &[name, text, maxLength] : fields) {
-        auto *edit = qobject_cast<QLineEdit *>(control(name));
+        auto *edit = qobject_cast<QLineEdit *>(driver.control(name));
         QCOMPARE(edit->text(), text);
         QCOMPARE(edit->maxLength(), maxLength);
     }
-    QCOMPARE(qobject_cast<Panel3D *>(control("Echant"))->backColor(), QColor(0, 0, 255));
-    QCOMPARE(m_window->canvas().size(), QSize(400, 300));
+    QCOMPARE(qobject_cast<Panel3D *>(driver.control("Echant"))->backColor(), QColor(0, 0, 255));
+    QCOMPARE(window.canvas().size(), QSize(400, 300));
 }
 
 void TestTrajet::clickStoresRecord()
 {
-    m_window = std::make_unique<Trajet>(sequences(), *m_services);
-    m_window->show();
-    QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, QPoint(10, 15));
-    QCOMPARE(m_window->pathList().count(), 1);
-    QCOMPARE(m_window->pathList().item(0), QStringLiteral("150,225,4,16711680"));
+    WindowDriver driver;
+    driver.open();
+    driver.draw({QPoint(10, 15)});
+    QCOMPARE(driver.window().pathList().count(), 1);
+    QCOMPARE(driver.window().pathList().item(0), QStringLiteral("150,225,4,16711680"));
     // The first point leaves no mark.
-    QCOMPARE(m_window->canvas().image(), m_window->canvas().picture());
+    QCOMPARE(driver.window().canvas().image(), driver.window().canvas().picture());
 }
 
 void TestTrajet::segmentsUseTheirOwnPoint()
 {
-    m_window = std::make_unique<Trajet>(sequences(), *m_services);
-    m_window->show();
-    QWidget *canvas = control("Picture1");
-    auto *width = qobject_cast<QLineEdit *>(control("Text2"));
-    auto *swatch = qobject_cast<Panel3D *>(control("Echant"));
+    WindowDriver driver;
+    driver.open();
+    driver.draw({QPoint(20, 250)});
+    driver.setText("Text2", QStringLiteral("12"));
+    qobject_cast<Panel3D *>(driver.control("Echant"))->setBackColor(QColor(255, 0, 0));
+    driver.draw({QPoint(380, 250)});
 
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(20, 250));
-    width->setText(QStringLiteral("12"));
-    swatch->setBackColor(QColor(255, 0, 0));
-    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(380, 250));
-
-    QCOMPARE(m_window->pathList().item(1), QStringLiteral("5700,3750,12,255"));
-    const QImage &image = m_window->canvas().image();
+    QCOMPARE(driver.window().pathList().item(1), QStringLiteral("5700,3750,12,255"));
+    const QImage &image = driver.window().canvas().image();
     QCOMPARE(image.pixelColor(200, 250), QColor(Qt::red));
     QCOMPARE(image.pixelColor(200, 245), QColor(Qt::red));   // 12 px wide
-    QCOMPARE(image.pixelColor(200, 240), m_window->canvas().picture().pixelColor(200, 240));
+    QCOMPARE(image.pixelColor(200, 240), driver.window().canvas().picture().pixelColor(200, 240));
 }
 
 void TestTrajet::anyButtonAddsPoint_data()
@@ -220,19 +185,19 @@ void TestTrajet::anyButtonAddsPoint()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, shift);
-    m_window = std::make_unique<Trajet>(sequences(), *m_services);
-    m_window->show();
-    QTest::mouseClick(control("Picture1"), button, shift, QPoint(1, 2));
-    QCOMPARE(m_window->pathList().item(0), QStringLiteral("15,30,4,16711680"));
+    WindowDriver driver;
+    driver.open();
+    QTest::mouseClick(driver.control("Picture1"), button, shift, QPoint(1, 2));
+    QCOMPARE(driver.window().pathList().item(0), QStringLiteral("15,30,4,16711680"));
 }
 
 void TestTrajet::quitCloses()
 {
-    m_window = std::make_unique<Trajet>(sequences(), *m_services);
-    m_window->show();
-    QVERIFY(m_window->isVisible());
-    QTest::mouseClick(control("CdeQuit"), Qt::LeftButton);
-    QVERIFY(!m_window->isVisible());
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(driver.window().isVisible());
+    driver.click("CdeQuit");
+    QVERIFY(!driver.window().isVisible());
 }
 
 QTEST_MAIN(TestTrajet)
