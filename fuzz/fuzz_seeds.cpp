@@ -3,11 +3,9 @@
 
 #include "HandMadePicture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageWriter>
 
 #include <cstdio>
 
@@ -17,18 +15,6 @@ bool store(const QDir &folder, const QString &name, const QByteArray &bytes)
 {
     QFile file(folder.filePath(name));
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray jpeg(const QImage &image, bool progressive)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.setQuality(50);
-    writer.write(image);
-    return bytes;
 }
 
 }
@@ -59,8 +45,8 @@ int main(int argc, char *argv[])
                      HandMadePicture::bitfieldsBmp(image, 16, 0xf800, 0x07e0, 0x001f))
             && store(folder, "32-bitfields.bmp",
                      HandMadePicture::bitfieldsBmp(image, 32, 0xff0000, 0x00ff00, 0x0000ff))
-            && store(folder, "baseline.jpg", jpeg(image, false))
-            && store(folder, "progressive.jpg", jpeg(image, true))
+            && store(folder, "baseline.jpg", HandMadePicture::jpeg(image, false))
+            && store(folder, "progressive.jpg", HandMadePicture::jpeg(image, true))
             && store(folder, "scans.jpg", HandMadePicture::progressiveJpeg(QSize(16, 16), 8));
     if (!written) {
         std::fprintf(stderr, "fuzz_seeds: cannot write into %s\n", argv[1]);

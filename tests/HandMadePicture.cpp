@@ -1,5 +1,7 @@
 #include "HandMadePicture.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QtEndian>
 
 #include <array>
@@ -206,4 +208,15 @@ QByteArray HandMadePicture::progressiveJpeg(const QSize &size, int acScans)
         jpeg += ac.finish();
     }
     return jpeg + QByteArray("\xff\xd9", 2);
+}
+
+QByteArray HandMadePicture::jpeg(const QImage &image, bool progressive)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
 }

@@ -23,6 +23,9 @@ public:
     // Overwrites the size a BMP's header claims, leaving its pixel data as it was.
     static void claimBmpSize(QByteArray &bmp, qint32 width, qint32 height);
 
+    // A JPEG as Qt's writer makes it, baseline or progressive.
+    static QByteArray jpeg(const QImage &image, bool progressive);
+
     // A mid-grey progressive JPEG of one component: a DC scan, then AC scans that
     // each code every block, so each one costs a decoder a pass over the picture.
     static QByteArray progressiveJpeg(const QSize &size, int acScans);

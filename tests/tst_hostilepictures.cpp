@@ -1,10 +1,7 @@
 #include "HandMadePicture.h"
-#include "ScriptedServices.h"
+#include "WindowDriver.h"
 #include "app/Trajet.h"
 
-#include <QBuffer>
-#include <QImageWriter>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
@@ -19,17 +16,6 @@ QImage halves(int width, int height, const QColor &top, const QColor &bottom)
         for (int x = 0; x < width; ++x)
             image.setPixelColor(x, y, top);
     return image;
-}
-
-QByteArray jpeg(const QImage &image, bool progressive)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setProgressiveScanWrite(progressive);
-    writer.write(image);
-    return bytes;
 }
 
 bool near(const QColor &actual, const QColor &expected)
@@ -98,9 +84,9 @@ void TestHostilePictures::hostileFile_data()
     QTest::newRow("top-down, -2^31 rows") << "carte.bmp" << lowest << refused << QColor() << QColor();
 
     // The content decides, not the name: a photo saved as .bmp is still a photo.
-    QTest::newRow("JPEG named .bmp") << "carte.bmp" << jpeg(picture, false) << QSize(20, 10)
+    QTest::newRow("JPEG named .bmp") << "carte.bmp" << HandMadePicture::jpeg(picture, false) << QSize(20, 10)
                                      << QColor(Qt::red) << QColor(Qt::blue);
-    QTest::newRow("progressive JPEG") << "photo.jpg" << jpeg(picture, true) << QSize(20, 10)
+    QTest::newRow("progressive JPEG") << "photo.jpg" << HandMadePicture::jpeg(picture, true) << QSize(20, 10)
                                       << QColor(Qt::red) << QColor(Qt::blue);
 
     const QColor grey(128, 128, 128);
@@ -123,28 +109,24 @@ void TestHostilePictures::hostileFile()
     QFETCH(QColor, top);
     QFETCH(QColor, bottom);
 
-    QTemporaryDir dir;
-    ScriptedServices services;
-    Trajet window(dir.filePath(QStringLiteral("sequences")), services);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&driver.window()));
 
     QImage former(300, 200, QImage::Format_RGB32);
     former.fill(QColor(90, 90, 200));
-    const QString formerPath = dir.filePath(QStringLiteral("avant.bmp"));
+    const QString formerPath = driver.root() + QStringLiteral("/avant.bmp");
     QVERIFY(former.save(formerPath));
-    services.openAnswers << formerPath;
-    QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Command4")), Qt::LeftButton);
-    QCOMPARE(window.canvas().picture(), former);
+    driver.services.openAnswers << formerPath;
+    driver.click("Command4");
+    QCOMPARE(driver.window().canvas().picture(), former);
 
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-    file.close();
-    services.openAnswers << path;
-    QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Command4")), Qt::LeftButton);
+    const QString path = driver.root() + QLatin1Char('/') + name;
+    WindowDriver::writeFile(path, bytes);
+    driver.services.openAnswers << path;
+    driver.click("Command4");
 
+    const Trajet &window = driver.window();
     const QImage shown = window.canvas().picture();
     if (!size.isValid()) {
         QCOMPARE(shown, former);
@@ -155,8 +137,8 @@ void TestHostilePictures::hostileFile()
         QVERIFY2(near(shown.pixelColor(low), bottom), qPrintable(shown.pixelColor(low).name()));
     }
     QCOMPARE(window.canvas().size(), window.canvas().picture().size());
-    QVERIFY(!services.busyPointer);
-    QVERIFY(services.messages.isEmpty());
+    QVERIFY(!driver.services.busyPointer);
+    QVERIFY(driver.services.messages.isEmpty());
 }
 
 QTEST_MAIN(TestHostilePictures)
