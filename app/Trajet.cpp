@@ -37,7 +37,7 @@ int px(int twips)
 
 void place(QWidget *widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(px(left), px(top), px(width), px(height));
+    widget->setGeometry(Twips::toPixels(QRect(left, top, width, height)));
 }
 
 template<typename Control>
