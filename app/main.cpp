@@ -21,8 +21,8 @@ bool displayAvailable()
 int main(int argc, char *argv[])
 {
     if (!displayAvailable()) {
-        std::fputs("corvelin: no display found (DISPLAY is not set); run it in a desktop "
-                   "session, or under Xvfb: xvfb-run ./corvelin\n", stderr);
+        std::fprintf(stderr, "corvelin: no display found (DISPLAY is not set); run it in a desktop "
+                             "session, or under Xvfb: xvfb-run %s\n", argv[0]);
         return 1;
     }
     QApplication app(argc, argv);

@@ -13,12 +13,6 @@ Panel3D::Panel3D(const QString &caption, QWidget *parent)
     setBackColor(QColor(192, 192, 192));
 }
 
-void Panel3D::setCaption(const QString &caption)
-{
-    m_caption = caption;
-    update();
-}
-
 QString Panel3D::caption() const
 {
     return m_caption;

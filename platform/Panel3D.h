@@ -12,7 +12,6 @@ class Panel3D : public QFrame
 public:
     explicit Panel3D(const QString &caption = QString(), QWidget *parent = nullptr);
 
-    void setCaption(const QString &caption);
     QString caption() const;
     void setBackColor(const QColor &color);
     QColor backColor() const;

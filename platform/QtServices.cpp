@@ -18,12 +18,15 @@ int QtServices::messageBox(const QString &text, int code)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(applicationTitle);
+    // File names in messages are shown as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (code & 0x70) {
     case Critical: box.setIcon(QMessageBox::Critical); break;
     case Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Question: box.setIcon(QMessageBox::Question); break;
     case Information: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::Question); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
     }
     if ((code & 0x7) == OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

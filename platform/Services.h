@@ -25,6 +25,7 @@ public:
         OkOnly = 0,
         OkCancel = 1,
         Critical = 16,
+        Question = 32,
         Exclamation = 48,
         Information = 64,
     };

@@ -10,11 +10,6 @@ int fromPixels(double pixels)
     return static_cast<int>(std::lround(pixels)) * perPixel;
 }
 
-double toPixels(double twips)
-{
-    return twips / perPixel;
-}
-
 QPointF toPixels(const QPointF &twips)
 {
     return twips / perPixel;

@@ -9,7 +9,6 @@ namespace Twips {
 constexpr int perPixel = 15;
 
 int fromPixels(double pixels);
-double toPixels(double twips);
 QPointF toPixels(const QPointF &twips);
 // Layout rectangles: whole pixels, fractions dropped.
 QRect toPixels(const QRect &twips);

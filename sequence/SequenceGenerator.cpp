@@ -21,7 +21,7 @@ const QString paragraph = QStringLiteral("\n\n");
 
 QString notANumber(const QString &field)
 {
-    return QStringLiteral("Le champ « %1 » doit contenir un nombre entier de -32768 à 32767.")
+    return QStringLiteral("Le champ « %1 » doit contenir un nombre.")
             .arg(field);
 }
 
@@ -47,12 +47,12 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
     }
     // Settings first: nothing is deleted for a run that could not take place.
     bool ready = readSettings(prefix, startNumber, framesPerPoint);
+    // Frames another program put there since the last look must be asked about too.
+    m_listing.refresh();
     if (ready && m_listing.count() > 0) {
         OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
         ready = m_listing.count() == 0;
     }
-    if (!ready)
-        m_listing.refresh();
     return ready;
 }
 
@@ -63,9 +63,9 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     const auto frames = NumberText::toInt16(framesPerPoint);
     QString problem;
     if (!start)
-        problem = notANumber(QStringLiteral("No départ :"));
+        problem = notANumber(QStringLiteral("No départ"));
     else if (!frames)
-        problem = notANumber(QStringLiteral("Frames :"));
+        problem = notANumber(QStringLiteral("Frames"));
     else {
         const qint64 last = *start + std::max<qint64>(0, m_route.count() * *frames - 1);
         problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last);

@@ -86,8 +86,8 @@ void TestBadInput::typedThenGo_data()
 
     const QString badPrefix = QStringLiteral("ne peut pas servir");
     const QString tooLong = QStringLiteral("trop long");
-    const QString start = QStringLiteral("« No départ : »");
-    const QString frames = QStringLiteral("« Frames : »");
+    const QString start = QStringLiteral("« No départ »");
+    const QString frames = QStringLiteral("« Frames »");
     const QStringList none;
     auto row = [](const char *name, const char *field, const QString &typed, const QString &shown,
                   const QString &message, const QStringList &frames, const QStringList &deleted) {

@@ -83,11 +83,14 @@ void TestGeneration::emptyRouteOnlyTellsSo()
 void TestGeneration::confirmationCancelled_data()
 {
     QTest::addColumn<QStringList>("existing");
+    // Written once the window is open, as another program would.
+    QTest::addColumn<bool>("later");
     QTest::addColumn<QString>("text");
-    QTest::newRow("one file") << QStringList{QStringLiteral("Seq0001.bmp")}
-                              << QStringLiteral("Un fichier séquence (Seq0001.bmp) existe déjà !\n\n"
-                                                "Voulez-vous le supprimer pour continuer ?");
-    QTest::newRow("twelve files") << WindowDriver::frameNames(1, 12)
+    const QString one = QStringLiteral("Un fichier séquence (Seq0001.bmp) existe déjà !\n\n"
+                                       "Voulez-vous le supprimer pour continuer ?");
+    QTest::newRow("one file") << QStringList{QStringLiteral("Seq0001.bmp")} << false << one;
+    QTest::newRow("one file, put there later") << QStringList{QStringLiteral("Seq0001.bmp")} << true << one;
+    QTest::newRow("twelve files") << WindowDriver::frameNames(1, 12) << false
                                   << QStringLiteral("Des fichiers séquences (de Seq0001.bmp à Seq0012.bmp) "
                                                     "existent déjà !\n\n"
                                                     "Voulez-vous les supprimer pour continuer ?");
@@ -96,11 +99,18 @@ void TestGeneration::confirmationCancelled_data()
 void TestGeneration::confirmationCancelled()
 {
     QFETCH(QStringList, existing);
+    QFETCH(bool, later);
     QFETCH(QString, text);
     WindowDriver driver;
-    for (const QString &name : existing)
-        WindowDriver::writeFile(driver.frame(name));
+    const auto writeExisting = [&] {
+        for (const QString &name : existing)
+            WindowDriver::writeFile(driver.frame(name));
+    };
+    if (!later)
+        writeExisting();
     open(driver);
+    if (later)
+        writeExisting();
     driver.draw(threePoints);
     const QImage drawn = driver.window().canvas().image();
     QCOMPARE(drawn.pixelColor(onSegment2), routeColor);
@@ -272,10 +282,10 @@ void TestGeneration::settingThatIsNoNumber_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("frames");
     QTest::addColumn<QString>("field");
-    QTest::newRow("start letters") << "ab" << "1" << "« No départ : »";
-    QTest::newRow("start empty") << " " << "1" << "« No départ : »";
-    QTest::newRow("frames letters") << "1" << "x" << "« Frames : »";
-    QTest::newRow("frames empty") << "1" << "" << "« Frames : »";
+    QTest::newRow("start letters") << "ab" << "1" << "« No départ »";
+    QTest::newRow("start empty") << " " << "1" << "« No départ »";
+    QTest::newRow("frames letters") << "1" << "x" << "« Frames »";
+    QTest::newRow("frames empty") << "1" << "" << "« Frames »";
 }
 
 void TestGeneration::settingThatIsNoNumber()

@@ -1,0 +1,71 @@
+#include "platform/QtServices.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+// The real message boxes: their buttons, icon and title, and texts shown as they are.
+class TestQtServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageBox_data();
+    void messageBox();
+};
+
+void TestQtServices::messageBox_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("pressOk");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("withCancel");
+
+    QTest::newRow("question, OK") << 49 << true << int(Services::Ok) << int(QMessageBox::Warning) << true;
+    QTest::newRow("question, Cancel") << 49 << false << int(Services::Cancel) << int(QMessageBox::Warning) << true;
+    QTest::newRow("notice") << 64 << true << int(Services::Ok) << int(QMessageBox::Information) << false;
+    QTest::newRow("failure") << 16 << true << int(Services::Ok) << int(QMessageBox::Critical) << false;
+    QTest::newRow("plain") << 0 << true << int(Services::Ok) << int(QMessageBox::NoIcon) << false;
+}
+
+void TestQtServices::messageBox()
+{
+    QFETCH(int, code);
+    QFETCH(bool, pressOk);
+    QFETCH(int, answer);
+    QFETCH(int, icon);
+    QFETCH(bool, withCancel);
+
+    // A prefix may hold what looks like markup; the name must show as it is.
+    const QString text = QStringLiteral("Un fichier séquence (<b>x&amp;0001.bmp) existe déjà !\n\n"
+                                        "Voulez-vous le supprimer pour continuer ?");
+    QString title;
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    int shownIcon = -1;
+    bool hasCancel = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        shown = box->text();
+        format = box->textFormat();
+        shownIcon = box->icon();
+        hasCancel = box->button(QMessageBox::Cancel) != nullptr;
+        box->button(pressOk ? QMessageBox::Ok : QMessageBox::Cancel)->click();
+    });
+
+    QtServices services;
+    QCOMPARE(services.messageBox(text, code), answer);
+    QCOMPARE(title, QStringLiteral("Corvelin"));
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(hasCancel, withCancel);
+}
+
+QTEST_MAIN(TestQtServices)
+#include "tst_qtservices.moc"
