@@ -42,17 +42,18 @@ private:
     void startUp();
     void dockPanels();
 
+    // The handler table: one handler per control and event.
     void Picture1_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF &twips);
-    void Text1_Change();
-    void Command2_Click();
-    void Text2_Change();
-    void Echant_Click();
-    void Bouton_Click();
-    void CdeQuit_Click();
-    void Command4_Click();
-    void Command5_Click();
     void Command3_Click();
     void Command1_Click();
+    void Command4_Click();
+    void Text1_Change();
+    void Text2_Change();
+    void Echant_Click();
+    void Command5_Click();
+    void Command2_Click();
+    void Bouton_Click();
+    void CdeQuit_Click();
 
     // While a long handler runs, the settings, commands and canvas take no input;
     // only "Quitter" stays active, and it ends the run after the step in hand.
