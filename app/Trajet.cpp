@@ -11,8 +11,10 @@
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
 #include "resources/BuiltInPictures.h"
+#include "sequence/FolderLock.h"
 #include "sequence/SequenceGenerator.h"
 #include "sequence/TestPreview.h"
+#include "sequence/WholeFile.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -177,6 +179,10 @@ void Trajet::startUp()
     // Start-up never fails: a step that cannot be done is skipped (a missing folder
     // shows up later, when frames are written).
     QDir().mkpath(m_sequenceFolder);
+    // Temporary files of runs killed mid-write, swept only while no other copy runs there.
+    FolderLock lock(m_sequenceFolder);
+    if (lock.take() == FolderLock::Taken)
+        WholeFile::removeLeftovers(m_sequenceFolder);
     File1.setFolder(m_sequenceFolder);
     File1.setPrefix(prefix());
     connect(Text1, &QLineEdit::textChanged, this, &Trajet::Text1_Change);
@@ -215,7 +221,15 @@ void Trajet::Picture1_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QP
     // fraction or a decimal comma would not replay as drawn. Text2_Change keeps a
     // number in the field.
     const int width = LineWidth::fromText(Text2->text()).value_or(LineWidth::fallback);
-    m_route.addPoint(twips, QString::number(width), ColorValue::fromColor(Echant->backColor()));
+    m_pendingPoints.append({twips, QString::number(width), ColorValue::fromColor(Echant->backColor())});
+    if (m_addingPoints)
+        return;
+    m_addingPoints = true;
+    while (!m_pendingPoints.isEmpty()) {
+        const PendingPoint point = m_pendingPoints.takeFirst();
+        m_route.addPoint(point.twips, point.width, point.colorValue);
+    }
+    m_addingPoints = false;
 }
 
 void Trajet::Text1_Change()

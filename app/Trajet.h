@@ -62,10 +62,22 @@ private:
 
     QString prefix() const;
 
+    // A click waiting for its point to be added: taken as it was when clicked.
+    struct PendingPoint
+    {
+        QPointF twips;
+        QString width;
+        qint64 colorValue;
+    };
+
     Services &m_services;
     const QString m_sequenceFolder;
     bool m_running = false;
     bool m_quitRequested = false;
+    // Adding a point pumps events, which may deliver the next click: those wait here
+    // for the loop already adding, so a burst never recurses.
+    QList<PendingPoint> m_pendingPoints;
+    bool m_addingPoints = false;
 
     Canvas m_canvas;
     ListStore List1;
