@@ -222,14 +222,22 @@ void Trajet::Picture1_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QP
     // number in the field.
     const int width = LineWidth::fromText(Text2->text()).value_or(LineWidth::fallback);
     m_pendingPoints.append({twips, QString::number(width), ColorValue::fromColor(Echant->backColor())});
-    if (m_addingPoints)
-        return;
+    if (!m_addingPoints)
+        addPendingPoints();
+}
+
+void Trajet::addPendingPoints()
+{
+    // A command may come in the middle of a burst, between two points; the loop lower
+    // on the stack then finds the queue emptied here.
+    const bool outermost = !m_addingPoints;
     m_addingPoints = true;
     while (!m_pendingPoints.isEmpty()) {
         const PendingPoint point = m_pendingPoints.takeFirst();
         m_route.addPoint(point.twips, point.width, point.colorValue);
     }
-    m_addingPoints = false;
+    if (outermost)
+        m_addingPoints = false;
 }
 
 void Trajet::Text1_Change()
@@ -239,6 +247,7 @@ void Trajet::Text1_Change()
 
 void Trajet::Command2_Click()
 {
+    addPendingPoints();
     SequenceGenerator generator(m_route, m_canvas, File1, Picture2, m_services);
     if (!generator.prepare(prefix(), Text3->text(), Text4->text()))
         return;
@@ -284,6 +293,7 @@ void Trajet::Command4_Click()
 
 void Trajet::Command5_Click()
 {
+    addPendingPoints();
     TestPreview preview(m_route, m_canvas, m_services);
     if (!preview.routeReady())
         return;
@@ -294,6 +304,7 @@ void Trajet::Command5_Click()
 
 void Trajet::Command3_Click()
 {
+    addPendingPoints();
     // The redraw pumps events, so it runs like any long handler.
     setRunning(true);
     m_route.eraseLast([this](int) { return runGoesOn(); });
@@ -302,6 +313,7 @@ void Trajet::Command3_Click()
 
 void Trajet::Command1_Click()
 {
+    addPendingPoints();
     m_route.eraseAll();
 }
 

@@ -58,6 +58,9 @@ private:
     // While a long handler runs, the settings, commands and canvas take no input;
     // only "Quitter" stays active, and it ends the run after the step in hand.
     void setRunning(bool running);
+    // Adds the clicks still waiting, in order: every command sees the points clicked
+    // before it.
+    void addPendingPoints();
     bool runGoesOn() const;
 
     QString prefix() const;
