@@ -34,6 +34,7 @@ SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &
     , m_listing(listing)
     , m_snapshot(snapshot)
     , m_services(services)
+    , m_lock(listing.folder())
 {
 }
 
@@ -46,7 +47,7 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
         return false;
     }
     // Settings first: nothing is deleted for a run that could not take place.
-    bool ready = readSettings(prefix, startNumber, framesPerPoint);
+    bool ready = readSettings(prefix, startNumber, framesPerPoint) && lockFolder();
     // Frames another program put there since the last look must be asked about too.
     m_listing.refresh();
     if (ready && m_listing.count() > 0) {
@@ -54,6 +55,23 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
         ready = m_listing.count() == 0;
     }
     return ready;
+}
+
+bool SequenceGenerator::lockFolder()
+{
+    switch (m_lock.take()) {
+    case FolderLock::Busy:
+        m_services.messageBox(FolderLock::busyMessage() + paragraph
+                                      + QStringLiteral("Rien n'a été supprimé ni écrit."),
+                              Services::Exclamation);
+        return false;
+    case FolderLock::Taken:
+        WholeFile::removeLeftovers(m_listing.folder());
+        return true;
+    case FolderLock::Unavailable:
+        return true;
+    }
+    return true;
 }
 
 bool SequenceGenerator::readSettings(const QString &prefix, const QString &startNumber,
@@ -84,23 +102,29 @@ void SequenceGenerator::run(const std::function<bool()> &goesOn)
 {
     m_canvas.clear();
     m_frameNumber = m_startNumber - 1;
-    if (writeBatch() && goesOn())
-        m_route.replay([this, &goesOn](int) { return writeBatch() && goesOn(); });
+    if (writeBatch(goesOn))
+        m_route.replay([this, &goesOn](int) { return writeBatch(goesOn); });
     m_listing.refresh();
+    m_lock.release();
 }
 
-bool SequenceGenerator::writeBatch()
+bool SequenceGenerator::writeBatch(const std::function<bool()> &goesOn)
 {
     m_services.pumpEvents();
     m_snapshot = m_canvas.image();
     m_services.pumpEvents();
     if (m_framesPerPoint <= 0)
-        return true;
+        return goesOn();
 
     // The frames of a batch are identical: encode once, write the bytes each time.
     BmpEncoder::encode(m_snapshot, m_frameBytes);
     for (qint64 i = 0; i < m_framesPerPoint; ++i) {
         if (!writeFrame(m_frameBytes))
+            return false;
+        // Between frames, not only between batches: a batch of a big map takes
+        // minutes, and a stop must not wait for its end.
+        m_services.pumpEvents();
+        if (!goesOn())
             return false;
     }
     return true;
@@ -115,7 +139,7 @@ bool SequenceGenerator::writeFrame(const QByteArray &bytes)
         return true;
     m_services.messageBox(QStringLiteral("Impossible d'écrire l'image « %1 ».")
                                   .arg(QDir::toNativeSeparators(path))
-                                  + paragraph + reason + paragraph
+                                  + paragraph + QStringLiteral("Cause : %1.").arg(reason) + paragraph
                                   + QStringLiteral("La génération est arrêtée ; les images déjà "
                                                    "écrites sont gardées."),
                           Services::Critical);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sequence/FolderLock.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,18 +26,21 @@ public:
                       Services &services);
 
     // Everything that may stop a run before it draws anything: an empty route, a setting
-    // that does not do, older frames the user keeps. False when the run must not start;
-    // the user has been told why, unless they refused to delete older frames.
+    // that does not do, another run in the folder, older frames the user keeps. False
+    // when the run must not start; the user has been told why, unless they refused to
+    // delete older frames. The folder's lock is held from here to the end of run().
     bool prepare(const QString &prefix, const QString &startNumber, const QString &framesPerPoint);
 
-    // Clears the drawings and writes every batch. goesOn is asked after each batch and
-    // ends the run there when false. Stops at the first frame that cannot be written.
+    // Clears the drawings and writes every batch. Events are pumped and goesOn is asked
+    // after each frame: false ends the run there. Stops at the first frame that cannot
+    // be written.
     void run(const std::function<bool()> &goesOn);
 
 private:
     bool readSettings(const QString &prefix, const QString &startNumber,
                       const QString &framesPerPoint);
-    bool writeBatch();
+    bool lockFolder();
+    bool writeBatch(const std::function<bool()> &goesOn);
     bool writeFrame(const QByteArray &bytes);
 
     Route &m_route;
@@ -43,6 +48,7 @@ private:
     FileListing &m_listing;
     QImage &m_snapshot;
     Services &m_services;
+    FolderLock m_lock;
 
     QString m_prefix;
     qint64 m_startNumber = 1;
