@@ -35,6 +35,7 @@ SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &
     , m_listing(listing)
     , m_snapshot(snapshot)
     , m_services(services)
+    , m_lock(listing.folder())
 {
 }
 
@@ -47,7 +48,7 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
         return false;
     }
     // Settings first: nothing is deleted for a run that could not take place.
-    bool ready = readSettings(prefix, startNumber, framesPerPoint, options);
+    bool ready = readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
     // Frames another program put there since the last look must be asked about too.
     m_listing.refresh();
     if (ready && m_listing.count() > 0) {
@@ -55,6 +56,23 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
         ready = m_listing.count() == 0;
     }
     return ready;
+}
+
+bool SequenceGenerator::lockFolder()
+{
+    switch (m_lock.take()) {
+    case FolderLock::Busy:
+        m_services.messageBox(FolderLock::busyMessage() + paragraph
+                                      + QStringLiteral("Rien n'a été supprimé ni écrit."),
+                              Services::Exclamation);
+        return false;
+    case FolderLock::Taken:
+        WholeFile::removeLeftovers(m_listing.folder());
+        return true;
+    case FolderLock::Unavailable:
+        return true;
+    }
+    return true;
 }
 
 bool SequenceGenerator::readSettings(const QString &prefix, const QString &startNumber,
@@ -104,6 +122,7 @@ void SequenceGenerator::run(const std::function<bool()> &goesOn)
     m_canvas.endFrames();
     m_services.pumpEvents();
     m_listing.refresh();
+    m_lock.release();
 }
 
 bool SequenceGenerator::writeFrame(const QByteArray &bytes)
@@ -115,7 +134,7 @@ bool SequenceGenerator::writeFrame(const QByteArray &bytes)
         return true;
     m_services.messageBox(QStringLiteral("Impossible d'écrire l'image « %1 ».")
                                   .arg(QDir::toNativeSeparators(path))
-                                  + paragraph + reason + paragraph
+                                  + paragraph + QStringLiteral("Cause : %1.").arg(reason) + paragraph
                                   + QStringLiteral("La génération est arrêtée ; les images déjà "
                                                    "écrites sont gardées."),
                           Services::Critical);

@@ -2,6 +2,7 @@
 
 #include "sequence/AnimationOptions.h"
 #include "sequence/FramePlan.h"
+#include "sequence/FolderLock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,15 +28,16 @@ public:
                       Services &services);
 
     // Everything that may stop a run before it draws anything: an empty route, a setting
-    // that does not do, older frames the user keeps. False when the run must not start;
-    // the user has been told why, unless they refused to delete older frames.
+    // that does not do, another run in the folder, older frames the user keeps. False
+    // when the run must not start; the user has been told why, unless they refused to
+    // delete older frames. The folder's lock is held from here to the end of run().
     bool prepare(const QString &prefix, const QString &startNumber, const QString &framesPerPoint,
                  const AnimationOptions &options = AnimationOptions());
 
     // Clears the drawings and writes every frame of the plan, showing each on the canvas.
-    // goesOn is asked after each frame and ends the run there when false. Stops at the
-    // first frame that cannot be written. A run that went through leaves the whole route
-    // drawn, even when it wrote no frame.
+    // Events are pumped and goesOn is asked after each frame: false ends the run there.
+    // Stops at the first frame that cannot be written. A run that went through leaves
+    // the whole route drawn, even when it wrote no frame.
     void run(const std::function<bool()> &goesOn);
 
     // The plan of the run, once prepare() has accepted the settings.
@@ -47,6 +49,7 @@ public:
 private:
     bool readSettings(const QString &prefix, const QString &startNumber,
                       const QString &framesPerPoint, const AnimationOptions &options);
+    bool lockFolder();
     bool writeFrame(const QByteArray &bytes);
 
     Route &m_route;
@@ -54,6 +57,7 @@ private:
     FileListing &m_listing;
     QImage &m_snapshot;
     Services &m_services;
+    FolderLock m_lock;
 
     QString m_prefix;
     qint64 m_startNumber = 1;
