@@ -1,5 +1,6 @@
 #include "app/Trajet.h"
 
+#include "app/AnimationDialog.h"
 #include "app/LineWidth.h"
 #include "app/aprop.h"
 
@@ -18,13 +19,18 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSettings>
 
 namespace {
 
 const QColor windowColor(166, 202, 240);
+// The options last chosen, which seed the route of a new start.
+const QString animationSetting = QStringLiteral("animation");
+const QString settingsOwner = QStringLiteral("Corvelin");
 const QColor canvasPenColor(0, 0, 255);
 constexpr int canvasPenWidth = 4;
 constexpr int toolbarHeight = 615;
@@ -149,6 +155,7 @@ void Trajet::buildControls()
     CdeQuit->setFont(tahoma(8.25, true));
     CdeQuit->setPicture(BuiltInPictures::quitCross());
     place(CdeQuit, 150, 4770, 700, 840);
+    CdeAnimation = command("CdeAnimation", QStringLiteral("Animation"), 5700);
 
     // Large maps scroll inside the room the window leaves; positions stay the picture's.
     m_canvasArea = new QScrollArea(this);
@@ -161,6 +168,7 @@ void Trajet::buildControls()
     connect(Picture1, &CanvasView::mouseDown, this, &Trajet::Picture1_MouseDown);
     connect(Text2, &QLineEdit::textChanged, this, &Trajet::Text2_Change);
     connect(Echant, &Panel3D::clicked, this, &Trajet::Echant_Click);
+    connect(CdeAnimation, &Button3D::clicked, this, &Trajet::CdeAnimation_Click);
     connect(Bouton, &Button3D::clicked, this, &Trajet::Bouton_Click);
     connect(CdeQuit, &Button3D::clicked, this, &Trajet::CdeQuit_Click);
     connect(Command2, &Button3D::clicked, this, &Trajet::Command2_Click);
@@ -186,6 +194,20 @@ void Trajet::startUp()
     File1.setFolder(m_sequenceFolder);
     File1.setPrefix(prefix());
     connect(Text1, &QLineEdit::textChanged, this, &Trajet::Text1_Change);
+
+    // Remembered options that no longer read (a hand-edited file) give way to the defaults.
+    const QSettings settings(settingsOwner, settingsOwner);
+    const QByteArray remembered = settings.value(animationSetting).toByteArray();
+    m_animation = AnimationOptions::fromJson(QJsonDocument::fromJson(remembered).object(), nullptr)
+                          .value_or(AnimationOptions());
+}
+
+void Trajet::setAnimationOptions(const AnimationOptions &options)
+{
+    m_animation = options;
+    QSettings settings(settingsOwner, settingsOwner);
+    settings.setValue(animationSetting,
+                         QJsonDocument(options.toJson()).toJson(QJsonDocument::Compact));
 }
 
 void Trajet::resizeEvent(QResizeEvent *event)
@@ -249,7 +271,7 @@ void Trajet::Command2_Click()
 {
     addPendingPoints();
     SequenceGenerator generator(m_route, m_canvas, File1, Picture2, m_services);
-    if (!generator.prepare(prefix(), Text3->text(), Text4->text()))
+    if (!generator.prepare(prefix(), Text3->text(), Text4->text(), m_animation))
         return;
     setRunning(true);
     generator.run([this] { return runGoesOn(); });
@@ -275,6 +297,13 @@ void Trajet::Echant_Click()
     m_canvas.setPenColor(color);
 }
 
+void Trajet::CdeAnimation_Click()
+{
+    AnimationDialog dialog(m_animation, this);
+    if (dialog.exec() == QDialog::Accepted)
+        setAnimationOptions(dialog.options());
+}
+
 void Trajet::Bouton_Click()
 {
     aprop about(this);
@@ -295,7 +324,7 @@ void Trajet::Command5_Click()
 {
     addPendingPoints();
     TestPreview preview(m_route, m_canvas, m_services);
-    if (!preview.routeReady())
+    if (!preview.routeReady() || !preview.prepare(Text4->text(), m_animation))
         return;
     setRunning(true);
     preview.run([this] { return runGoesOn(); });
@@ -322,7 +351,7 @@ void Trajet::setRunning(bool running)
     m_running = running;
     for (QWidget *input : std::initializer_list<QWidget *>{
                  Text1, Text2, Text3, Text4, Echant, Command1, Command2, Command3,
-                 Command4, Command5, Bouton, Picture1})
+                 Command4, Command5, CdeAnimation, Bouton, Picture1})
         input->setEnabled(!running);
     if (!running && m_quitRequested)
         close();

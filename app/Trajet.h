@@ -5,6 +5,7 @@
 #include "platform/ListStore.h"
 #include "route/PictureLoader.h"
 #include "route/Route.h"
+#include "sequence/AnimationOptions.h"
 
 #include <QImage>
 #include <QWidget>
@@ -33,6 +34,10 @@ public:
     const FileListing &frameListing() const { return File1; }
     const Canvas &canvas() const { return m_canvas; }
 
+    // The animation options of the route in hand.
+    const AnimationOptions &animationOptions() const { return m_animation; }
+    void setAnimationOptions(const AnimationOptions &options);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -52,6 +57,7 @@ private:
     void Echant_Click();
     void Command5_Click();
     void Command2_Click();
+    void CdeAnimation_Click();
     void Bouton_Click();
     void CdeQuit_Click();
 
@@ -88,6 +94,7 @@ private:
     QImage Picture2;
     Route m_route;
     PictureLoader m_pictureLoader;
+    AnimationOptions m_animation;
 
     Panel3D *SSPanel1 = nullptr;
     QLabel *voiture = nullptr;
@@ -108,6 +115,7 @@ private:
     Button3D *Command1 = nullptr;
     Button3D *Command5 = nullptr;
     Button3D *Command2 = nullptr;
+    Button3D *CdeAnimation = nullptr;
     Button3D *Bouton = nullptr;
     Button3D *CdeQuit = nullptr;
     QScrollArea *m_canvasArea = nullptr;

@@ -1,10 +1,8 @@
 #include "platform/Canvas.h"
 
-#include <QPainter>
-#include <QPen>
+#include "platform/LineStroke.h"
 
 #include <algorithm>
-#include <cmath>
 
 Canvas::Canvas(const QImage &picture, QObject *parent)
     : QObject(parent)
@@ -57,22 +55,35 @@ QColor Canvas::penColor() const
     return m_penColor;
 }
 
-void Canvas::line(const QPointF &from, const QPointF &to)
+QRect Canvas::line(const QPointF &from, const QPointF &to)
 {
-    // Anti-aliased with round ends: the lines end up in videos, where jagged or
-    // notched joints between segments show.
-    QPainter painter(&m_image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(m_penColor, m_penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawLine(from, to);
-
-    const int margin = int(std::ceil(m_penWidth / 2.0)) + 2;
-    const QRect touched = QRectF(from, to).normalized().toAlignedRect()
-                                  .adjusted(-margin, -margin, margin, margin);
-    emit changed(touched & m_image.rect());
+    const QRect touched = LineStroke::draw(m_image, LineStroke::snap(from, m_penWidth),
+                                           LineStroke::snap(to, m_penWidth), m_penWidth,
+                                           m_penColor);
+    emit changed(touched);
+    return touched;
 }
 
 const QImage &Canvas::image() const
 {
     return m_image;
+}
+
+void Canvas::showFrame(const QImage &frame, const QRect &area)
+{
+    m_frame = frame;
+    emit changed(area);
+}
+
+void Canvas::endFrames()
+{
+    if (m_frame.isNull())
+        return;
+    m_frame = QImage();
+    emit changed(m_image.rect());
+}
+
+const QImage &Canvas::shown() const
+{
+    return m_frame.isNull() ? m_image : m_frame;
 }

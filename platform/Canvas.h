@@ -27,10 +27,18 @@ public:
     void setPenColor(const QColor &color);
     QColor penColor() const;
 
-    void line(const QPointF &from, const QPointF &to);
+    // Draws with the pen, each end snapped to the pixel grid; returns the area touched.
+    QRect line(const QPointF &from, const QPointF &to);
 
     // Background plus drawings, at the canvas's size.
     const QImage &image() const;
+
+    // A frame of an animation (drawings plus what only the frame holds, such as the
+    // marker) shown in place of the drawings until endFrames(); area is what changed.
+    void showFrame(const QImage &frame, const QRect &area);
+    void endFrames();
+    // What the view shows: the frame on show, or else the drawings.
+    const QImage &shown() const;
 
 signals:
     void changed(const QRect &area);
@@ -39,6 +47,7 @@ signals:
 private:
     QImage m_picture;
     QImage m_image;
+    QImage m_frame;
     int m_penWidth = 1;
     QColor m_penColor = Qt::black;
 };

@@ -86,6 +86,13 @@ int QtServices::secondsOfDay()
     return QTime::currentTime().msecsSinceStartOfDay() / 1000;
 }
 
+qint64 QtServices::milliseconds()
+{
+    if (!m_clock.isValid())
+        m_clock.start();
+    return m_clock.elapsed();
+}
+
 void QtServices::nap()
 {
     QThread::msleep(10);

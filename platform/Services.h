@@ -44,6 +44,8 @@ public:
     virtual void setBusyPointer(bool busy) = 0;
     // Time of day in whole seconds since midnight (0 to 86399).
     virtual int secondsOfDay() = 0;
+    // A steady clock in milliseconds from an arbitrary start, for pacing animations.
+    virtual qint64 milliseconds() = 0;
     // A short sleep for waits that poll the clock without keeping a core busy.
     virtual void nap() = 0;
 };

@@ -29,9 +29,14 @@ QImage canvas()
     return render(QStringLiteral(":/canvas.svg"), QSize(400, 300), QImage::Format_RGB32);
 }
 
+QImage carImage()
+{
+    return render(QStringLiteral(":/car.svg"), QSize(47, 40), QImage::Format_ARGB32_Premultiplied);
+}
+
 QPixmap car()
 {
-    return renderPixmap(QStringLiteral(":/car.svg"), QSize(47, 40));
+    return QPixmap::fromImage(carImage());
 }
 
 QPixmap quitCross()

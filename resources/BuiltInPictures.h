@@ -8,8 +8,9 @@
 namespace BuiltInPictures {
 // 400 x 300, opaque: the canvas picture until a map is loaded.
 QImage canvas();
-// 47 x 40 red car.
+// 47 x 40 red car, facing left; the image serves where no window is, as the marker.
 QPixmap car();
+QImage carImage();
 // 32 x 32 white cross on red.
 QPixmap quitCross();
 // 32 x 32 blue question mark.

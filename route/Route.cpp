@@ -1,10 +1,13 @@
 #include "route/Route.h"
 
 #include "platform/Canvas.h"
+#include "platform/LineStroke.h"
 #include "platform/ListStore.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "route/PointRecord.h"
+
+#include <algorithm>
 
 Route::Route(ListStore &list, Canvas &canvas, Services &services)
     : m_list(list)
@@ -23,13 +26,28 @@ int Route::count() const
     return m_list.count();
 }
 
+QPointF Route::origin() const
+{
+    const auto start = PointRecord::readPosition(m_list.item(0));
+    const auto next = PointRecord::read(m_list.item(1));
+    return LineStroke::snap(Twips::toPixels(start.value_or(QPointF())), next ? std::max(1, next->width) : 1);
+}
+
+QList<RouteSegment> Route::segments() const
+{
+    QList<RouteSegment> segments;
+    for (int i = 1; i < m_list.count(); ++i)
+        segments.append(RouteSegment::between(m_list.item(i - 1), m_list.item(i)));
+    return segments;
+}
+
 void Route::addPoint(const QPointF &twips, const QString &width, qint64 colorValue)
 {
     m_list.append(PointRecord::format(twips, width, colorValue));
     const int count = m_list.count();
     if (count < 2)
         return;
-    drawSegment(m_list.item(count - 2), m_list.item(count - 1));
+    RouteSegment::between(m_list.item(count - 2), m_list.item(count - 1)).drawOn(m_canvas);
     m_services.pumpEvents();
 }
 
@@ -39,7 +57,7 @@ bool Route::replay(const PassHook &hook)
     QString start = m_list.item(0);
     for (int i = 1; i < passes; ++i) {
         const QString point = m_list.item(i);
-        drawSegment(start, point);
+        RouteSegment::between(start, point).drawOn(m_canvas);
         m_services.pumpEvents();
         if (hook && !hook(i))
             return false;
@@ -64,15 +82,4 @@ void Route::eraseAll()
 {
     m_canvas.clear();
     m_list.clear();
-}
-
-void Route::drawSegment(const QString &fromRecord, const QString &toRecord)
-{
-    const auto from = PointRecord::readPosition(fromRecord);
-    const auto to = PointRecord::read(toRecord);
-    if (!from || !to)
-        return;
-    m_canvas.setPenWidth(to->width);
-    m_canvas.setPenColor(to->color);
-    m_canvas.line(Twips::toPixels(*from), Twips::toPixels(to->position));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QColor>
+#include "route/RouteSegment.h"
+
+#include <QList>
 #include <QPointF>
 #include <QString>
 
@@ -24,6 +26,11 @@ public:
     bool isEmpty() const;
     int count() const;
 
+    // Point 0 on the pixel grid of the first segment's width, where an animation starts.
+    QPointF origin() const;
+    // Segment i (from 1) of the route at index i - 1.
+    QList<RouteSegment> segments() const;
+
     // Appends a point and, from the second one on, draws the segment ending there.
     void addPoint(const QPointF &twips, const QString &width, qint64 colorValue);
 
@@ -39,9 +46,6 @@ public:
     void eraseAll();
 
 private:
-    // A segment whose record does not convert is skipped rather than drawn wrong.
-    void drawSegment(const QString &fromRecord, const QString &toRecord);
-
     ListStore &m_list;
     Canvas &m_canvas;
     Services &m_services;

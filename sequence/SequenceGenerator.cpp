@@ -7,6 +7,7 @@
 #include "route/Route.h"
 #include "sequence/BmpEncoder.h"
 #include "sequence/FrameName.h"
+#include "sequence/FrameRenderer.h"
 #include "sequence/OverwriteConfirmation.h"
 #include "sequence/WholeFile.h"
 
@@ -19,12 +20,12 @@ namespace {
 
 const QString paragraph = QStringLiteral("\n\n");
 
-QString notANumber(const QString &field)
+}
+
+QString SequenceGenerator::notANumber(const QString &field)
 {
     return QStringLiteral("Le champ « %1 » doit contenir un nombre.")
             .arg(field);
-}
-
 }
 
 SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing,
@@ -39,7 +40,7 @@ SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &
 }
 
 bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumber,
-                                const QString &framesPerPoint)
+                                const QString &framesPerPoint, const AnimationOptions &options)
 {
     if (m_route.isEmpty()) {
         m_services.messageBox(QStringLiteral("Tracez un trajet avant de générer !"),
@@ -47,7 +48,7 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
         return false;
     }
     // Settings first: nothing is deleted for a run that could not take place.
-    bool ready = readSettings(prefix, startNumber, framesPerPoint) && lockFolder();
+    bool ready = readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
     // Frames another program put there since the last look must be asked about too.
     m_listing.refresh();
     if (ready && m_listing.count() > 0) {
@@ -75,7 +76,8 @@ bool SequenceGenerator::lockFolder()
 }
 
 bool SequenceGenerator::readSettings(const QString &prefix, const QString &startNumber,
-                                     const QString &framesPerPoint)
+                                     const QString &framesPerPoint,
+                                     const AnimationOptions &options)
 {
     const auto start = NumberText::toInt16(startNumber);
     const auto frames = NumberText::toInt16(framesPerPoint);
@@ -85,7 +87,8 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     else if (!frames)
         problem = notANumber(QStringLiteral("Frames"));
     else {
-        const qint64 last = *start + std::max<qint64>(0, m_route.count() * *frames - 1);
+        m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames);
+        const qint64 last = *start + std::max<qint64>(0, m_plan->count() - 1);
         problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last);
     }
     if (!problem.isEmpty()) {
@@ -94,40 +97,32 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     }
     m_prefix = prefix;
     m_startNumber = *start;
-    m_framesPerPoint = *frames;
     return true;
 }
 
 void SequenceGenerator::run(const std::function<bool()> &goesOn)
 {
     m_canvas.clear();
+    m_services.pumpEvents();
     m_frameNumber = m_startNumber - 1;
-    if (writeBatch(goesOn))
-        m_route.replay([this, &goesOn](int) { return writeBatch(goesOn); });
+    FrameRenderer renderer(m_canvas, *m_plan);
+    bool wentThrough = true;
+    for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
+        const QRect changed = renderer.render(m_plan->frame(i));
+        m_canvas.showFrame(renderer.frame(), changed);
+        m_services.pumpEvents();
+        m_snapshot = renderer.frame();
+        // A frame like the one before is written from the same bytes.
+        if (!changed.isEmpty())
+            BmpEncoder::encode(m_snapshot, m_frameBytes);
+        wentThrough = writeFrame(m_frameBytes) && goesOn();
+    }
+    if (wentThrough)
+        renderer.finishRoute();
+    m_canvas.endFrames();
+    m_services.pumpEvents();
     m_listing.refresh();
     m_lock.release();
-}
-
-bool SequenceGenerator::writeBatch(const std::function<bool()> &goesOn)
-{
-    m_services.pumpEvents();
-    m_snapshot = m_canvas.image();
-    m_services.pumpEvents();
-    if (m_framesPerPoint <= 0)
-        return goesOn();
-
-    // The frames of a batch are identical: encode once, write the bytes each time.
-    BmpEncoder::encode(m_snapshot, m_frameBytes);
-    for (qint64 i = 0; i < m_framesPerPoint; ++i) {
-        if (!writeFrame(m_frameBytes))
-            return false;
-        // Between frames, not only between batches: a batch of a big map takes
-        // minutes, and a stop must not wait for its end.
-        m_services.pumpEvents();
-        if (!goesOn())
-            return false;
-    }
-    return true;
 }
 
 bool SequenceGenerator::writeFrame(const QByteArray &bytes)

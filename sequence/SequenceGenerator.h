@@ -1,11 +1,14 @@
 #pragma once
 
+#include "sequence/AnimationOptions.h"
+#include "sequence/FramePlan.h"
 #include "sequence/FolderLock.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Canvas;
 class FileListing;
@@ -13,10 +16,9 @@ class QImage;
 class Route;
 class Services;
 
-// The run behind "GO": replays the route over the bare background and, after each
-// step, writes the canvas picture as a batch of identical, consecutively numbered
-// BMP frames. A route of n points gives n batches, the first showing the background
-// alone.
+// The run behind "GO": writes the frames of the route's animation plan as
+// consecutively numbered BMP files. With the default options a route of n points gives
+// n batches of identical frames, the first showing the background alone.
 class SequenceGenerator
 {
 public:
@@ -29,18 +31,25 @@ public:
     // that does not do, another run in the folder, older frames the user keeps. False
     // when the run must not start; the user has been told why, unless they refused to
     // delete older frames. The folder's lock is held from here to the end of run().
-    bool prepare(const QString &prefix, const QString &startNumber, const QString &framesPerPoint);
+    bool prepare(const QString &prefix, const QString &startNumber, const QString &framesPerPoint,
+                 const AnimationOptions &options = AnimationOptions());
 
-    // Clears the drawings and writes every batch. Events are pumped and goesOn is asked
-    // after each frame: false ends the run there. Stops at the first frame that cannot
-    // be written.
+    // Clears the drawings and writes every frame of the plan, showing each on the canvas.
+    // Events are pumped and goesOn is asked after each frame: false ends the run there.
+    // Stops at the first frame that cannot be written. A run that went through leaves
+    // the whole route drawn, even when it wrote no frame.
     void run(const std::function<bool()> &goesOn);
+
+    // The plan of the run, once prepare() has accepted the settings.
+    const FramePlan &plan() const { return *m_plan; }
+
+    // The message for a setting that does not convert to a number.
+    static QString notANumber(const QString &field);
 
 private:
     bool readSettings(const QString &prefix, const QString &startNumber,
-                      const QString &framesPerPoint);
+                      const QString &framesPerPoint, const AnimationOptions &options);
     bool lockFolder();
-    bool writeBatch(const std::function<bool()> &goesOn);
     bool writeFrame(const QByteArray &bytes);
 
     Route &m_route;
@@ -52,9 +61,9 @@ private:
 
     QString m_prefix;
     qint64 m_startNumber = 1;
-    qint64 m_framesPerPoint = 1;
+    std::optional<FramePlan> m_plan;
     // Frame numbers outgrow the 16 bits of the settings: names then get more digits.
     qint64 m_frameNumber = 0;
-    // The encoded frame, its memory kept from batch to batch.
+    // The encoded frame, its memory kept from frame to frame.
     QByteArray m_frameBytes;
 };

@@ -1,8 +1,11 @@
 #include "sequence/TestPreview.h"
 
 #include "platform/Canvas.h"
+#include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "route/Route.h"
+#include "sequence/FrameRenderer.h"
+#include "sequence/SequenceGenerator.h"
 #include "sequence/WaitOneSecond.h"
 
 TestPreview::TestPreview(Route &route, Canvas &canvas, Services &services)
@@ -20,18 +23,79 @@ bool TestPreview::routeReady()
     return false;
 }
 
+bool TestPreview::prepare(const QString &framesPerPoint, const AnimationOptions &options)
+{
+    m_options = options;
+    if (options.growth == AnimationOptions::Growth::Points) {
+        // One step per batch whatever "Frames" says, and no holds: the preview of old.
+        AnimationOptions batches = options;
+        batches.holdStart = batches.holdEnd = 0;
+        m_plan.emplace(m_route.origin(), m_route.segments(), batches, 1);
+        return true;
+    }
+    const auto frames = NumberText::toInt16(framesPerPoint);
+    if (!frames) {
+        m_services.messageBox(SequenceGenerator::notANumber(QStringLiteral("Frames")),
+                              Services::Exclamation);
+        return false;
+    }
+    m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames);
+    return true;
+}
+
 void TestPreview::run(const std::function<bool()> &goesOn)
 {
     m_canvas.clear();
+    FrameRenderer renderer(m_canvas, *m_plan);
+    const bool wentThrough = m_options.growth == AnimationOptions::Growth::Points
+            ? playBatches(renderer, goesOn)
+            : playFrames(renderer, goesOn);
+    if (wentThrough)
+        renderer.finishRoute();
+    m_canvas.endFrames();
+}
+
+void TestPreview::show(FrameRenderer &renderer, qint64 index)
+{
+    const QRect changed = renderer.render(m_plan->frame(index));
+    m_canvas.showFrame(renderer.frame(), changed);
     m_services.pumpEvents();
+}
+
+bool TestPreview::playBatches(FrameRenderer &renderer, const std::function<bool()> &goesOn)
+{
     // Every step shown is held until the next second; a quit asked meanwhile ends
     // the preview without one more wait.
-    const Route::PassHook hold = [&](int) {
+    for (qint64 i = 0; i < m_plan->count(); ++i) {
+        show(renderer, i);
         if (!goesOn())
             return false;
         WaitOneSecond(m_services);
-        return true;
-    };
-    if (hold(0))
-        m_route.replay(hold);
+    }
+    return true;
+}
+
+bool TestPreview::playFrames(FrameRenderer &renderer, const std::function<bool()> &goesOn)
+{
+    const double interval = 1000.0 / m_options.fps;
+    qint64 start = m_services.milliseconds();
+    for (qint64 i = 0; i < m_plan->count(); ++i) {
+        show(renderer, i);
+        if (!goesOn())
+            return false;
+        const qint64 due = start + qint64((i + 1) * interval);
+        qint64 now = m_services.milliseconds();
+        while (now < due) {
+            m_services.nap();
+            m_services.pumpEvents();
+            if (!goesOn())
+                return false;
+            now = m_services.milliseconds();
+        }
+        // Fallen behind (a slow frame, the window held): go on from now rather than
+        // rushing to catch up.
+        if (now - due > interval)
+            start = now - qint64((i + 1) * interval);
+    }
+    return true;
 }

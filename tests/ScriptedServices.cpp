@@ -45,6 +45,11 @@ int ScriptedServices::secondsOfDay()
     return second;
 }
 
+qint64 ScriptedServices::milliseconds()
+{
+    return clockMs;
+}
+
 void ScriptedServices::nap()
 {
     ++naps;

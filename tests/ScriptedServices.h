@@ -37,7 +37,8 @@ public:
     // Called at every pump, so a test can act while a long handler runs.
     std::function<void()> onPump;
 
-    // The clock: returns the scripted time of day; each nap advances it by napStep ms.
+    // The clock: returns the scripted time of day, or clockMs as the steady clock; each
+    // nap advances it by napStep ms.
     int clockMs = 0;
     int napStep = 250;
     int naps = 0;
@@ -51,6 +52,7 @@ public:
     void pumpEvents() override;
     void setBusyPointer(bool busy) override;
     int secondsOfDay() override;
+    qint64 milliseconds() override;
     void nap() override;
 
 private:

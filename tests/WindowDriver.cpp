@@ -6,11 +6,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 
 WindowDriver::WindowDriver()
 {
     QDir().mkpath(sequences());
+    // Settings the window remembers go to a folder of this driver's own.
+    const QString config = root() + QStringLiteral("/config");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
 }
 
 WindowDriver::~WindowDriver() = default;

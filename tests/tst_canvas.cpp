@@ -21,6 +21,8 @@ class TestCanvas : public QObject
 
 private slots:
     void lineUsesPenWidthAndColour();
+    void linesCoverWholePixels_data();
+    void linesCoverWholePixels();
     void clearKeepsBackground();
     void pictureSetsSize();
     void viewReportsWholePixelsInTwips_data();
@@ -47,6 +49,56 @@ void TestCanvas::lineUsesPenWidthAndColour()
     QVERIFY(area.height() < 60);
     // The background itself is untouched.
     QCOMPARE(canvas.picture().pixelColor(50, 30), QColor(200, 200, 200));
+}
+
+void TestCanvas::linesCoverWholePixels_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<double>("offset");
+    for (int width = 1; width <= 5; ++width) {
+        for (bool vertical : {false, true}) {
+            // A click at a display scale of 2 can land on half a pixel: the same pixel.
+            for (double offset : {0.0, 0.5}) {
+                QTest::addRow("width %d %s%s", width, vertical ? "vertical" : "horizontal",
+                              offset > 0 ? ", half pixel" : "")
+                        << width << vertical << offset;
+            }
+        }
+    }
+}
+
+void TestCanvas::linesCoverWholePixels()
+{
+    QFETCH(int, width);
+    QFETCH(bool, vertical);
+    QFETCH(double, offset);
+    const QColor paper(255, 255, 255);
+    QImage white(60, 60, QImage::Format_RGB32);
+    white.fill(paper);
+    Canvas canvas(white);
+    canvas.setPenColor(Qt::red);
+    canvas.setPenWidth(width);
+    const auto at = [vertical](double along, double across) {
+        return vertical ? QPointF(across, along) : QPointF(along, across);
+    };
+    canvas.line(at(10 + offset, 30 + offset), at(50 + offset, 30 + offset));
+
+    // Across the middle of the line: exactly width pixels in the pen's colour, the
+    // others untouched. Odd widths centre on the clicked pixel, even ones on its corner.
+    QList<int> covered;
+    for (int across = 0; across < 60; ++across) {
+        const QPointF point = at(30, across);
+        const QColor colour = canvas.image().pixelColor(point.toPoint());
+        if (colour == QColor(Qt::red))
+            covered << across;
+        else
+            QVERIFY2(colour == paper, qPrintable(QStringLiteral("%1 at %2").arg(colour.name()).arg(across)));
+    }
+    const int first = 30 - width / 2;
+    QCOMPARE(covered.size(), width);
+    QCOMPARE(covered.first(), first);
+    QCOMPARE(covered.last(), first + width - 1);
 }
 
 void TestCanvas::clearKeepsBackground()

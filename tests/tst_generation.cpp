@@ -1,6 +1,12 @@
 #include "WindowDriver.h"
 #include "app/Trajet.h"
+#include "platform/Canvas.h"
+#include "platform/ColorValue.h"
+#include "platform/FileListing.h"
+#include "platform/ListStore.h"
 #include "platform/Panel3D.h"
+#include "route/Route.h"
+#include "sequence/SequenceGenerator.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -55,6 +61,8 @@ private slots:
     void consentDeletesThePrefixFramesFirst_data();
     void consentDeletesThePrefixFramesFirst();
     void framesShowEachStep();
+    void defaultFramesAsBefore_data();
+    void defaultFramesAsBefore();
     void numbering_data();
     void numbering();
     void settingThatIsNoNumber_data();
@@ -236,6 +244,47 @@ void TestGeneration::framesShowEachStep()
     QVERIFY(driver.control("Command2")->isEnabled());
     QVERIFY(driver.control("Picture1")->isEnabled());
     QCOMPARE(driver.window().frameListing().names(), WindowDriver::frameNames(1, 6));
+}
+
+void TestGeneration::defaultFramesAsBefore_data()
+{
+    QTest::addColumn<int>("width");
+    for (int width : {2, 4, 6})
+        QTest::addRow("width %d", width) << width;
+}
+
+void TestGeneration::defaultFramesAsBefore()
+{
+    // tests/reference/widthN.png: the four batches of this route side by side, as the
+    // program drew them before lines of odd width were mended.
+    QFETCH(int, width);
+    const QImage strip(QStringLiteral(CORVELIN_SOURCE_DIR "/tests/reference/width%1.png").arg(width));
+    QCOMPARE(strip.size(), QSize(240, 40));
+    QImage background(60, 40, QImage::Format_RGB32);
+    background.fill(QColor(230, 230, 230));
+
+    QTemporaryDir folder;
+    ScriptedServices services;
+    ListStore list;
+    Canvas canvas(background);
+    Route route(list, canvas, services);
+    for (const QPoint &point : {QPoint(6, 6), QPoint(50, 6), QPoint(50, 34), QPoint(10, 20)})
+        route.addPoint(QPointF(point * 15), QString::number(width), ColorValue::fromColor(Qt::red));
+    FileListing listing;
+    listing.setFolder(folder.path());
+    listing.setPrefix(QStringLiteral("Seq"));
+    QImage snapshot;
+    SequenceGenerator generator(route, canvas, listing, snapshot, services);
+    QVERIFY(generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QStringLiteral("2")));
+    generator.run([] { return true; });
+
+    QCOMPARE(listing.names(), WindowDriver::frameNames(1, 8));
+    for (int frame = 0; frame < 8; ++frame) {
+        const QImage written = QImage(folder.filePath(WindowDriver::frameName(frame + 1)))
+                                       .convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(written == strip.copy(60 * (frame / 2), 0, 60, 40).convertToFormat(QImage::Format_RGB32),
+                 qPrintable(QString::number(frame + 1)));
+    }
 }
 
 void TestGeneration::numbering_data()

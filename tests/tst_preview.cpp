@@ -1,5 +1,6 @@
 #include "WindowDriver.h"
 #include "app/Trajet.h"
+#include "sequence/AnimationOptions.h"
 #include "sequence/WaitOneSecond.h"
 
 #include <QSignalSpy>
@@ -24,6 +25,8 @@ private slots:
     void oneSegmentPerSecond();
     void emptyRouteOnlyTellsUser();
     void quitEndsPreview();
+    void smoothPlaysAtItsRate_data();
+    void smoothPlaysAtItsRate();
 
 private:
     void clickPoints(int count);
@@ -153,6 +156,60 @@ void TestPreview::quitEndsPreview()
     QCOMPARE(segmentsShown(), 1);
     QCOMPARE(ticks, 1);
     QVERIFY(!m_driver->window().isVisible());
+}
+
+void TestPreview::smoothPlaysAtItsRate_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("to the end") << false;
+    QTest::newRow("Quitter pressed") << true;
+}
+
+void TestPreview::smoothPlaysAtItsRate()
+{
+    QFETCH(bool, quit);
+    clickPoints(3);
+    AnimationOptions options;
+    options.growth = AnimationOptions::Growth::Smooth;
+    options.holdStart = 1;
+    options.holdEnd = 2;
+    options.fps = 10;
+    options.marker = AnimationOptions::Marker::Car;
+    m_driver->window().setAnimationOptions(options);
+    m_driver->setText("Text4", QStringLiteral("4"));
+    ScriptedServices &services = m_driver->services;
+    services.napStep = 7;
+    services.clockMs = 5000;
+
+    // 1 + 8 + 2 frames, 100 ms each. A third of the way along segment 1 shows blue
+    // with its third frame, the fourth of the plan, once the car has gone past.
+    const QPoint ahead(points[0].x() + 30, points[0].y());
+    int reached = -1;
+    int quitAt = -1;
+    services.onPump = [&] {
+        const QColor colour = m_driver->window().canvas().shown().pixelColor(ahead);
+        if (reached < 0 && colour == QColor(Qt::blue))
+            reached = services.clockMs;
+        if (quit && quitAt < 0 && services.clockMs >= 5550) {
+            quitAt = services.clockMs;
+            m_driver->click("CdeQuit");
+        }
+    };
+    m_driver->click("Command5");
+
+    QVERIFY2(reached >= 5300 && reached < 5300 + services.napStep, qPrintable(QString::number(reached)));
+    if (quit) {
+        QVERIFY(!m_driver->window().isVisible());
+        QCOMPARE(services.clockMs, quitAt);
+        QCOMPARE(segmentsShown(), 1);
+    } else {
+        QVERIFY(services.clockMs >= 6100 && services.clockMs < 6100 + services.napStep);
+        QCOMPARE(segmentsShown(), 2);
+        QVERIFY(m_driver->control("Command5")->isEnabled());
+    }
+    // The car never stays on the canvas once the preview is over.
+    QCOMPARE(m_driver->window().canvas().shown(), m_driver->window().canvas().image());
+    QCOMPARE(services.clockReads, 0);
 }
 
 QTEST_MAIN(TestPreview)

@@ -1,0 +1,106 @@
+#include "app/AnimationDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+template<typename Choice>
+QComboBox *choices(const QList<QPair<QString, Choice>> &items, Choice current, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    for (const auto &item : items) {
+        box->addItem(item.first, int(item.second));
+        if (item.second == current)
+            box->setCurrentIndex(box->count() - 1);
+    }
+    return box;
+}
+
+template<typename Choice>
+Choice chosen(const QComboBox *box)
+{
+    return Choice(box->currentData().toInt());
+}
+
+QSpinBox *number(int low, int high, int value, const QString &suffix, QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setRange(low, high);
+    box->setValue(value);
+    box->setSuffix(suffix);
+    return box;
+}
+
+}
+
+AnimationDialog::AnimationDialog(const AnimationOptions &options, QWidget *parent)
+    : QDialog(parent)
+{
+    using Options = AnimationOptions;
+    setObjectName(QStringLiteral("AnimationDialog"));
+    setWindowTitle(QStringLiteral("Animation"));
+
+    m_growth = choices<Options::Growth>(
+            {{QStringLiteral("Par points : un segment entier à la fois"), Options::Growth::Points},
+             {QStringLiteral("Continue : le trait avance"), Options::Growth::Smooth}},
+            options.growth, this);
+    m_pace = choices<Options::Pace>(
+            {{QStringLiteral("« Frames » images par segment"), Options::Pace::Segment},
+             {QStringLiteral("Vitesse constante sur tout le trajet"), Options::Pace::Speed}},
+            options.pace, this);
+    const QString frames = QStringLiteral(" images");
+    m_holdStart = number(0, Options::maxHold, options.holdStart, frames, this);
+    m_holdEnd = number(0, Options::maxHold, options.holdEnd, frames, this);
+    m_marker = choices<Options::Marker>({{QStringLiteral("Aucun"), Options::Marker::None},
+                                         {QStringLiteral("Voiture"), Options::Marker::Car}},
+                                        options.marker, this);
+    m_fps = number(Options::minFps, Options::maxFps, options.fps, QStringLiteral(" images/s"), this);
+    m_growth->setObjectName(QStringLiteral("growth"));
+    m_pace->setObjectName(QStringLiteral("pace"));
+    m_holdStart->setObjectName(QStringLiteral("holdStart"));
+    m_holdEnd->setObjectName(QStringLiteral("holdEnd"));
+    m_marker->setObjectName(QStringLiteral("marker"));
+    m_fps->setObjectName(QStringLiteral("fps"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Tracé :"), m_growth);
+    form->addRow(QStringLiteral("Allure :"), m_pace);
+    form->addRow(QStringLiteral("Pause au début :"), m_holdStart);
+    form->addRow(QStringLiteral("Pause à la fin :"), m_holdEnd);
+    form->addRow(QStringLiteral("En tête du trait :"), m_marker);
+    form->addRow(QStringLiteral("Cadence du test :"), m_fps);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    connect(m_growth, &QComboBox::currentIndexChanged, this, &AnimationDialog::growthChanged);
+    growthChanged();
+}
+
+AnimationOptions AnimationDialog::options() const
+{
+    AnimationOptions options;
+    options.growth = chosen<AnimationOptions::Growth>(m_growth);
+    options.pace = chosen<AnimationOptions::Pace>(m_pace);
+    options.holdStart = m_holdStart->value();
+    options.holdEnd = m_holdEnd->value();
+    options.marker = chosen<AnimationOptions::Marker>(m_marker);
+    options.fps = m_fps->value();
+    return options;
+}
+
+void AnimationDialog::growthChanged()
+{
+    // The pace and the rate only matter to continuous growth.
+    const bool smooth = chosen<AnimationOptions::Growth>(m_growth) == AnimationOptions::Growth::Smooth;
+    m_pace->setEnabled(smooth);
+    m_fps->setEnabled(smooth);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "sequence/AnimationOptions.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QSpinBox;
+
+// The "Animation" dialog: the options of the route's animation.
+class AnimationDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AnimationDialog(const AnimationOptions &options, QWidget *parent = nullptr);
+
+    AnimationOptions options() const;
+
+private:
+    void growthChanged();
+
+    QComboBox *m_growth = nullptr;
+    QComboBox *m_pace = nullptr;
+    QSpinBox *m_holdStart = nullptr;
+    QSpinBox *m_holdEnd = nullptr;
+    QComboBox *m_marker = nullptr;
+    QSpinBox *m_fps = nullptr;
+};

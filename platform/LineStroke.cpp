@@ -1,0 +1,32 @@
+#include "platform/LineStroke.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+
+#include <cmath>
+
+namespace LineStroke {
+
+QPointF snap(const QPointF &pixels, int width)
+{
+    const double offset = width % 2 == 1 ? 0.5 : 0.0;
+    return QPointF(std::floor(pixels.x()) + offset, std::floor(pixels.y()) + offset);
+}
+
+QRect draw(QImage &image, const QPointF &from, const QPointF &to, int width, const QColor &color)
+{
+    // Anti-aliased with round ends: the lines end up in videos, where jagged or
+    // notched joints between segments show.
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(from, to);
+
+    const int margin = int(std::ceil(width / 2.0)) + 2;
+    const QRect touched = QRectF(from, to).normalized().toAlignedRect()
+                                  .adjusted(-margin, -margin, margin, margin);
+    return touched & image.rect();
+}
+
+}

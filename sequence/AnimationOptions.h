@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+// How a route is animated: the kind of growth, the pauses, the marker at the head and
+// the rate of the preview. Part of the route; the defaults give the frames of old.
+struct AnimationOptions
+{
+    // Points: whole segments in batches of "Frames"; smooth: each segment grows.
+    enum class Growth { Points, Smooth };
+    // Smooth only. Segment: "Frames" frames for every segment; speed: the head moves
+    // at a steady speed over the whole route, in as many frames in all.
+    enum class Pace { Segment, Speed };
+    enum class Marker { None, Car };
+
+    static constexpr int maxHold = 9999;
+    static constexpr int minFps = 1;
+    static constexpr int maxFps = 120;
+
+    Growth growth = Growth::Points;
+    Pace pace = Pace::Segment;
+    // Frames of the background alone before the animation, and copies of its last frame after.
+    int holdStart = 0;
+    int holdEnd = 0;
+    Marker marker = Marker::None;
+    int fps = 25;
+
+    // Keys missing from object take their defaults. A value of the wrong kind or out of
+    // range refuses the whole object: error then names the key ("animation.fps").
+    static std::optional<AnimationOptions> fromJson(const QJsonObject &object, QString *error);
+    // Every key, defaults included.
+    QJsonObject toJson() const;
+
+    bool operator==(const AnimationOptions &other) const;
+    bool operator!=(const AnimationOptions &other) const { return !(*this == other); }
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "route/RouteSegment.h"
+#include "sequence/AnimationOptions.h"
+
+#include <QList>
+#include <QPointF>
+
+#include <vector>
+
+// What one frame of an animation shows.
+struct PlannedFrame
+{
+    // Segments 1 to wholeSegments drawn whole.
+    int wholeSegments = 0;
+    // How far segment wholeSegments + 1 has grown, from 0 (not at all) to below 1.
+    double partial = 0;
+    bool marker = false;
+    // Where the head of the line stands, and which way it goes, in degrees with the
+    // picture's y axis pointing down: 0 right, 90 down, 180 left.
+    QPointF head;
+    double heading = 180;
+
+    bool operator==(const PlannedFrame &other) const;
+};
+
+// The animation of a route as the ordered list of its frames, worked out one at a time
+// so that no list of frames is kept. GO writes it, Test plays it.
+class FramePlan
+{
+public:
+    // origin: point 0; segments: segment i at index i - 1; framesPerPoint: "Frames".
+    FramePlan(const QPointF &origin, const QList<RouteSegment> &segments,
+              const AnimationOptions &options, qint64 framesPerPoint);
+
+    qint64 count() const;
+    // index from 0 to count() - 1.
+    PlannedFrame frame(qint64 index) const;
+
+    const QList<RouteSegment> &segments() const { return m_segments; }
+
+private:
+    qint64 animationCount() const;
+    PlannedFrame animationFrame(qint64 index) const;
+    // The frame with segments 1 to whole drawn and the head at its end.
+    PlannedFrame atPoint(int whole) const;
+    PlannedFrame growing(int whole, double partial) const;
+    double headingOf(int segment) const;
+
+    QList<RouteSegment> m_segments;
+    AnimationOptions m_options;
+    qint64 m_framesPerPoint;
+    // Where the head stands once segments 1 to i are whole, i from 0.
+    std::vector<QPointF> m_ends;
+    // Length of the route up to the end of segment i, i from 0.
+    std::vector<double> m_lengths;
+    // Direction of travel along segment i, i from 1; index 0 unused.
+    std::vector<double> m_headings;
+};
