@@ -52,20 +52,29 @@ void encode(const QImage &picture, QByteArray &bytes)
     bytes.resize(headerSize + pixelBytes);
     char *data = bytes.data();
     writeHeader(data, rgb, pixelBytes);
+    for (int y = 0; y < rgb.height(); ++y) {
+        char *row = data + headerSize + (y + 1) * rowBytes;
+        std::fill(row - (rowBytes - qsizetype(rgb.width()) * 3), row, '\0');
+    }
+    update(rgb, rgb.rect(), bytes);
+}
 
-    const int height = rgb.height();
-    const int width = rgb.width();
-    for (int y = 0; y < height; ++y) {
-        const QRgb *source = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        char *row = data + headerSize + (height - 1 - y) * rowBytes;
-        char *target = row;
-        for (int x = 0; x < width; ++x) {
+void update(const QImage &picture, const QRect &area, QByteArray &bytes)
+{
+    Q_ASSERT(picture.format() == QImage::Format_RGB32);
+    const QRect part = area & picture.rect();
+    const qsizetype rowBytes = (qsizetype(picture.width()) * 3 + 3) & ~qsizetype(3);
+    const int height = picture.height();
+    char *data = bytes.data();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const QRgb *source = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        char *target = data + headerSize + (height - 1 - y) * rowBytes + qsizetype(part.left()) * 3;
+        for (int x = part.left(); x <= part.right(); ++x) {
             const QRgb pixel = source[x];
             *target++ = char(qBlue(pixel));
             *target++ = char(qGreen(pixel));
             *target++ = char(qRed(pixel));
         }
-        std::fill(target, row + rowBytes, '\0');
     }
 }
 
