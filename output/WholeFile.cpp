@@ -1,4 +1,4 @@
-#include "sequence/WholeFile.h"
+#include "output/WholeFile.h"
 
 #include "platform/SystemError.h"
 

@@ -1,4 +1,4 @@
-#include "sequence/BmpEncoder.h"
+#include "output/BmpEncoder.h"
 
 #include <QImage>
 #include <QtEndian>
