@@ -14,6 +14,7 @@
 #include "platform/FileListing.h"
 #include "platform/ListStore.h"
 #include "route/Route.h"
+#include "sequence/AnimationOptions.h"
 #include "sequence/SequenceGenerator.h"
 
 #include <QApplication>
@@ -94,10 +95,12 @@ double peakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
-// The frames a cell writes.
+// The frames a cell writes (GO checks it wrote as many): a batch per point, or
+// smooth growth's frames per segment.
 qint64 frameCount(const Cell &cell)
 {
-    return qint64(cell.points) * cell.framesPerPoint;
+    const int steps = cell.growth == QStringLiteral("smooth") ? cell.points - 1 : cell.points;
+    return qint64(steps) * cell.framesPerPoint;
 }
 
 // One GO of the cell into folder; milliseconds per frame.
@@ -114,15 +117,20 @@ double go(const Cell &cell, const QString &folder)
     QImage snapshot;
     SequenceGenerator generator(route, canvas, listing, snapshot, services);
 
+    AnimationOptions options;
+    if (cell.growth == QStringLiteral("smooth"))
+        options.growth = AnimationOptions::Growth::Smooth;
+    const qint64 frames = frameCount(cell);
+
     QElapsedTimer timer;
     timer.start();
-    if (generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QString::number(cell.framesPerPoint)))
+    if (generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QString::number(cell.framesPerPoint), options))
         generator.run([] { return true; });
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (services.messages > 0 || listing.count() != frameCount(cell)
+    if (services.messages > 0 || listing.count() != frames
         || QFileInfo(folder + QStringLiteral("/Seq0001.bmp")).size() != frameBytes(cell.width, cell.height))
         fail("GO did not write its frames in", folder);
-    return ms / frameCount(cell);
+    return ms / frames;
 }
 
 // Plain writing of as many files of the same size; milliseconds per file.
@@ -286,7 +294,7 @@ int main(int argc, char *argv[])
     double worst = 0;
     for (const Size &size : sizes) {
         for (const int frames : {1, 10}) {
-            for (const QString &growth : {QStringLiteral("points")})
+            for (const QString &growth : {QStringLiteral("points"), QStringLiteral("smooth")})
                 worst = std::max(worst, measure({size.width, size.height, size.points, frames, growth}, rounds, folder));
         }
     }

@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +16,29 @@ template<typename T>
 void put(char *at, T value)
 {
     qToLittleEndian(value, at);
+}
+
+// Rows of blue, green, red triples, each padded to a multiple of 4 bytes.
+qsizetype rowBytesOf(int width)
+{
+    return (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+}
+
+// One row's pixels as blue, green, red triples. Each pixel but the last goes as a
+// whole 32-bit word whose top byte the next pixel overwrites: faster than byte by
+// byte, and no byte outside the row's part is touched.
+void putRow(const QRgb *source, int count, char *target)
+{
+    if (count <= 0)
+        return;
+    for (int x = 0; x + 1 < count; ++x, target += 3) {
+        const quint32 word = qToLittleEndian(quint32(source[x]));
+        std::memcpy(target, &word, sizeof word);
+    }
+    const QRgb last = source[count - 1];
+    target[0] = char(qBlue(last));
+    target[1] = char(qGreen(last));
+    target[2] = char(qRed(last));
 }
 
 void writeHeader(char *header, const QImage &picture, quint32 pixelBytes)
@@ -42,12 +66,16 @@ void writeHeader(char *header, const QImage &picture, quint32 pixelBytes)
 
 namespace BmpEncoder {
 
+qsizetype fileSize(const QSize &size)
+{
+    return headerSize + rowBytesOf(size.width()) * size.height();
+}
+
 void encode(const QImage &picture, QByteArray &bytes)
 {
     const QImage rgb = picture.format() == QImage::Format_RGB32
             ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    // Rows of blue, green, red triples, each padded to a multiple of 4 bytes.
-    const qsizetype rowBytes = (qsizetype(rgb.width()) * 3 + 3) & ~qsizetype(3);
+    const qsizetype rowBytes = rowBytesOf(rgb.width());
     const quint32 pixelBytes = quint32(rowBytes * rgb.height());
     bytes.resize(headerSize + pixelBytes);
     char *data = bytes.data();
@@ -63,18 +91,13 @@ void update(const QImage &picture, const QRect &area, QByteArray &bytes)
 {
     Q_ASSERT(picture.format() == QImage::Format_RGB32);
     const QRect part = area & picture.rect();
-    const qsizetype rowBytes = (qsizetype(picture.width()) * 3 + 3) & ~qsizetype(3);
+    const qsizetype rowBytes = rowBytesOf(picture.width());
     const int height = picture.height();
     char *data = bytes.data();
     for (int y = part.top(); y <= part.bottom(); ++y) {
         const QRgb *source = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         char *target = data + headerSize + (height - 1 - y) * rowBytes + qsizetype(part.left()) * 3;
-        for (int x = part.left(); x <= part.right(); ++x) {
-            const QRgb pixel = source[x];
-            *target++ = char(qBlue(pixel));
-            *target++ = char(qGreen(pixel));
-            *target++ = char(qRed(pixel));
-        }
+        putRow(source + part.left(), part.width(), target);
     }
 }
 

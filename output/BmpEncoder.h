@@ -4,9 +4,13 @@
 
 class QImage;
 class QRect;
+class QSize;
 
 // Uncompressed 24-bit BMP files, the form video editors import without fuss.
 namespace BmpEncoder {
+
+// The size of the file of a picture of that size.
+qsizetype fileSize(const QSize &size);
 
 // Writes the whole file into bytes. Reusing the same array for pictures of one size
 // costs no new memory: frames are large, and fresh memory is slow to touch.

@@ -18,6 +18,7 @@ void Canvas::setPicture(const QImage &picture)
     // RGB32 keeps drawing fast and frames opaque, whatever the file held.
     m_picture = picture.convertToFormat(QImage::Format_RGB32);
     m_image = m_picture;
+    m_drawn = QRegion();
     m_under = QImage();
     emit resized(m_image.size());
     emit changed(m_image.rect());
@@ -36,13 +37,23 @@ QSize Canvas::size() const
 void Canvas::clear()
 {
     m_under = QImage();
-    // Into the image's own memory when it has some: sharing the picture's would make
-    // the next line copy all of it into fresh memory, which is slow to touch.
+    // Only where drawings went, and into the image's own memory: sharing the picture's
+    // would make the next line copy all of it into fresh memory, slow on a big map.
     if (m_image.isDetached() && m_image.size() == m_picture.size()
-        && m_image.bytesPerLine() == m_picture.bytesPerLine())
-        std::memcpy(m_image.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
-    else
+        && m_image.bytesPerLine() == m_picture.bytesPerLine()) {
+        const qsizetype stride = m_image.bytesPerLine();
+        uchar *target = m_image.bits();
+        const uchar *source = m_picture.constBits();
+        for (const QRect &area : m_drawn) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const qsizetype at = y * stride + qsizetype(area.left()) * 4;
+                std::memcpy(target + at, source + at, size_t(area.width()) * 4);
+            }
+        }
+    } else {
         m_image = m_picture;
+    }
+    m_drawn = QRegion();
     emit changed(m_image.rect());
 }
 
@@ -71,6 +82,7 @@ QRect Canvas::line(const QPointF &from, const QPointF &to)
     const QRect touched = LineStroke::draw(m_image, LineStroke::snap(from, m_penWidth),
                                            LineStroke::snap(to, m_penWidth), m_penWidth,
                                            m_penColor);
+    m_drawn += touched;
     emit changed(touched);
     return touched;
 }
@@ -88,6 +100,7 @@ QRect Canvas::putOverlay(const QRect &area, const std::function<void(QPainter &)
         return QRect();
     m_under = m_image.copy(covered);
     m_underAt = covered.topLeft();
+    m_drawn += covered;
     // Clipped, so that putting back what was under it leaves nothing behind.
     QPainter painter(&m_image);
     painter.setClipRect(covered);

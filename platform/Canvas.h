@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QRegion>
 
 #include <functional>
 
@@ -52,6 +53,8 @@ signals:
 private:
     QImage m_picture;
     QImage m_image;
+    // Where the image may differ from the picture: all a clear has to put back.
+    QRegion m_drawn;
     // What the overlay covers, and where.
     QImage m_under;
     QPoint m_underAt;
