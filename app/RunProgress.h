@@ -15,6 +15,7 @@ public:
 
     qint64 total() const { return m_total; }
     qint64 done() const { return m_done; }
+    qint64 bytes() const { return m_bytes; }
     // 0 to 1; a run of no frame is complete.
     double fraction() const;
     // Seconds left at the pace so far, once a second or a few frames tell the pace.

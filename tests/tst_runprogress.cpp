@@ -1,7 +1,11 @@
+#include "app/ResultLine.h"
 #include "app/RunProgress.h"
 #include "app/SequenceFolder.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,10 +23,13 @@ private slots:
     void endings();
     void folder_data();
     void folder();
+    void resultLine();
+    void openFolder(const QUrl &url) { m_opened << url; }
 
 private:
     QTemporaryDir m_config;
     QString m_pictures;
+    QList<QUrl> m_opened;
 };
 
 void TestRunProgress::initTestCase()
@@ -142,5 +149,39 @@ void TestRunProgress::folder()
     QVERIFY(QFileInfo(chosen).isDir());
 }
 
-QTEST_GUILESS_MAIN(TestRunProgress)
+void TestRunProgress::resultLine()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openFolder");
+    const QString folder = QDir::homePath() + QStringLiteral("/montage/sequences");
+    ResultLine line;
+    line.showDestination(folder);
+    QCOMPARE(line.text(), QStringLiteral("Les images iront dans ~/montage/sequences"));
+    QVERIFY(!line.stopOffered());
+
+    line.startWriting(folder, 3);
+    QVERIFY(line.stopOffered());
+    QCOMPARE(line.text(), QStringLiteral("0 sur 3 images · 0 Mo"));
+    QSignalSpy stop(&line, &ResultLine::stopRequested);
+    line.findChild<QPushButton *>(QStringLiteral("ResultStop"))->click();
+    QCOMPARE(stop.size(), 1);
+    // The last frame always shows, however soon it comes.
+    line.written(1, 2'000'000);
+    line.written(3, 6'000'000);
+    QCOMPARE(line.text(), QStringLiteral("3 sur 3 images · 6 Mo"));
+    line.finishWriting();
+    QVERIFY(!line.stopOffered());
+    QVERIFY(line.text().startsWith(QStringLiteral("3 images écrites dans ~/montage/sequences (6 Mo, ")));
+
+    line.startPlaying(50);
+    line.playing(7);
+    QCOMPARE(line.text(), QStringLiteral("image 7 / 50"));
+    line.finishPlaying();
+    QVERIFY(line.text().startsWith(QStringLiteral("3 images écrites")));
+
+    line.findChild<QPushButton *>(QStringLiteral("ResultOpen"))->click();
+    QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+QTEST_MAIN(TestRunProgress)
 #include "tst_runprogress.moc"
