@@ -2,6 +2,7 @@
 
 #include "app/AnimationDialog.h"
 #include "app/LineWidth.h"
+#include "app/ResultLine.h"
 #include "app/aprop.h"
 
 #include "platform/Button3D.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSettings>
 
 namespace {
@@ -37,6 +39,7 @@ constexpr int toolbarHeight = 615;
 constexpr int buttonBarWidth = 1005;
 constexpr int canvasLeft = 1010;
 constexpr int canvasTop = 630;
+constexpr int resultLineHeight = 450;
 
 int px(int twips)
 {
@@ -165,6 +168,12 @@ void Trajet::buildControls()
     Picture1 = named(new CanvasView(m_canvas, m_canvasArea), "Picture1");
     m_canvasArea->setWidget(Picture1);
 
+    m_resultLine = new ResultLine(this);
+    m_stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_stopKey->setEnabled(false);
+    connect(m_resultLine, &ResultLine::stopRequested, this, &Trajet::requestStop);
+    connect(m_stopKey, &QShortcut::activated, this, &Trajet::requestStop);
+
     connect(Picture1, &CanvasView::mouseDown, this, &Trajet::Picture1_MouseDown);
     connect(Text2, &QLineEdit::textChanged, this, &Trajet::Text2_Change);
     connect(Echant, &Panel3D::clicked, this, &Trajet::Echant_Click);
@@ -193,6 +202,7 @@ void Trajet::startUp()
         WholeFile::removeLeftovers(m_sequenceFolder);
     File1.setFolder(m_sequenceFolder);
     File1.setPrefix(prefix());
+    m_resultLine->showDestination(m_sequenceFolder);
     connect(Text1, &QLineEdit::textChanged, this, &Trajet::Text1_Change);
 
     // Remembered options that no longer read (a hand-edited file) give way to the defaults.
@@ -222,9 +232,12 @@ void Trajet::dockPanels()
     // the rest.
     SSPanel1->setGeometry(0, 0, width(), px(toolbarHeight));
     SSPanel2->setGeometry(0, px(toolbarHeight), px(buttonBarWidth), height() - px(toolbarHeight));
-    m_canvasArea->setGeometry(px(canvasLeft), px(canvasTop),
-                              std::max(0, width() - px(canvasLeft)),
-                              std::max(0, height() - px(canvasTop)));
+    // The result line runs under the canvas column, which gives up its height.
+    const int columnWidth = std::max(0, width() - px(canvasLeft));
+    const int lineHeight = px(resultLineHeight);
+    m_canvasArea->setGeometry(px(canvasLeft), px(canvasTop), columnWidth,
+                              std::max(0, height() - px(canvasTop) - lineHeight));
+    m_resultLine->setGeometry(px(canvasLeft), height() - lineHeight, columnWidth, lineHeight);
 }
 
 void Trajet::closeEvent(QCloseEvent *event)
@@ -273,8 +286,21 @@ void Trajet::Command2_Click()
     SequenceGenerator generator(m_route, m_canvas, File1, Picture2, m_services);
     if (!generator.prepare(prefix(), Text3->text(), Text4->text(), m_animation))
         return;
+    m_resultLine->startWriting(m_sequenceFolder, generator.plan().count());
     setRunning(true);
-    generator.run([this] { return runGoesOn(); });
+    setCursor(Qt::WaitCursor);
+    generator.run([this, &generator] {
+        m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
+        return playGoesOn();
+    });
+    unsetCursor();
+    if (!generator.failure().isEmpty())
+        m_resultLine->failWriting(generator.failure());
+    else if (generator.framesWritten() < generator.plan().count())
+        m_resultLine->stopWriting();
+    else
+        m_resultLine->finishWriting();
+    showWholeRouteAfterStop();
     setRunning(false);
 }
 
@@ -326,8 +352,19 @@ void Trajet::Command5_Click()
     TestPreview preview(m_route, m_canvas, m_services);
     if (!preview.routeReady() || !preview.prepare(Text4->text(), m_animation))
         return;
+    // Batches tick by seconds, too slowly to need a count; frames at a video's rate do.
+    const bool counted = m_animation.growth == AnimationOptions::Growth::Smooth;
+    if (counted)
+        m_resultLine->startPlaying(preview.frameCount());
     setRunning(true);
-    preview.run([this] { return runGoesOn(); });
+    preview.run([this, &preview, counted] {
+        if (counted)
+            m_resultLine->playing(preview.framesShown());
+        return playGoesOn();
+    });
+    if (counted)
+        m_resultLine->finishPlaying();
+    showWholeRouteAfterStop();
     setRunning(false);
 }
 
@@ -349,6 +386,8 @@ void Trajet::Command1_Click()
 void Trajet::setRunning(bool running)
 {
     m_running = running;
+    m_stopRequested = false;
+    m_stopKey->setEnabled(running);
     for (QWidget *input : std::initializer_list<QWidget *>{
                  Text1, Text2, Text3, Text4, Echant, Command1, Command2, Command3,
                  Command4, Command5, CdeAnimation, Bouton, Picture1})
@@ -360,6 +399,26 @@ void Trajet::setRunning(bool running)
 bool Trajet::runGoesOn() const
 {
     return !m_quitRequested;
+}
+
+bool Trajet::playGoesOn() const
+{
+    return !m_stopRequested && runGoesOn();
+}
+
+void Trajet::requestStop()
+{
+    m_stopRequested = true;
+}
+
+void Trajet::showWholeRouteAfterStop()
+{
+    // A stopped run leaves the route half drawn; the next click goes on from its last
+    // point, so the canvas must show all of it. A quit has no use for it.
+    if (!m_stopRequested || m_quitRequested)
+        return;
+    m_canvas.clear();
+    m_route.replay();
 }
 
 QString Trajet::prefix() const

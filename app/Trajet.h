@@ -16,6 +16,8 @@ class Panel3D;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QShortcut;
+class ResultLine;
 class Services;
 
 // The main window: the canvas, the toolbar with the settings of a run, the button bar
@@ -33,6 +35,7 @@ public:
     const ListStore &pathList() const { return List1; }
     const FileListing &frameListing() const { return File1; }
     const Canvas &canvas() const { return m_canvas; }
+    const ResultLine &resultLine() const { return *m_resultLine; }
 
     // The animation options of the route in hand.
     const AnimationOptions &animationOptions() const { return m_animation; }
@@ -68,6 +71,10 @@ private:
     // before it.
     void addPendingPoints();
     bool runGoesOn() const;
+    // For GO and Test, which "Arrêter" and Escape end too, after the frame in hand.
+    bool playGoesOn() const;
+    void requestStop();
+    void showWholeRouteAfterStop();
 
     QString prefix() const;
 
@@ -83,6 +90,7 @@ private:
     const QString m_sequenceFolder;
     bool m_running = false;
     bool m_quitRequested = false;
+    bool m_stopRequested = false;
     // Adding a point pumps events, which may deliver the next click: those wait here
     // for the loop already adding, so a burst never recurses.
     QList<PendingPoint> m_pendingPoints;
@@ -120,4 +128,6 @@ private:
     Button3D *CdeQuit = nullptr;
     QScrollArea *m_canvasArea = nullptr;
     CanvasView *Picture1 = nullptr;
+    ResultLine *m_resultLine = nullptr;
+    QShortcut *m_stopKey = nullptr;
 };

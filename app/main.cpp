@@ -1,3 +1,4 @@
+#include "app/SequenceFolder.h"
 #include "app/Trajet.h"
 #include "app/VersionRecord.h"
 #include "platform/QtServices.h"
@@ -34,7 +35,7 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&qtFrench);
 
     QtServices services;
-    Trajet window(QCoreApplication::applicationDirPath() + QStringLiteral("/sequences"), services);
+    Trajet window(SequenceFolder::choose(QCoreApplication::applicationDirPath()), services);
     services.setParentWindow(&window);
     window.show();
     return app.exec();

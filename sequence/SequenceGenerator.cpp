@@ -47,6 +47,8 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
                               Services::Information);
         return false;
     }
+    // A folder removed while the program ran comes back rather than failing every run.
+    QDir().mkpath(m_listing.folder());
     // Settings first: nothing is deleted for a run that could not take place.
     bool ready = readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
     // Frames another program put there since the last look must be asked about too.
@@ -130,11 +132,15 @@ bool SequenceGenerator::writeFrame(const QByteArray &bytes)
     ++m_frameNumber;
     const QString path = FrameName::path(m_listing.folder(), m_prefix, m_frameNumber);
     const QString reason = WholeFile::write(path, bytes);
-    if (reason.isEmpty())
+    if (reason.isEmpty()) {
+        ++m_framesWritten;
+        m_bytesWritten += bytes.size();
         return true;
-    m_services.messageBox(QStringLiteral("Impossible d'écrire l'image « %1 ».")
-                                  .arg(QDir::toNativeSeparators(path))
-                                  + paragraph + QStringLiteral("Cause : %1.").arg(reason) + paragraph
+    }
+    const QString what = QStringLiteral("Impossible d'écrire l'image « %1 ».").arg(QDir::toNativeSeparators(path));
+    const QString cause = QStringLiteral("Cause : %1.").arg(reason);
+    m_failure = what + QLatin1Char(' ') + cause;
+    m_services.messageBox(what + paragraph + cause + paragraph
                                   + QStringLiteral("La génération est arrêtée ; les images déjà "
                                                    "écrites sont gardées."),
                           Services::Critical);

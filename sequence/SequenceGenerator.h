@@ -42,6 +42,11 @@ public:
 
     // The plan of the run, once prepare() has accepted the settings.
     const FramePlan &plan() const { return *m_plan; }
+    // How far the run got: whole files written, and why it ended early when a frame
+    // could not be written (empty text otherwise).
+    qint64 framesWritten() const { return m_framesWritten; }
+    qint64 bytesWritten() const { return m_bytesWritten; }
+    const QString &failure() const { return m_failure; }
 
     // The message for a setting that does not convert to a number.
     static QString notANumber(const QString &field);
@@ -64,6 +69,9 @@ private:
     std::optional<FramePlan> m_plan;
     // Frame numbers outgrow the 16 bits of the settings: names then get more digits.
     qint64 m_frameNumber = 0;
+    qint64 m_framesWritten = 0;
+    qint64 m_bytesWritten = 0;
+    QString m_failure;
     // The encoded frame, its memory kept from frame to frame.
     QByteArray m_frameBytes;
 };

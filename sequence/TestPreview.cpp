@@ -59,6 +59,7 @@ void TestPreview::show(FrameRenderer &renderer, qint64 index)
 {
     const QRect changed = renderer.render(m_plan->frame(index));
     m_canvas.showFrame(renderer.frame(), changed);
+    m_shown = index + 1;
     m_services.pumpEvents();
 }
 

@@ -69,7 +69,6 @@ private slots:
     void settingThatIsNoNumber();
     void hostilePrefixStaysInside_data();
     void hostilePrefixStaysInside();
-    void frameThatCannotBeWritten_data();
     void frameThatCannotBeWritten();
     void writeFailureMidRunKeepsEarlierFrames();
     void deletionThatFails();
@@ -400,22 +399,13 @@ void TestGeneration::hostilePrefixStaysInside()
     QCOMPARE(driver.allFiles(), before);
 }
 
-void TestGeneration::frameThatCannotBeWritten_data()
-{
-    QTest::addColumn<bool>("folderIsAFile");
-    QTest::newRow("folder missing") << false;
-    QTest::newRow("folder is a plain file") << true;
-}
-
 void TestGeneration::frameThatCannotBeWritten()
 {
-    QFETCH(bool, folderIsAFile);
     WindowDriver driver;
     open(driver);
     driver.draw(threePoints);
     QVERIFY(QDir(driver.sequences()).removeRecursively());
-    if (folderIsAFile)
-        WindowDriver::writeFile(driver.sequences());
+    WindowDriver::writeFile(driver.sequences());
     const QStringList before = driver.allFiles();
 
     driver.go();
