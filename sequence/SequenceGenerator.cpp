@@ -8,7 +8,7 @@
 #include "sequence/BmpEncoder.h"
 #include "sequence/FrameName.h"
 #include "sequence/OverwriteConfirmation.h"
-#include "sequence/WholeFile.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QImage>
