@@ -4,6 +4,7 @@
 #include "platform/FileListing.h"
 #include "platform/ListStore.h"
 #include "route/PictureLoader.h"
+#include "route/Recovery.h"
 #include "route/Route.h"
 
 #include <QImage>
@@ -15,6 +16,7 @@ class Panel3D;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QShortcut;
 class Services;
 
 // The main window: the canvas, the toolbar with the settings of a run, the button bar
@@ -32,6 +34,19 @@ public:
     const ListStore &pathList() const { return List1; }
     const FileListing &frameListing() const { return File1; }
     const Canvas &canvas() const { return m_canvas; }
+
+    // The route as a route file would hold it.
+    RouteFile route() const;
+    // The route file opened or saved last; empty text when there is none.
+    QString routeFile() const { return m_routeFile; }
+    bool hasUnsavedChanges() const { return m_modified; }
+
+    // Opens a route file, replacing the route, the picture and the settings; a file
+    // that is no route is refused with a message and changes nothing.
+    bool openRoute(const QString &path);
+    // At start-up: offers the route a copy of the program that is no longer running
+    // left unsaved.
+    void offerRecovery();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -54,6 +69,17 @@ private:
     void Command2_Click();
     void Bouton_Click();
     void CdeQuit_Click();
+    void CdeOuvrir_Click();
+    void CdeEnregistrer_Click();
+
+    // asking: the name is asked even when the route has a file already.
+    void saveRoute(bool asking);
+    void applyRoute(const RouteFile &route);
+    void redraw();
+    // After every change of the route, its picture or its settings.
+    void routeChanged();
+    void setModified(bool modified);
+    QString routeFolder() const;
 
     // While a long handler runs, the settings, commands and canvas take no input;
     // only "Quitter" stays active, and it ends the run after the step in hand.
@@ -66,6 +92,16 @@ private:
     const QString m_sequenceFolder;
     bool m_running = false;
     bool m_quitRequested = false;
+    // Set while a route is opened: its own field changes are no changes of the user's.
+    bool m_applying = false;
+    bool m_modified = false;
+    QString m_routeFile;
+    // The picture's absolute path, kept as the route has it even when it did not load;
+    // empty for the built-in picture.
+    QString m_picturePath;
+    // What the route file holds that this window does not use, written back on save.
+    QJsonObject m_routeOthers;
+    Recovery m_recovery;
 
     Canvas m_canvas;
     ListStore List1;
@@ -91,10 +127,13 @@ private:
     QLabel *Label1 = nullptr;
     Button3D *Command3 = nullptr;
     Button3D *Command1 = nullptr;
+    Button3D *CdeOuvrir = nullptr;
+    Button3D *CdeEnregistrer = nullptr;
     Button3D *Command5 = nullptr;
     Button3D *Command2 = nullptr;
     Button3D *Bouton = nullptr;
     Button3D *CdeQuit = nullptr;
     QScrollArea *m_canvasArea = nullptr;
     CanvasView *Picture1 = nullptr;
+    QList<QShortcut *> m_shortcuts;
 };

@@ -12,6 +12,8 @@ struct OpenDialogRequest
     // Description and pattern pairs joined by "|": "Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg".
     QString filter;
     QString initialFolder;
+    // A Save dialog instead: any name may be given, and replacing a file is asked about.
+    bool save = false;
 };
 
 // What the route and sequence code needs from the desktop: message boxes, dialogs,

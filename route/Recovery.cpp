@@ -35,7 +35,7 @@ std::shared_ptr<QLockFile> lockOf(const QString &recoveryPath)
 Recovery::Recovery(const QString &folder)
     : m_folder(folder)
 {
-    if (!QDir().mkpath(folder))
+    if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
     const QString own = QDir(folder).filePath(QString::number(QCoreApplication::applicationPid()));
     m_path = own + QStringLiteral(".json");

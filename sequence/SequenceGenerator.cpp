@@ -40,20 +40,25 @@ SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &
 bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumber,
                                 const QString &framesPerPoint)
 {
+    // Settings first: nothing is deleted for a run that could not take place.
+    if (!check(prefix, startNumber, framesPerPoint))
+        return false;
+    // Frames another program put there since the last look must be asked about too.
+    m_listing.refresh();
+    if (m_listing.count() > 0)
+        OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
+    return m_listing.count() == 0;
+}
+
+bool SequenceGenerator::check(const QString &prefix, const QString &startNumber,
+                              const QString &framesPerPoint)
+{
     if (m_route.isEmpty()) {
         m_services.messageBox(QStringLiteral("Tracez un trajet avant de générer !"),
                               Services::Information);
         return false;
     }
-    // Settings first: nothing is deleted for a run that could not take place.
-    bool ready = readSettings(prefix, startNumber, framesPerPoint);
-    // Frames another program put there since the last look must be asked about too.
-    m_listing.refresh();
-    if (ready && m_listing.count() > 0) {
-        OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
-        ready = m_listing.count() == 0;
-    }
-    return ready;
+    return readSettings(prefix, startNumber, framesPerPoint);
 }
 
 bool SequenceGenerator::readSettings(const QString &prefix, const QString &startNumber,
@@ -80,13 +85,29 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     return true;
 }
 
-void SequenceGenerator::run(const std::function<bool()> &goesOn)
+bool SequenceGenerator::run(const std::function<bool()> &goesOn)
 {
     m_canvas.clear();
     m_frameNumber = m_startNumber - 1;
-    if (writeBatch() && goesOn())
-        m_route.replay([this, &goesOn](int) { return writeBatch() && goesOn(); });
+    bool written = writeBatch();
+    if (written && goesOn()) {
+        m_route.replay([this, &goesOn, &written](int) {
+            written = writeBatch();
+            return written && goesOn();
+        });
+    }
     m_listing.refresh();
+    return written && framesWritten() == frameCount();
+}
+
+qint64 SequenceGenerator::framesWritten() const
+{
+    return m_frameNumber - (m_startNumber - 1);
+}
+
+qint64 SequenceGenerator::frameCount() const
+{
+    return m_route.count() * std::max<qint64>(0, m_framesPerPoint);
 }
 
 bool SequenceGenerator::writeBatch()

@@ -27,10 +27,16 @@ public:
     // that does not do, older frames the user keeps. False when the run must not start;
     // the user has been told why, unless they refused to delete older frames.
     bool prepare(const QString &prefix, const QString &startNumber, const QString &framesPerPoint);
+    // The same without the older frames: for a caller that has dealt with them itself.
+    bool check(const QString &prefix, const QString &startNumber, const QString &framesPerPoint);
 
     // Clears the drawings and writes every batch. goesOn is asked after each batch and
     // ends the run there when false. Stops at the first frame that cannot be written.
-    void run(const std::function<bool()> &goesOn);
+    // True when every frame was written.
+    bool run(const std::function<bool()> &goesOn);
+
+    qint64 framesWritten() const;
+    qint64 frameCount() const;
 
 private:
     bool readSettings(const QString &prefix, const QString &startNumber,

@@ -11,6 +11,8 @@
 WindowDriver::WindowDriver()
 {
     QDir().mkpath(sequences());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("config"))));
 }
 
 WindowDriver::~WindowDriver() = default;
@@ -18,6 +20,11 @@ WindowDriver::~WindowDriver() = default;
 QString WindowDriver::root() const
 {
     return m_root.path();
+}
+
+QString WindowDriver::dataHome() const
+{
+    return m_home.filePath(QStringLiteral("data"));
 }
 
 QString WindowDriver::sequences() const

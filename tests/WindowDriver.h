@@ -13,7 +13,9 @@ class Trajet;
 class QWidget;
 
 // A main window whose sequence folder is "sequences" in a fresh temporary folder of
-// its own, with scripted services, driven the way a user drives it.
+// its own, with scripted services, driven the way a user drives it. The user's data
+// and settings folders point at another temporary folder of its own, so no window
+// meets another's recovery file.
 class WindowDriver
 {
 public:
@@ -22,6 +24,8 @@ public:
 
     // The temporary folder and the sequence folder in it.
     QString root() const;
+    // The user's data folder (XDG_DATA_HOME) the window sees.
+    QString dataHome() const;
     QString sequences() const;
     QString frame(const QString &name) const;
 
@@ -55,5 +59,6 @@ public:
 
 private:
     QTemporaryDir m_root;
+    QTemporaryDir m_home;
     std::unique_ptr<Trajet> m_window;
 };

@@ -119,6 +119,10 @@ void TestWindow::drawGenerateAndQuit()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // Data and settings of its own: no recovery file of another run is offered.
+    QTemporaryDir home;
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     corvelin.setProcessEnvironment(environment);
     corvelin.setProcessChannelMode(QProcess::ForwardedChannels);
     corvelin.start(program, {});
