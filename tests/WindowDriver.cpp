@@ -85,6 +85,30 @@ void WindowDriver::go()
     click("Command2");
 }
 
+void WindowDriver::saveAs(const QString &path)
+{
+    services.openAnswers << path;
+    click("CdeEnregistrer");
+}
+
+void WindowDriver::openRoute(const QString &path)
+{
+    services.openAnswers << path;
+    click("CdeOuvrir");
+}
+
+QString WindowDriver::loadMap()
+{
+    QImage map(320, 240, QImage::Format_RGB32);
+    map.fill(QColor(20, 120, 60));
+    map.setPixelColor(319, 239, Qt::yellow);
+    const QString path = root() + QStringLiteral("/carte.bmp");
+    map.save(path, "BMP");
+    services.openAnswers << path;
+    click("Command4");
+    return path;
+}
+
 QStringList WindowDriver::allFiles() const
 {
     QStringList files;
@@ -106,6 +130,12 @@ void WindowDriver::writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(content) == content.size(), qPrintable(path));
+}
+
+QByteArray WindowDriver::contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString WindowDriver::frameName(int number)

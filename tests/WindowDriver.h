@@ -43,6 +43,13 @@ public:
     void draw(const QList<QPoint> &points);
     // Presses "GO".
     void go();
+    // Saves the route under path through the "Enregistrer" dialog.
+    void saveAs(const QString &path);
+    // Opens a route file through the "Ouvrir" dialog.
+    void openRoute(const QString &path);
+    // A map picture beside the sequence folder, loaded through "Image": 320 x 240, a
+    // green field with a yellow corner. Returns its path.
+    QString loadMap();
 
     // Every file under the temporary folder, relative to it, hidden ones included, sorted.
     QStringList allFiles() const;
@@ -50,6 +57,7 @@ public:
 
     // Writes a file whole, by default one left there before: three bytes, "old".
     static void writeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("old"));
+    static QByteArray contents(const QString &path);
 
     // Seq0001.bmp and its followers.
     static QString frameName(int number);
