@@ -107,9 +107,6 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
         return failure(QStringLiteral("l'image %1 du trajet %2 est introuvable ou illisible.")
                                .arg(quoted(file->picture), quoted(routePath)));
     }
-    if (!QDir().mkpath(folder))
-        return failure(QStringLiteral("impossible de créer le dossier %1.").arg(quoted(folder)));
-
     ListStore points;
     for (const QString &point : file->points)
         points.append(point);
@@ -122,6 +119,9 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     SequenceGenerator generator(route, canvas, listing, snapshot, services);
     if (!generator.check(prefix, QString::number(file->start), QString::number(file->frames)))
         return failure(quoted(routePath) + QStringLiteral(" : ") + services.lastMessage);
+    // Made only for a run that can take place.
+    if (!QDir().mkpath(folder))
+        return failure(QStringLiteral("impossible de créer le dossier %1.").arg(quoted(folder)));
 
     const QStringList existing = existingFrames(folder, prefix, file->start, generator.frameCount());
     if (!existing.isEmpty() && !overwrite) {
