@@ -39,13 +39,14 @@ Recovery::Recovery(const QString &folder)
         return;
     const QString own = QDir(folder).filePath(QString::number(QCoreApplication::applicationPid()));
     m_path = own + QStringLiteral(".json");
-    // A lock under this copy's own process id can only be left by a dead copy that had
-    // the same id: its route becomes an orphan under another name rather than lost.
-    if (QFileInfo::exists(own + QStringLiteral(".lock"))) {
+    // Files under this copy's own process id can only be left by a copy that had the
+    // same id and has ended: its route becomes an orphan under another name rather
+    // than being overwritten.
+    if (QFileInfo::exists(m_path)) {
         QFile::rename(m_path, own + QStringLiteral("-") + QString::number(QDateTime::currentMSecsSinceEpoch())
                                       + QStringLiteral(".json"));
-        QFile::remove(own + QStringLiteral(".lock"));
     }
+    QFile::remove(own + QStringLiteral(".lock"));
     auto lock = std::make_unique<QLockFile>(own + QStringLiteral(".lock"));
     lock->setStaleLockTime(0);
     if (lock->tryLock(0))
