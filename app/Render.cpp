@@ -117,11 +117,16 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     Route route(points, canvas, services);
     QImage snapshot;
     SequenceGenerator generator(route, canvas, listing, snapshot, services);
-    if (!generator.check(prefix, QString::number(file->start), QString::number(file->frames)))
-        return failure(quoted(routePath) + QStringLiteral(" : ") + services.lastMessage);
-    // Made only for a run that can take place.
+    // The folder must be there for its lock; one made here goes again when the run
+    // cannot take place.
+    const bool made = !QFileInfo::exists(folder);
     if (!QDir().mkpath(folder))
         return failure(QStringLiteral("impossible de créer le dossier %1.").arg(quoted(folder)));
+    if (!generator.check(prefix, QString::number(file->start), QString::number(file->frames))) {
+        if (made)
+            QDir().rmdir(folder);
+        return failure(quoted(routePath) + QStringLiteral(" : ") + services.lastMessage);
+    }
 
     const QStringList existing = existingFrames(folder, prefix, file->start, generator.frameCount());
     if (!existing.isEmpty() && !overwrite) {

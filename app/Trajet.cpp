@@ -12,8 +12,10 @@
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
 #include "resources/BuiltInPictures.h"
+#include "sequence/FolderLock.h"
 #include "sequence/SequenceGenerator.h"
 #include "sequence/TestPreview.h"
+#include "platform/WholeFile.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -217,6 +219,10 @@ void Trajet::startUp()
     // Start-up never fails: a step that cannot be done is skipped (a missing folder
     // shows up later, when frames are written).
     QDir().mkpath(m_sequenceFolder);
+    // Temporary files of runs killed mid-write, swept only while no other copy runs there.
+    FolderLock lock(m_sequenceFolder);
+    if (lock.take() == FolderLock::Taken)
+        WholeFile::removeLeftovers(m_sequenceFolder);
     File1.setFolder(m_sequenceFolder);
     File1.setPrefix(prefix());
     connect(Text1, &QLineEdit::textChanged, this, &Trajet::Text1_Change);
@@ -258,8 +264,24 @@ void Trajet::Picture1_MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, const QP
     // fraction or a decimal comma would not replay as drawn. Text2_Change keeps a
     // number in the field.
     const int width = LineWidth::fromText(Text2->text()).value_or(LineWidth::fallback);
-    m_route.addPoint(twips, QString::number(width), ColorValue::fromColor(Echant->backColor()));
-    routeChanged();
+    m_pendingPoints.append({twips, QString::number(width), ColorValue::fromColor(Echant->backColor())});
+    if (!m_addingPoints)
+        addPendingPoints();
+}
+
+void Trajet::addPendingPoints()
+{
+    // A command may come in the middle of a burst, between two points; the loop lower
+    // on the stack then finds the queue emptied here.
+    const bool outermost = !m_addingPoints;
+    m_addingPoints = true;
+    while (!m_pendingPoints.isEmpty()) {
+        const PendingPoint point = m_pendingPoints.takeFirst();
+        m_route.addPoint(point.twips, point.width, point.colorValue);
+        routeChanged();
+    }
+    if (outermost)
+        m_addingPoints = false;
 }
 
 void Trajet::Text1_Change()
@@ -269,6 +291,7 @@ void Trajet::Text1_Change()
 
 void Trajet::Command2_Click()
 {
+    addPendingPoints();
     SequenceGenerator generator(m_route, m_canvas, File1, Picture2, m_services);
     if (!generator.prepare(prefix(), Text3->text(), Text4->text()))
         return;
@@ -324,6 +347,7 @@ void Trajet::Command4_Click()
 
 void Trajet::Command5_Click()
 {
+    addPendingPoints();
     TestPreview preview(m_route, m_canvas, m_services);
     if (!preview.routeReady())
         return;
@@ -334,6 +358,7 @@ void Trajet::Command5_Click()
 
 void Trajet::Command3_Click()
 {
+    addPendingPoints();
     // The redraw pumps events, so it runs like any long handler.
     if (m_route.count() == 0)
         return;
@@ -345,6 +370,7 @@ void Trajet::Command3_Click()
 
 void Trajet::Command1_Click()
 {
+    addPendingPoints();
     const bool hadPoints = m_route.count() > 0;
     m_route.eraseAll();
     if (hadPoints)

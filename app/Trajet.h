@@ -84,9 +84,20 @@ private:
     // While a long handler runs, the settings, commands and canvas take no input;
     // only "Quitter" stays active, and it ends the run after the step in hand.
     void setRunning(bool running);
+    // Adds the clicks still waiting, in order: every command sees the points clicked
+    // before it.
+    void addPendingPoints();
     bool runGoesOn() const;
 
     QString prefix() const;
+
+    // A click waiting for its point to be added: taken as it was when clicked.
+    struct PendingPoint
+    {
+        QPointF twips;
+        QString width;
+        qint64 colorValue;
+    };
 
     Services &m_services;
     const QString m_sequenceFolder;
@@ -102,6 +113,10 @@ private:
     // What the route file holds that this window does not use, written back on save.
     QJsonObject m_routeOthers;
     Recovery m_recovery;
+    // Adding a point pumps events, which may deliver the next click: those wait here
+    // for the loop already adding, so a burst never recurses.
+    QList<PendingPoint> m_pendingPoints;
+    bool m_addingPoints = false;
 
     Canvas m_canvas;
     ListStore List1;

@@ -12,4 +12,8 @@ namespace WholeFile {
 // The reason in words when it fails, empty text when it succeeds.
 QString write(const QString &path, const QByteArray &bytes);
 
+// Removes the temporary files that writers killed mid-write left in the folder.
+// Only for whoever holds the folder's lock: a live writer's file would go too.
+void removeLeftovers(const QString &folder);
+
 }

@@ -2,38 +2,92 @@
 
 #include "platform/FileListing.h"
 #include "platform/Services.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace {
 
+const QChar lineFeed(10);
+
+// The runs of digits and of other characters of a name, in turn.
+QStringList runs(const QString &name)
+{
+    QStringList result;
+    for (int i = 0; i < name.size();) {
+        const bool digits = name[i].isDigit();
+        int end = i;
+        while (end < name.size() && name[end].isDigit() == digits)
+            ++end;
+        result << name.mid(i, end - i);
+        i = end;
+    }
+    return result;
+}
+
+QStringView withoutLeadingZeros(const QString &digits)
+{
+    int i = 0;
+    while (i + 1 < digits.size() && digits[i] == QLatin1Char('0'))
+        ++i;
+    return QStringView(digits).mid(i);
+}
+
+int compareRun(const QString &a, const QString &b)
+{
+    if (a[0].isDigit() && b[0].isDigit()) {
+        // Numbers by value, whatever their padding: Seq9999 comes before Seq10000.
+        const QStringView x = withoutLeadingZeros(a);
+        const QStringView y = withoutLeadingZeros(b);
+        if (x.size() != y.size())
+            return x.size() < y.size() ? -1 : 1;
+        return x.compare(y);
+    }
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+// Frame order: the numbers in names by value, the rest as the listing orders it.
+bool frameOrder(const QString &a, const QString &b)
+{
+    const QStringList x = runs(a);
+    const QStringList y = runs(b);
+    for (int i = 0; i < std::min(x.size(), y.size()); ++i) {
+        if (const int order = compareRun(x[i], y[i]))
+            return order < 0;
+    }
+    if (x.size() != y.size())
+        return x.size() < y.size();
+    const int folded = a.compare(b, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a < b;
+}
+
 QString question(const FileListing &listing)
 {
-    const QChar lineFeed(10);
     if (listing.count() == 1) {
         return QStringLiteral("Un fichier séquence (") + listing.name(0)
                 + QStringLiteral(") existe déjà !") + lineFeed + lineFeed
                 + QStringLiteral("Voulez-vous le supprimer pour continuer ?");
     }
-    return QStringLiteral("Des fichiers séquences (de ") + listing.name(0) + QStringLiteral(" à ")
-            + listing.name(listing.count() - 1) + QStringLiteral(") existent déjà !") + lineFeed
-            + lineFeed + QStringLiteral("Voulez-vous les supprimer pour continuer ?");
+    const auto [first, last] = std::minmax_element(listing.names().begin(), listing.names().end(),
+                                                   frameOrder);
+    return QStringLiteral("Des fichiers séquences (de ") + *first + QStringLiteral(" à ") + *last
+            + QStringLiteral(") existent déjà !") + lineFeed + lineFeed
+            + QStringLiteral("Voulez-vous les supprimer pour continuer ?");
 }
 
-// False, after telling the user, when a file that is still there cannot be deleted.
-bool remove(const QString &path, Services &services)
+QString alreadyDeleted(int count)
 {
-    QFile file(path);
-    if (file.remove() || !QFileInfo::exists(path))
-        return true;
-    services.messageBox(QStringLiteral("Impossible de supprimer le fichier « %1 ».")
-                                .arg(QDir::toNativeSeparators(path))
-                                + QChar(10) + QChar(10) + file.errorString() + QChar(10) + QChar(10)
-                                + QStringLiteral("La génération n'a pas commencé."),
-                        Services::OkOnly | Services::Critical);
-    return false;
+    if (count == 0)
+        return QStringLiteral("Aucun fichier n'a été supprimé");
+    if (count == 1)
+        return QStringLiteral("1 fichier a déjà été supprimé");
+    return QStringLiteral("%1 fichiers ont déjà été supprimés").arg(count);
 }
 
 }
@@ -48,12 +102,28 @@ void ConfirmDeleteSequence(FileListing &listing, Services &services)
     // Read the folder again: what goes is what matches now, not what matched when the
     // question was asked. The listing only ever holds names of this one folder.
     listing.refresh();
+    int deleted = 0;
     for (const QString &name : listing.names()) {
-        if (!remove(listing.folder() + QLatin1Char('/') + name, services))
-            break;
+        const QString path = listing.folder() + QLatin1Char('/') + name;
+        // unlink, never a removal that would take an (empty) folder put there meanwhile.
+        if (::unlink(QFile::encodeName(path).constData()) == 0) {
+            ++deleted;
+            continue;
+        }
+        const int error = errno;
+        // Gone already: another program deleted it since the folder was read.
+        if (error == ENOENT)
+            continue;
+        services.messageBox(QStringLiteral("Impossible de supprimer le fichier « %1 ».")
+                                    .arg(QDir::toNativeSeparators(path))
+                                    + lineFeed + lineFeed
+                                    + QStringLiteral("Cause : %1.").arg(SystemError::text(error))
+                                    + lineFeed + lineFeed + alreadyDeleted(deleted)
+                                    + QStringLiteral(" ; la génération n'a pas commencé."),
+                            Services::OkOnly | Services::Critical);
+        break;
     }
     listing.refresh();
 }
 
 }
-

@@ -34,6 +34,7 @@ SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &
     , m_listing(listing)
     , m_snapshot(snapshot)
     , m_services(services)
+    , m_lock(listing.folder())
 {
 }
 
@@ -58,7 +59,24 @@ bool SequenceGenerator::check(const QString &prefix, const QString &startNumber,
                               Services::Information);
         return false;
     }
-    return readSettings(prefix, startNumber, framesPerPoint);
+    return readSettings(prefix, startNumber, framesPerPoint) && lockFolder();
+}
+
+bool SequenceGenerator::lockFolder()
+{
+    switch (m_lock.take()) {
+    case FolderLock::Busy:
+        m_services.messageBox(FolderLock::busyMessage() + paragraph
+                                      + QStringLiteral("Rien n'a été supprimé ni écrit."),
+                              Services::Exclamation);
+        return false;
+    case FolderLock::Taken:
+        WholeFile::removeLeftovers(m_listing.folder());
+        return true;
+    case FolderLock::Unavailable:
+        return true;
+    }
+    return true;
 }
 
 bool SequenceGenerator::readSettings(const QString &prefix, const QString &startNumber,
@@ -89,15 +107,12 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
 {
     m_canvas.clear();
     m_frameNumber = m_startNumber - 1;
-    bool written = writeBatch();
-    if (written && goesOn()) {
-        m_route.replay([this, &goesOn, &written](int) {
-            written = writeBatch();
-            return written && goesOn();
-        });
-    }
+    m_writeFailed = false;
+    if (writeBatch(goesOn))
+        m_route.replay([this, &goesOn](int) { return writeBatch(goesOn); });
     m_listing.refresh();
-    return written && framesWritten() == frameCount();
+    m_lock.release();
+    return !m_writeFailed && framesWritten() == frameCount();
 }
 
 qint64 SequenceGenerator::framesWritten() const
@@ -110,18 +125,23 @@ qint64 SequenceGenerator::frameCount() const
     return m_route.count() * std::max<qint64>(0, m_framesPerPoint);
 }
 
-bool SequenceGenerator::writeBatch()
+bool SequenceGenerator::writeBatch(const std::function<bool()> &goesOn)
 {
     m_services.pumpEvents();
     m_snapshot = m_canvas.image();
     m_services.pumpEvents();
     if (m_framesPerPoint <= 0)
-        return true;
+        return goesOn();
 
     // The frames of a batch are identical: encode once, write the bytes each time.
     BmpEncoder::encode(m_snapshot, m_frameBytes);
     for (qint64 i = 0; i < m_framesPerPoint; ++i) {
         if (!writeFrame(m_frameBytes))
+            return false;
+        // Between frames, not only between batches: a batch of a big map takes
+        // minutes, and a stop must not wait for its end.
+        m_services.pumpEvents();
+        if (!goesOn())
             return false;
     }
     return true;
@@ -134,9 +154,10 @@ bool SequenceGenerator::writeFrame(const QByteArray &bytes)
     const QString reason = WholeFile::write(path, bytes);
     if (reason.isEmpty())
         return true;
+    m_writeFailed = true;
     m_services.messageBox(QStringLiteral("Impossible d'écrire l'image « %1 ».")
                                   .arg(QDir::toNativeSeparators(path))
-                                  + paragraph + reason + paragraph
+                                  + paragraph + QStringLiteral("Cause : %1.").arg(reason) + paragraph
                                   + QStringLiteral("La génération est arrêtée ; les images déjà "
                                                    "écrites sont gardées."),
                           Services::Critical);

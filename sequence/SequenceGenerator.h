@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sequence/FolderLock.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,15 +26,17 @@ public:
                       Services &services);
 
     // Everything that may stop a run before it draws anything: an empty route, a setting
-    // that does not do, older frames the user keeps. False when the run must not start;
-    // the user has been told why, unless they refused to delete older frames.
+    // that does not do, another run in the folder, older frames the user keeps. False
+    // when the run must not start; the user has been told why, unless they refused to
+    // delete older frames. The folder's lock is held from here to the end of run().
     bool prepare(const QString &prefix, const QString &startNumber, const QString &framesPerPoint);
-    // The same without the older frames: for a caller that has dealt with them itself.
+    // The same without the older frames, for a caller that has dealt with them itself;
+    // the folder's lock is taken here.
     bool check(const QString &prefix, const QString &startNumber, const QString &framesPerPoint);
 
-    // Clears the drawings and writes every batch. goesOn is asked after each batch and
-    // ends the run there when false. Stops at the first frame that cannot be written.
-    // True when every frame was written.
+    // Clears the drawings and writes every batch. Events are pumped and goesOn is asked
+    // after each frame: false ends the run there. Stops at the first frame that cannot
+    // be written. True when every frame was written.
     bool run(const std::function<bool()> &goesOn);
 
     qint64 framesWritten() const;
@@ -41,7 +45,8 @@ public:
 private:
     bool readSettings(const QString &prefix, const QString &startNumber,
                       const QString &framesPerPoint);
-    bool writeBatch();
+    bool lockFolder();
+    bool writeBatch(const std::function<bool()> &goesOn);
     bool writeFrame(const QByteArray &bytes);
 
     Route &m_route;
@@ -49,6 +54,7 @@ private:
     FileListing &m_listing;
     QImage &m_snapshot;
     Services &m_services;
+    FolderLock m_lock;
 
     QString m_prefix;
     qint64 m_startNumber = 1;
@@ -57,4 +63,5 @@ private:
     qint64 m_frameNumber = 0;
     // The encoded frame, its memory kept from batch to batch.
     QByteArray m_frameBytes;
+    bool m_writeFailed = false;
 };

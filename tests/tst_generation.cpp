@@ -94,6 +94,12 @@ void TestGeneration::confirmationCancelled_data()
                                   << QStringLiteral("Des fichiers séquences (de Seq0001.bmp à Seq0012.bmp) "
                                                     "existent déjà !\n\n"
                                                     "Voulez-vous les supprimer pour continuer ?");
+    QTest::newRow("numbers past 9999 in number order")
+            << QStringList{QStringLiteral("Seq0099.bmp"), QStringLiteral("Seq10000.bmp"),
+                           QStringLiteral("Seq39698.bmp"), QStringLiteral("Seq9999.bmp")}
+            << false
+            << QStringLiteral("Des fichiers séquences (de Seq0099.bmp à Seq39698.bmp) existent déjà !\n\n"
+                              "Voulez-vous les supprimer pour continuer ?");
 }
 
 void TestGeneration::confirmationCancelled()
@@ -410,8 +416,11 @@ void TestGeneration::deletionThatFails()
 
     QCOMPARE(driver.services.messages.size(), 2);
     QCOMPARE(driver.services.messages[1].code, int(Services::Critical));
-    QVERIFY2(driver.services.messages[1].text.contains(driver.frame(WindowDriver::frameName(2))),
-             qPrintable(driver.services.messages[1].text));
+    const QString text = driver.services.messages[1].text;
+    QVERIFY2(text.contains(driver.frame(WindowDriver::frameName(2)))
+                     && text.contains(QStringLiteral("opération non permise"))
+                     && text.contains(QStringLiteral("1 fichier a déjà été supprimé")),
+             qPrintable(text));
     QVERIFY(driver.sequenceFiles().contains(WindowDriver::frameName(2)));
     QCOMPARE(QFileInfo(driver.frame(WindowDriver::frameName(2))).size(), 3);
     QCOMPARE(driver.window().canvas().image(), drawn);
@@ -422,20 +431,24 @@ void TestGeneration::quitDuringRun()
 {
     WindowDriver driver;
     open(driver);
-    driver.setText("Text4", QStringLiteral("2"));
-    driver.draw(threePoints + QList<QPoint>{QPoint(380, 280)});
-    int pumps = 0;
+    // Batches of 20 frames: a stop that waited for the end of the batch would show.
+    driver.setText("Text4", QStringLiteral("20"));
+    driver.draw(threePoints);
+    int filesAtClick = -1;
     driver.services.onPump = [&] {
-        if (++pumps == 4)
+        if (filesAtClick < 0 && driver.sequenceFiles().size() == 25) {
+            filesAtClick = int(driver.sequenceFiles().size());
             driver.click("CdeQuit");
+        }
     };
 
     driver.go();
 
+    QCOMPARE(filesAtClick, 25);
     QVERIFY(!driver.window().isVisible());
-    // The batch in hand is finished, nothing after it is started.
+    // The frame in hand is finished, at most one more is written.
     const QStringList files = driver.sequenceFiles();
-    QVERIFY2(files.size() >= 2 && files.size() < 8 && files.size() % 2 == 0, qPrintable(files.join(' ')));
+    QVERIFY2(files.size() <= filesAtClick + 1, qPrintable(files.join(' ')));
     QCOMPARE(files, WindowDriver::frameNames(1, int(files.size())));
     for (const QString &name : files)
         QCOMPARE(QImage(driver.frame(name)).size(), QSize(400, 300));

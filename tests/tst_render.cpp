@@ -1,5 +1,6 @@
 #include "WindowDriver.h"
 #include "app/Trajet.h"
+#include "sequence/FolderLock.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -57,6 +58,7 @@ private slots:
     void statusAndReason_data();
     void statusAndReason();
     void overwriteDeletesOnlyFrames();
+    void folderInUse();
 };
 
 void TestRender::sameFramesAsGo()
@@ -173,6 +175,24 @@ void TestRender::overwriteDeletesOnlyFrames()
     QVERIFY(QFileInfo(out + QStringLiteral("/Seq0005.bmp.d")).isDir());
     // The same name outside the folder is not touched.
     QCOMPARE(WindowDriver::contents(dir.filePath(QStringLiteral("Seq0002.bmp"))), QByteArray("old"));
+}
+
+void TestRender::folderInUse()
+{
+    QTemporaryDir dir;
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("route.trajet")), twoPoints);
+    const QString out = dir.filePath(QStringLiteral("images"));
+    QDir().mkpath(out);
+    WindowDriver::writeFile(out + QStringLiteral("/Seq0001.bmp"));
+    FolderLock lock(out);
+    QCOMPARE(lock.take(), FolderLock::Taken);
+
+    const Result result = render(dir.path(), {QStringLiteral("--render"), QStringLiteral("route.trajet"),
+                                              QStringLiteral("--output"), out, QStringLiteral("--overwrite")});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("Une génération est déjà en cours dans ce dossier.")),
+             qPrintable(result.err));
+    QCOMPARE(WindowDriver::contents(out + QStringLiteral("/Seq0001.bmp")), QByteArray("old"));
 }
 
 QTEST_MAIN(TestRender)

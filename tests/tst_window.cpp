@@ -37,14 +37,21 @@ class TestWindow : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void drawGenerateAndQuit();
+    void clickBurst();
 
 private:
+    // Copies the program into dir, with an older frame of the given name in its sequence
+    // folder (so that GO asks), starts it there and waits for its window.
+    void start(const QTemporaryDir &dir, const QString &olderFrame);
+    void pressGoAndConfirm();
     QString xdotool(const QStringList &arguments, int timeoutMs = 15000);
     void click(int x, int y);
 
     QString m_program;
     QProcess m_xvfb;
+    QProcess m_corvelin;
     QString m_display;
     QString m_window;
 };
@@ -79,6 +86,14 @@ void TestWindow::cleanupTestCase()
     }
 }
 
+void TestWindow::cleanup()
+{
+    if (m_corvelin.state() != QProcess::NotRunning) {
+        m_corvelin.kill();
+        m_corvelin.waitForFinished();
+    }
+}
+
 QString TestWindow::xdotool(const QStringList &arguments, int timeoutMs)
 {
     QProcess process;
@@ -105,40 +120,10 @@ void TestWindow::drawGenerateAndQuit()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString program = dir.filePath(QStringLiteral("corvelin"));
-    QVERIFY(QFile::copy(m_program, program));
     const QString sequences = dir.filePath(QStringLiteral("sequences"));
-    QVERIFY(QDir().mkpath(sequences));
-    // An older frame of the prefix, so GO asks before deleting it.
-    QFile old(sequences + QStringLiteral("/Seq0007.bmp"));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old");
-    old.close();
-
-    QProcess corvelin;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // Data and settings of its own: no recovery file of another run is offered.
-    QTemporaryDir home;
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    corvelin.setProcessEnvironment(environment);
-    corvelin.setProcessChannelMode(QProcess::ForwardedChannels);
-    corvelin.start(program, {});
-    QVERIFY(corvelin.waitForStarted());
-    const auto stop = qScopeGuard([&] {
-        if (corvelin.state() != QProcess::NotRunning) {
-            corvelin.kill();
-            corvelin.waitForFinished();
-        }
-    });
-
-    m_window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-                        QStringLiteral("--name"), QStringLiteral("^Corvelin$")}, 30000)
-                       .section(QLatin1Char('\n'), 0, 0);
-    QVERIFY2(!m_window.isEmpty(), "the main window did not appear");
-    QThread::msleep(500);
+    start(dir, QStringLiteral("Seq0007.bmp"));
+    if (QTest::currentTestFailed())
+        return;
 
     const QList<QPoint> points = {QPoint(40, 60), QPoint(200, 200), QPoint(360, 60)};
     for (const QPoint &point : points)
@@ -146,22 +131,9 @@ void TestWindow::drawGenerateAndQuit()
 
     click(496, 19);    // "Frames :" field
     xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("2")});
-    click(32, 41 + 216 + 13);    // "GO"
-
-    // The confirmation box is a second window titled "Corvelin"; Enter answers OK.
-    QString box;
-    QVERIFY2(waitFor([&] {
-                 const QStringList windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                      QStringLiteral("--name"), QStringLiteral("^Corvelin$")})
-                                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-                 for (const QString &window : windows)
-                     if (window != m_window)
-                         box = window;
-                 return !box.isEmpty();
-             }, 20000),
-             "the confirmation did not appear");
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box, QStringLiteral("key"),
-             QStringLiteral("Return")});
+    pressGoAndConfirm();
+    if (QTest::currentTestFailed())
+        return;
 
     const auto frame = [&](int n) { return sequences + QStringLiteral("/Seq%1.bmp").arg(n, 4, 10, QLatin1Char('0')); };
     QVERIFY2(waitFor([&] { return QFile::exists(frame(6)) && !QFile::exists(frame(7)); }, 30000),
@@ -179,9 +151,101 @@ void TestWindow::drawGenerateAndQuit()
     }
 
     click(33, 41 + 318 + 28);    // "Quitter"
-    QVERIFY2(corvelin.waitForFinished(20000), "the program did not end");
-    QCOMPARE(corvelin.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(corvelin.exitCode(), 0);
+    QVERIFY2(m_corvelin.waitForFinished(20000), "the program did not end");
+    QCOMPARE(m_corvelin.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_corvelin.exitCode(), 0);
+}
+
+void TestWindow::start(const QTemporaryDir &dir, const QString &olderFrame)
+{
+    const QString sequences = dir.filePath(QStringLiteral("sequences"));
+    QVERIFY(QDir().mkpath(sequences));
+    QFile old(sequences + QLatin1Char('/') + olderFrame);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const QString program = dir.filePath(QStringLiteral("corvelin"));
+    QVERIFY(QFile::copy(m_program, program));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    m_corvelin.setProcessEnvironment(environment);
+    m_corvelin.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_corvelin.start(program, {});
+    QVERIFY(m_corvelin.waitForStarted());
+
+    m_window = xdotool({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                        QStringLiteral("--name"), QStringLiteral("^Corvelin$")}, 30000)
+                       .section(QLatin1Char('\n'), 0, 0);
+    QVERIFY2(!m_window.isEmpty(), "the main window did not appear");
+    QThread::msleep(500);
+}
+
+void TestWindow::pressGoAndConfirm()
+{
+    click(32, 41 + 216 + 13);    // "GO"
+
+    // The confirmation box is a second window titled "Corvelin"; Enter answers OK.
+    QString box;
+    QVERIFY2(waitFor([&] {
+                 const QStringList windows = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                      QStringLiteral("--name"), QStringLiteral("^Corvelin$")})
+                                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                 for (const QString &window : windows)
+                     if (window != m_window)
+                         box = window;
+                 return !box.isEmpty();
+             }, 20000),
+             "the confirmation did not appear");
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), box, QStringLiteral("key"),
+             QStringLiteral("Return")});
+}
+
+void TestWindow::clickBurst()
+{
+    // Thousands of clicks sent in one go, each at a place of its own: a serpentine over
+    // the canvas, rows 5 pixels apart, so that each point's pixel turns blue in exactly
+    // the frame of its own segment.
+    QList<QPoint> points;
+    for (int row = 0; row < 50; ++row)
+        for (int column = 0; column < 60; ++column)
+            points << QPoint(20 + 6 * (row % 2 ? 59 - column : column), 20 + 5 * row);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString sequences = dir.filePath(QStringLiteral("sequences"));
+    start(dir, QStringLiteral("Seq9999.bmp"));
+    if (QTest::currentTestFailed())
+        return;
+
+    QStringList burst;
+    for (const QPoint &point : points)
+        burst << QStringLiteral("mousemove") << QStringLiteral("--window") << m_window
+              << QString::number(canvasLeft + point.x()) << QString::number(canvasTop + point.y())
+              // "click" waits 100 ms after each; a stuck button or an auto-clicker does not.
+              << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("mouseup")
+              << QStringLiteral("1");
+    xdotool(burst, 120000);
+    QCOMPARE(m_corvelin.state(), QProcess::Running);
+    pressGoAndConfirm();
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto frame = [&](int n) { return sequences + QStringLiteral("/Seq%1.bmp").arg(n, 4, 10, QLatin1Char('0')); };
+    const int frames = int(points.size());
+    QVERIFY2(waitFor([&] { return QFile::exists(frame(frames)); }, 120000), "the frames were not written");
+    click(33, 41 + 318 + 28);    // "Quitter", once the run is over
+    QVERIFY2(m_corvelin.waitForFinished(60000), "the program did not end");
+    QCOMPARE(m_corvelin.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QDir(sequences).entryList(QDir::Files).size(), frames);
+    // Point i (from 0) is reached by segment i, first shown in frame i + 1.
+    for (int i = 1; i < frames; ++i) {
+        const QImage before(frame(i));
+        const QImage after(frame(i + 1));
+        QVERIFY2(before.pixelColor(points[i]) != segmentColor && after.pixelColor(points[i]) == segmentColor,
+                 qPrintable(QStringLiteral("point %1").arg(i)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWindow)

@@ -148,23 +148,25 @@ void TestWriteFaults::faultThenRecovery_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<int>("failingFrame");
-    QTest::addColumn<int>("errorNumber");
+    QTest::addColumn<QString>("reason");
     // What is left under the temporary folder after the fault, and nothing else.
     QTest::addColumn<QStringList>("left");
     QTest::newRow("disk fills (tmpfs of 2.5 frames)")
-            << Fault::DiskFull << 3 << ENOSPC
+            << Fault::DiskFull << 3 << "plus de place sur le disque"
             << QStringList{"sequences/Seq0001.bmp", "sequences/Seq0002.bmp"};
     QTest::newRow("read-only bind mount from the second frame on")
-            << Fault::ReadOnlyDuringRun << 2 << EROFS << QStringList{"sequences/Seq0001.bmp"};
+            << Fault::ReadOnlyDuringRun << 2 << "système de fichiers en lecture seule"
+            // The run's lock file could not go either; the next run takes it over.
+            << QStringList{"sequences/.corvelin.lock", "sequences/Seq0001.bmp"};
     QTest::newRow("sequences is a plain file")
-            << Fault::FolderIsAFile << 1 << ENOTDIR << QStringList{"sequences"};
+            << Fault::FolderIsAFile << 1 << "un élément du chemin n'est pas un dossier" << QStringList{"sequences"};
 }
 
 void TestWriteFaults::faultThenRecovery()
 {
     QFETCH(Fault, fault);
     QFETCH(int, failingFrame);
-    QFETCH(int, errorNumber);
+    QFETCH(QString, reason);
     QFETCH(QStringList, left);
     if (fault != Fault::FolderIsAFile && !mountProblem().isEmpty())
         QSKIP(qPrintable(QStringLiteral("cannot mount here: ") + mountProblem()));
@@ -185,7 +187,7 @@ void TestWriteFaults::faultThenRecovery()
     const ScriptedServices::Message message = driver.services.messages.takeFirst();
     QCOMPARE(message.code, int(Services::Critical));
     QVERIFY2(message.text.contains(driver.frame(WindowDriver::frameName(failingFrame)))
-                     && message.text.contains(systemError(errorNumber)),
+                     && message.text.contains(reason),
              qPrintable(message.text));
     QCOMPARE(driver.allFiles(), left);
     const QStringList kept = WindowDriver::frameNames(1, failingFrame - 1);
@@ -218,13 +220,15 @@ void TestWriteFaults::inject(Fault fault)
         break;
     }
     case Fault::ReadOnlyDuringRun: {
-        const QString problem = bindOntoItself(driver.sequences());
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        // As soon as the first frame is there, between two frames of the run.
+        // As soon as the first frame is there, between two frames of the run. A mount of
+        // its own on top: the one below holds the run's open lock file, and a mount with
+        // a file open for writing cannot turn read-only.
         driver.services.onPump = [this, &driver] {
             if (m_readOnly || !QFileInfo::exists(driver.frame(WindowDriver::frameName(1))))
                 return;
-            const QString problem = remountBind(driver.sequences(), true);
+            QString problem = bindOntoItself(driver.sequences());
+            if (problem.isEmpty())
+                problem = remountBind(driver.sequences(), true);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             m_readOnly = true;
         };
