@@ -162,6 +162,8 @@ void Trajet::buildControls()
     Command1 = command("Command1", QStringLiteral("tout"), 1515);
     CdeOuvrir = command("CdeOuvrir", QStringLiteral("Ouvrir"), 1960);
     CdeEnregistrer = command("CdeEnregistrer", QStringLiteral("Enregistrer"), 2365);
+    // The longest caption of the bar, in a button as narrow as the others.
+    CdeEnregistrer->setFont(tahoma(7.5));
     Command5 = command("Command5", QStringLiteral("Test"), 2800);
     Command2 = command("Command2", QStringLiteral("GO"), 3250, true);
 
@@ -275,11 +277,15 @@ void Trajet::addPendingPoints()
     // on the stack then finds the queue emptied here.
     const bool outermost = !m_addingPoints;
     m_addingPoints = true;
+    bool added = false;
     while (!m_pendingPoints.isEmpty()) {
         const PendingPoint point = m_pendingPoints.takeFirst();
         m_route.addPoint(point.twips, point.width, point.colorValue);
-        routeChanged();
+        added = true;
     }
+    // One recovery write for a burst: each write takes the whole route.
+    if (added)
+        routeChanged();
     if (outermost)
         m_addingPoints = false;
 }

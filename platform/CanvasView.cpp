@@ -55,6 +55,6 @@ bool CanvasView::secondOfDoubleClick(const QMouseEvent *event) const
     const QStyleHints *hints = QGuiApplication::styleHints();
     const QPointF moved = event->position() - m_lastPress->position;
     return event->timestamp() - m_lastPress->time < quint64(hints->mouseDoubleClickInterval())
-            && qAbs(moved.x()) < hints->mouseDoubleClickDistance()
-            && qAbs(moved.y()) < hints->mouseDoubleClickDistance();
+            && qAbs(moved.x()) <= hints->mouseDoubleClickDistance()
+            && qAbs(moved.y()) <= hints->mouseDoubleClickDistance();
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
@@ -98,11 +99,13 @@ void Recovery::keep(const RouteFile &route, const QString &routeFile)
 {
     if (m_path.isEmpty())
         return;
-    QJsonObject json;
-    json.insert(routeFileKey, routeFile.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(routeFile));
+    const QJsonValue file = routeFile.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(routeFile);
     // Pictures by their absolute path: the recovery folder is no place to resolve them.
-    json.insert(routeKey, QJsonDocument::fromJson(route.toJson(QString())).object());
-    WholeFile::write(m_path, QJsonDocument(json).toJson());
+    // Put together as text: the route is written once, not parsed back.
+    const QByteArray text = "{\n\"" + routeFileKey.toUtf8() + "\": "
+            + QJsonDocument(QJsonArray{file}).toJson(QJsonDocument::Compact).chopped(1).mid(1)
+            + ",\n\"" + routeKey.toUtf8() + "\": " + route.toJson(QString()) + "}\n";
+    WholeFile::write(m_path, text);
 }
 
 void Recovery::discard()
