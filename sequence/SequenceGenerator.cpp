@@ -4,12 +4,12 @@
 #include "platform/FileListing.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/WholeFile.h"
 #include "route/Route.h"
 #include "sequence/BmpEncoder.h"
 #include "sequence/FrameName.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/OverwriteConfirmation.h"
-#include "sequence/WholeFile.h"
 
 #include <QDir>
 #include <QImage>
@@ -42,6 +42,19 @@ SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &
 bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumber,
                                 const QString &framesPerPoint, const AnimationOptions &options)
 {
+    // Settings first: nothing is deleted for a run that could not take place.
+    if (!check(prefix, startNumber, framesPerPoint, options))
+        return false;
+    // Frames another program put there since the last look must be asked about too.
+    m_listing.refresh();
+    if (m_listing.count() > 0)
+        OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
+    return m_listing.count() == 0;
+}
+
+bool SequenceGenerator::check(const QString &prefix, const QString &startNumber,
+                              const QString &framesPerPoint, const AnimationOptions &options)
+{
     if (m_route.isEmpty()) {
         m_services.messageBox(QStringLiteral("Tracez un trajet avant de générer !"),
                               Services::Information);
@@ -49,15 +62,7 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
     }
     // A folder removed while the program ran comes back rather than failing every run.
     QDir().mkpath(m_listing.folder());
-    // Settings first: nothing is deleted for a run that could not take place.
-    bool ready = readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
-    // Frames another program put there since the last look must be asked about too.
-    m_listing.refresh();
-    if (ready && m_listing.count() > 0) {
-        OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
-        ready = m_listing.count() == 0;
-    }
-    return ready;
+    return readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
 }
 
 bool SequenceGenerator::lockFolder()
@@ -102,7 +107,7 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     return true;
 }
 
-void SequenceGenerator::run(const std::function<bool()> &goesOn)
+bool SequenceGenerator::run(const std::function<bool()> &goesOn)
 {
     m_canvas.clear();
     m_services.pumpEvents();
@@ -125,6 +130,7 @@ void SequenceGenerator::run(const std::function<bool()> &goesOn)
     m_services.pumpEvents();
     m_listing.refresh();
     m_lock.release();
+    return m_failure.isEmpty() && m_framesWritten == m_plan->count();
 }
 
 bool SequenceGenerator::writeFrame(const QByteArray &bytes)
