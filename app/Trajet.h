@@ -4,6 +4,7 @@
 #include "platform/FileListing.h"
 #include "platform/ListStore.h"
 #include "route/PictureLoader.h"
+#include "route/Recovery.h"
 #include "route/Route.h"
 #include "sequence/AnimationOptions.h"
 
@@ -16,6 +17,8 @@ class Panel3D;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
+class QShortcut;
+class ResultLine;
 class Services;
 
 // The main window: the canvas, the toolbar with the settings of a run, the button bar
@@ -33,10 +36,24 @@ public:
     const ListStore &pathList() const { return List1; }
     const FileListing &frameListing() const { return File1; }
     const Canvas &canvas() const { return m_canvas; }
+    const ResultLine &resultLine() const { return *m_resultLine; }
 
     // The animation options of the route in hand.
     const AnimationOptions &animationOptions() const { return m_animation; }
     void setAnimationOptions(const AnimationOptions &options);
+
+    // The route as a route file would hold it.
+    RouteFile route() const;
+    // The route file opened or saved last; empty text when there is none.
+    QString routeFile() const { return m_routeFile; }
+    bool hasUnsavedChanges() const { return m_modified; }
+
+    // Opens a route file, replacing the route, the picture and the settings; a file
+    // that is no route is refused with a message and changes nothing.
+    bool openRoute(const QString &path);
+    // At start-up: offers the route a copy of the program that is no longer running
+    // left unsaved.
+    void offerRecovery();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -60,6 +77,17 @@ private:
     void CdeAnimation_Click();
     void Bouton_Click();
     void CdeQuit_Click();
+    void CdeOuvrir_Click();
+    void CdeEnregistrer_Click();
+
+    // asking: the name is asked even when the route has a file already.
+    void saveRoute(bool asking);
+    void applyRoute(const RouteFile &route);
+    void redraw();
+    // After every change of the route, its picture or its settings.
+    void routeChanged();
+    void setModified(bool modified);
+    QString routeFolder() const;
 
     // While a long handler runs, the settings, commands and canvas take no input;
     // only "Quitter" stays active, and it ends the run after the step in hand.
@@ -68,6 +96,10 @@ private:
     // before it.
     void addPendingPoints();
     bool runGoesOn() const;
+    // For GO and Test, which "Arrêter" and Escape end too, after the frame in hand.
+    bool playGoesOn() const;
+    void requestStop();
+    void showWholeRouteAfterStop();
 
     QString prefix() const;
 
@@ -83,6 +115,17 @@ private:
     const QString m_sequenceFolder;
     bool m_running = false;
     bool m_quitRequested = false;
+    bool m_stopRequested = false;
+    // Set while a route is opened: its own field changes are no changes of the user's.
+    bool m_applying = false;
+    bool m_modified = false;
+    QString m_routeFile;
+    // The picture's absolute path, kept as the route has it even when it did not load;
+    // empty for the built-in picture.
+    QString m_picturePath;
+    // What the route file holds that this window does not use, written back on save.
+    QJsonObject m_routeOthers;
+    Recovery m_recovery;
     // Adding a point pumps events, which may deliver the next click: those wait here
     // for the loop already adding, so a burst never recurses.
     QList<PendingPoint> m_pendingPoints;
@@ -113,6 +156,8 @@ private:
     QLabel *Label1 = nullptr;
     Button3D *Command3 = nullptr;
     Button3D *Command1 = nullptr;
+    Button3D *CdeOuvrir = nullptr;
+    Button3D *CdeEnregistrer = nullptr;
     Button3D *Command5 = nullptr;
     Button3D *Command2 = nullptr;
     Button3D *CdeAnimation = nullptr;
@@ -120,4 +165,7 @@ private:
     Button3D *CdeQuit = nullptr;
     QScrollArea *m_canvasArea = nullptr;
     CanvasView *Picture1 = nullptr;
+    ResultLine *m_resultLine = nullptr;
+    QShortcut *m_stopKey = nullptr;
+    QList<QShortcut *> m_shortcuts;
 };

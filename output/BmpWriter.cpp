@@ -1,7 +1,7 @@
 #include "output/BmpWriter.h"
 
 #include "output/BmpEncoder.h"
-#include "output/WholeFile.h"
+#include "platform/WholeFile.h"
 
 #include <QImage>
 

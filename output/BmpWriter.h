@@ -18,6 +18,8 @@ public:
     void update(const QImage &picture, const QRect &changed);
     // Writes the frame as a whole file at path: the reason when it fails, else empty text.
     QString write(const QString &path) const;
+    // The size of a frame's file.
+    qsizetype size() const { return m_bytes.size(); }
 
 private:
     QByteArray m_bytes;

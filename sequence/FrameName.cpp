@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -21,6 +23,8 @@ qint64 longestName(const QString &folder)
     return 255;
 }
 
+const QString extension = QStringLiteral(".bmp");
+
 }
 
 namespace FrameName {
@@ -33,7 +37,16 @@ QString PadFrameNumber(qint64 number)
 
 QString fileName(const QString &prefix, qint64 number)
 {
-    return prefix + PadFrameNumber(number) + QStringLiteral(".bmp");
+    return prefix + PadFrameNumber(number) + extension;
+}
+
+bool isFrame(const QString &fileName, const QString &prefix)
+{
+    if (!fileName.startsWith(prefix) || !fileName.endsWith(extension))
+        return false;
+    const QStringView number = QStringView(fileName).mid(prefix.size(), fileName.size() - prefix.size() - extension.size());
+    return !number.isEmpty()
+            && std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString path(const QString &folder, const QString &prefix, qint64 number)

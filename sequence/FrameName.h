@@ -10,6 +10,8 @@ namespace FrameName {
 QString PadFrameNumber(qint64 number);
 
 QString fileName(const QString &prefix, qint64 number);
+// Whether a file is named as a frame of the prefix: the prefix, digits only, ".bmp".
+bool isFrame(const QString &fileName, const QString &prefix);
 QString path(const QString &folder, const QString &prefix, qint64 number);
 
 // Why the prefix cannot name the frames first to last as files of the folder itself,

@@ -1,15 +1,15 @@
 #include "sequence/SequenceGenerator.h"
 
+#include "output/BmpWriter.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/WholeFile.h"
 #include "route/Route.h"
-#include "output/BmpWriter.h"
 #include "sequence/FrameName.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/OverwriteConfirmation.h"
-#include "output/WholeFile.h"
 
 #include <QDir>
 #include <QImage>
@@ -42,20 +42,27 @@ SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &
 bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumber,
                                 const QString &framesPerPoint, const AnimationOptions &options)
 {
+    // Settings first: nothing is deleted for a run that could not take place.
+    if (!check(prefix, startNumber, framesPerPoint, options))
+        return false;
+    // Frames another program put there since the last look must be asked about too.
+    m_listing.refresh();
+    if (m_listing.count() > 0)
+        OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
+    return m_listing.count() == 0;
+}
+
+bool SequenceGenerator::check(const QString &prefix, const QString &startNumber,
+                              const QString &framesPerPoint, const AnimationOptions &options)
+{
     if (m_route.isEmpty()) {
         m_services.messageBox(QStringLiteral("Tracez un trajet avant de générer !"),
                               Services::Information);
         return false;
     }
-    // Settings first: nothing is deleted for a run that could not take place.
-    bool ready = readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
-    // Frames another program put there since the last look must be asked about too.
-    m_listing.refresh();
-    if (ready && m_listing.count() > 0) {
-        OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
-        ready = m_listing.count() == 0;
-    }
-    return ready;
+    // A folder removed while the program ran comes back rather than failing every run.
+    QDir().mkpath(m_listing.folder());
+    return readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
 }
 
 bool SequenceGenerator::lockFolder()
@@ -100,7 +107,7 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     return true;
 }
 
-void SequenceGenerator::run(const std::function<bool()> &goesOn)
+bool SequenceGenerator::run(const std::function<bool()> &goesOn)
 {
     m_snapshot = QImage();
     m_canvas.clear();
@@ -119,6 +126,7 @@ void SequenceGenerator::run(const std::function<bool()> &goesOn)
     m_services.pumpEvents();
     m_listing.refresh();
     m_lock.release();
+    return m_failure.isEmpty() && m_framesWritten == m_plan->count();
 }
 
 bool SequenceGenerator::writeFrame(const BmpWriter &writer)
@@ -126,11 +134,15 @@ bool SequenceGenerator::writeFrame(const BmpWriter &writer)
     ++m_frameNumber;
     const QString path = FrameName::path(m_listing.folder(), m_prefix, m_frameNumber);
     const QString reason = writer.write(path);
-    if (reason.isEmpty())
+    if (reason.isEmpty()) {
+        ++m_framesWritten;
+        m_bytesWritten += writer.size();
         return true;
-    m_services.messageBox(QStringLiteral("Impossible d'écrire l'image « %1 ».")
-                                  .arg(QDir::toNativeSeparators(path))
-                                  + paragraph + QStringLiteral("Cause : %1.").arg(reason) + paragraph
+    }
+    const QString what = QStringLiteral("Impossible d'écrire l'image « %1 ».").arg(QDir::toNativeSeparators(path));
+    const QString cause = QStringLiteral("Cause : %1.").arg(reason);
+    m_failure = what + QLatin1Char(' ') + cause;
+    m_services.messageBox(what + paragraph + cause + paragraph
                                   + QStringLiteral("La génération est arrêtée ; les images déjà "
                                                    "écrites sont gardées."),
                           Services::Critical);

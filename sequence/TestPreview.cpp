@@ -56,6 +56,7 @@ void TestPreview::run(const std::function<bool()> &goesOn)
 void TestPreview::show(FrameRenderer &renderer, qint64 index)
 {
     renderer.render(m_plan->frame(index));
+    m_shown = index + 1;
     m_services.pumpEvents();
 }
 

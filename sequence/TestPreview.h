@@ -29,6 +29,10 @@ public:
     // goesOn is asked after each step; false ends the preview there.
     void run(const std::function<bool()> &goesOn);
 
+    // Frames in the preview, and how many have been shown so far.
+    qint64 frameCount() const { return m_plan->count(); }
+    qint64 framesShown() const { return m_shown; }
+
 private:
     void show(FrameRenderer &renderer, qint64 index);
     bool playBatches(FrameRenderer &renderer, const std::function<bool()> &goesOn);
@@ -39,4 +43,5 @@ private:
     Services &m_services;
     AnimationOptions m_options;
     std::optional<FramePlan> m_plan;
+    qint64 m_shown = 0;
 };

@@ -74,7 +74,6 @@ private slots:
     void settingThatIsNoNumber();
     void hostilePrefixStaysInside_data();
     void hostilePrefixStaysInside();
-    void frameThatCannotBeWritten_data();
     void frameThatCannotBeWritten();
     void writeFailureMidRunKeepsEarlierFrames();
     void deletionThatFails();
@@ -464,22 +463,13 @@ void TestGeneration::hostilePrefixStaysInside()
     QCOMPARE(driver.allFiles(), before);
 }
 
-void TestGeneration::frameThatCannotBeWritten_data()
-{
-    QTest::addColumn<bool>("folderIsAFile");
-    QTest::newRow("folder missing") << false;
-    QTest::newRow("folder is a plain file") << true;
-}
-
 void TestGeneration::frameThatCannotBeWritten()
 {
-    QFETCH(bool, folderIsAFile);
     WindowDriver driver;
     open(driver);
     driver.draw(threePoints);
     QVERIFY(QDir(driver.sequences()).removeRecursively());
-    if (folderIsAFile)
-        WindowDriver::writeFile(driver.sequences());
+    WindowDriver::writeFile(driver.sequences());
     const QStringList before = driver.allFiles();
 
     driver.go();

@@ -40,6 +40,7 @@ private slots:
     void cleanup();
     void drawGenerateAndQuit();
     void clickBurst();
+    void stopLongRun();
 
 private:
     // Copies the program into dir, with an older frame of the given name in its sequence
@@ -48,6 +49,8 @@ private:
     void pressGoAndConfirm();
     QString xdotool(const QStringList &arguments, int timeoutMs = 15000);
     void click(int x, int y);
+    // Clicks at every point of the canvas in one go, as fast as X takes them.
+    void burst(const QList<QPoint> &points);
 
     QString m_program;
     QProcess m_xvfb;
@@ -207,11 +210,13 @@ void TestWindow::clickBurst()
 {
     // Thousands of clicks sent in one go, each at a place of its own: a serpentine over
     // the canvas, rows 5 pixels apart, so that each point's pixel turns blue in exactly
-    // the frame of its own segment.
+    // the frame of its own segment. Every other row sits 6 pixels to the right, so that
+    // no turn of the serpentine is a double-click (5 pixels apart, the second press
+    // would add nothing).
     QList<QPoint> points;
     for (int row = 0; row < 50; ++row)
         for (int column = 0; column < 60; ++column)
-            points << QPoint(20 + 6 * (row % 2 ? 59 - column : column), 20 + 5 * row);
+            points << QPoint(20 + 6 * (row % 2 ? 60 - column : column), 20 + 5 * row);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString sequences = dir.filePath(QStringLiteral("sequences"));
@@ -219,14 +224,7 @@ void TestWindow::clickBurst()
     if (QTest::currentTestFailed())
         return;
 
-    QStringList burst;
-    for (const QPoint &point : points)
-        burst << QStringLiteral("mousemove") << QStringLiteral("--window") << m_window
-              << QString::number(canvasLeft + point.x()) << QString::number(canvasTop + point.y())
-              // "click" waits 100 ms after each; a stuck button or an auto-clicker does not.
-              << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("mouseup")
-              << QStringLiteral("1");
-    xdotool(burst, 120000);
+    burst(points);
     QCOMPARE(m_corvelin.state(), QProcess::Running);
     pressGoAndConfirm();
     if (QTest::currentTestFailed())
@@ -246,6 +244,58 @@ void TestWindow::clickBurst()
         QVERIFY2(before.pixelColor(points[i]) != segmentColor && after.pixelColor(points[i]) == segmentColor,
                  qPrintable(QStringLiteral("point %1").arg(i)));
     }
+}
+
+void TestWindow::burst(const QList<QPoint> &points)
+{
+    QStringList arguments;
+    for (const QPoint &point : points)
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--window") << m_window
+                  << QString::number(canvasLeft + point.x()) << QString::number(canvasTop + point.y())
+                  // "click" waits 100 ms after each; a stuck button or an auto-clicker does not.
+                  << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("mouseup")
+                  << QStringLiteral("1");
+    xdotool(arguments, 120000);
+}
+
+void TestWindow::stopLongRun()
+{
+    // 400 points, 10 frames each: a run of 4,000 frames, stopped with Escape.
+    QList<QPoint> points;
+    for (int i = 0; i < 400; ++i)
+        points << QPoint(20 + (i % 20) * 18, 20 + (i / 20) * 13);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString sequences = dir.filePath(QStringLiteral("sequences"));
+    start(dir, QStringLiteral("Seq9999.bmp"));
+    if (QTest::currentTestFailed())
+        return;
+    burst(points);
+    click(496, 19);    // "Frames :" field
+    xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"), QStringLiteral("10")});
+    pressGoAndConfirm();
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto frame = [&](int n) { return sequences + QStringLiteral("/Seq%1.bmp").arg(n, 4, 10, QLatin1Char('0')); };
+    QVERIFY2(waitFor([&] { return QFile::exists(frame(50)); }, 60000), "the run did not start");
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window, QStringLiteral("key"),
+             QStringLiteral("Escape")});
+    // The run is over when its lock goes.
+    const QString lock = sequences + QStringLiteral("/.corvelin.lock");
+    QVERIFY2(waitFor([&] { return !QFile::exists(lock); }, 60000), "the run did not stop");
+
+    QCOMPARE(m_corvelin.state(), QProcess::Running);
+    const QStringList written = QDir(sequences).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QVERIFY2(written.size() >= 50 && written.size() < 4000, qPrintable(QString::number(written.size())));
+    for (int n = 1; n <= written.size(); ++n) {
+        QCOMPARE(written[n - 1], QFileInfo(frame(n)).fileName());
+        QCOMPARE(QImage(frame(n)).size(), QSize(400, 300));
+    }
+
+    click(33, 41 + 318 + 28);    // "Quitter"
+    QVERIFY2(m_corvelin.waitForFinished(20000), "the program did not end");
+    QCOMPARE(m_corvelin.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWindow)

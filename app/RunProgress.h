@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Where a run stands, in the words the result line shows: frames written out of the
+// total, megabytes, the time left once it can be told, and how the run ended.
+class RunProgress
+{
+public:
+    explicit RunProgress(qint64 total = 0);
+
+    void update(qint64 done, qint64 bytes, qint64 elapsedMs);
+
+    qint64 total() const { return m_total; }
+    qint64 done() const { return m_done; }
+    qint64 bytes() const { return m_bytes; }
+    // 0 to 1; a run of no frame is complete.
+    double fraction() const;
+    // Seconds left at the pace so far, once a second or a few frames tell the pace.
+    std::optional<qint64> secondsLeft() const;
+
+    // "12 images sur 120 · 74 Mo · encore 3 s"
+    QString runningText() const;
+    // "120 images écrites dans ~/montage/sequences (746 Mo, 3,2 s)"
+    QString finishedText(const QString &folder) const;
+    // "Arrêté après 40 images sur 120"
+    QString stoppedText() const;
+
+    // "~/montage/sequences" for a folder in the user's home.
+    static QString shortFolder(const QString &folder);
+    // "3 s", "2 min 05 s", "1 h 02 min".
+    static QString durationText(qint64 seconds);
+    static QString megabytesText(qint64 bytes);
+
+private:
+    qint64 m_total = 0;
+    qint64 m_done = 0;
+    qint64 m_bytes = 0;
+    qint64 m_elapsedMs = 0;
+};

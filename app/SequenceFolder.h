@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// Where frames go. A program run from its build or unpacked folder writes to
+// "sequences" beside itself; an installed one, or one whose folder cannot take a
+// "sequences" folder (/usr/bin, /opt), writes to Corvelin/sequences in the user's
+// pictures folder, where people look for what they made.
+namespace SequenceFolder {
+
+// The marker the install rules put under the prefix: share/corvelin/installed,
+// beside the bin folder that holds the program.
+QString installMarker(const QString &programFolder);
+
+// The sequence folder for a program in programFolder; whoever writes there creates it.
+QString choose(const QString &programFolder);
+
+}

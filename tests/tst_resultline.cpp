@@ -1,0 +1,180 @@
+#include "WindowDriver.h"
+#include "app/ResultLine.h"
+#include "app/Trajet.h"
+#include "platform/Canvas.h"
+#include "platform/Services.h"
+#include "sequence/AnimationOptions.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+
+const QList<QPoint> threePoints = {QPoint(20, 150), QPoint(200, 150), QPoint(380, 150)};
+const QPoint onLastSegment(300, 150);
+
+QStringList frames(const WindowDriver &driver)
+{
+    return QDir(driver.sequences()).entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
+}
+
+QString lineText(const WindowDriver &driver)
+{
+    return driver.window().resultLine().text();
+}
+
+}
+
+class TestResultLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void finishedRunSaysWhereAndHowMuch();
+    void stopAfterSomeFrames_data();
+    void stopAfterSomeFrames();
+    void removedFolderComesBack();
+    void failureStaysOnTheLine();
+    void smoothTestCountsAndStops();
+};
+
+void TestResultLine::finishedRunSaysWhereAndHowMuch()
+{
+    WindowDriver driver;
+    driver.open();
+    const QString where = RunProgress::shortFolder(driver.sequences());
+    QCOMPARE(lineText(driver), QStringLiteral("Les images iront dans ") + where);
+    driver.setText("Text4", QStringLiteral("2"));
+    driver.draw(threePoints);
+    QStringList during;
+    bool busy = true;
+    driver.services.onPump = [&] {
+        during << lineText(driver);
+        busy = busy && driver.window().cursor().shape() == Qt::WaitCursor
+                && driver.window().resultLine().cursor().shape() == Qt::ArrowCursor;
+    };
+
+    driver.go();
+
+    QVERIFY(busy);
+    QVERIFY2(during.contains(QStringLiteral("0 sur 6 images · 0 Mo")), qPrintable(during.join('|')));
+    QCOMPARE(frames(driver).size(), 6);
+    // Six frames of 360,054 bytes.
+    QVERIFY2(lineText(driver).startsWith(QStringLiteral("6 images écrites dans ") + where + QStringLiteral(" (2 Mo, ")),
+             qPrintable(lineText(driver)));
+    QVERIFY(driver.services.messages.isEmpty());
+    QVERIFY(driver.window().cursor().shape() != Qt::WaitCursor);
+    QVERIFY(!driver.window().resultLine().stopOffered());
+}
+
+void TestResultLine::stopAfterSomeFrames_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<int>("after");
+    QTest::newRow("Arrêter, after 7") << false << 7;
+    QTest::newRow("Escape, after 1") << true << 1;
+}
+
+void TestResultLine::stopAfterSomeFrames()
+{
+    QFETCH(bool, escape);
+    QFETCH(int, after);
+    WindowDriver driver;
+    driver.open();
+    QApplication::setActiveWindow(&driver.window());
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    driver.setText("Text4", QStringLiteral("5"));
+    driver.draw(threePoints);
+    bool stopped = false;
+    driver.services.onPump = [&] {
+        if (stopped || frames(driver).size() != after)
+            return;
+        stopped = true;
+        if (escape)
+            QTest::keyClick(&driver.window(), Qt::Key_Escape);
+        else
+            driver.click("ResultStop");
+    };
+
+    driver.go();
+
+    QVERIFY(stopped);
+    QVERIFY(driver.window().isVisible());
+    // The frame in hand is finished, no other; every frame on disk is whole and the line
+    // counts them all.
+    const QStringList written = frames(driver);
+    QVERIFY2(written.size() == after || written.size() == after + 1, qPrintable(written.join(' ')));
+    QCOMPARE(written, WindowDriver::frameNames(1, int(written.size())));
+    for (const QString &name : written)
+        QCOMPARE(QImage(driver.frame(name)).size(), QSize(400, 300));
+    QCOMPARE(driver.sequenceFiles(), written);
+    QCOMPARE(lineText(driver), QStringLiteral("Arrêté après %1 sur 15").arg(
+                                       written.size() == 1 ? QStringLiteral("1 image")
+                                                           : QStringLiteral("%1 images").arg(written.size())));
+    // The route is whole again on the canvas, and the next GO runs.
+    QCOMPARE(driver.window().canvas().image().pixelColor(onLastSegment), QColor(Qt::blue));
+    QVERIFY(driver.control("Command2")->isEnabled());
+}
+
+void TestResultLine::removedFolderComesBack()
+{
+    WindowDriver driver;
+    driver.open();
+    driver.draw(threePoints);
+    QVERIFY(QDir(driver.sequences()).removeRecursively());
+
+    driver.go();
+
+    QVERIFY(driver.services.messages.isEmpty());
+    QCOMPARE(frames(driver), WindowDriver::frameNames(1, 3));
+    QVERIFY(lineText(driver).startsWith(QStringLiteral("3 images écrites")));
+}
+
+void TestResultLine::failureStaysOnTheLine()
+{
+    WindowDriver driver;
+    driver.open();
+    driver.draw(threePoints);
+    QVERIFY(QDir(driver.sequences()).removeRecursively());
+    WindowDriver::writeFile(driver.sequences());
+
+    driver.go();
+
+    QCOMPARE(driver.services.messages.size(), 1);
+    QVERIFY2(lineText(driver).startsWith(QStringLiteral("Impossible d'écrire l'image « %1 ».")
+                                                 .arg(driver.frame(QStringLiteral("Seq0001.bmp")))),
+             qPrintable(lineText(driver)));
+}
+
+void TestResultLine::smoothTestCountsAndStops()
+{
+    WindowDriver driver;
+    driver.open();
+    AnimationOptions options;
+    options.growth = AnimationOptions::Growth::Smooth;
+    driver.window().setAnimationOptions(options);
+    driver.setText("Text4", QStringLiteral("10"));
+    driver.draw(threePoints);
+    const QString before = lineText(driver);
+    QStringList seen;
+    driver.services.onPump = [&] {
+        const QString text = lineText(driver);
+        if (seen.isEmpty() || seen.constLast() != text)
+            seen << text;
+        if (text == QStringLiteral("image 4 / 20"))
+            driver.click("ResultStop");
+    };
+
+    driver.click("Command5");
+
+    QCOMPARE(seen, (QStringList{QStringLiteral("image 0 / 20"), QStringLiteral("image 1 / 20"),
+                                QStringLiteral("image 2 / 20"), QStringLiteral("image 3 / 20"),
+                                QStringLiteral("image 4 / 20"), before}));
+    QCOMPARE(lineText(driver), before);
+    QVERIFY(driver.window().isVisible());
+    QCOMPARE(driver.window().canvas().image().pixelColor(onLastSegment), QColor(Qt::blue));
+    QVERIFY(frames(driver).isEmpty());
+}
+
+QTEST_MAIN(TestResultLine)
+#include "tst_resultline.moc"
