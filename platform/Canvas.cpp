@@ -2,7 +2,10 @@
 
 #include "platform/LineStroke.h"
 
+#include <QPainter>
+
 #include <algorithm>
+#include <cstring>
 
 Canvas::Canvas(const QImage &picture, QObject *parent)
     : QObject(parent)
@@ -15,6 +18,8 @@ void Canvas::setPicture(const QImage &picture)
     // RGB32 keeps drawing fast and frames opaque, whatever the file held.
     m_picture = picture.convertToFormat(QImage::Format_RGB32);
     m_image = m_picture;
+    m_drawn = QRegion();
+    m_under = QImage();
     emit resized(m_image.size());
     emit changed(m_image.rect());
 }
@@ -31,7 +36,24 @@ QSize Canvas::size() const
 
 void Canvas::clear()
 {
-    m_image = m_picture;
+    m_under = QImage();
+    // Only where drawings went, and into the image's own memory: sharing the picture's
+    // would make the next line copy all of it into fresh memory, slow on a big map.
+    if (m_image.isDetached() && m_image.size() == m_picture.size()
+        && m_image.bytesPerLine() == m_picture.bytesPerLine()) {
+        const qsizetype stride = m_image.bytesPerLine();
+        uchar *target = m_image.bits();
+        const uchar *source = m_picture.constBits();
+        for (const QRect &area : m_drawn) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                const qsizetype at = y * stride + qsizetype(area.left()) * 4;
+                std::memcpy(target + at, source + at, size_t(area.width()) * 4);
+            }
+        }
+    } else {
+        m_image = m_picture;
+    }
+    m_drawn = QRegion();
     emit changed(m_image.rect());
 }
 
@@ -60,6 +82,7 @@ QRect Canvas::line(const QPointF &from, const QPointF &to)
     const QRect touched = LineStroke::draw(m_image, LineStroke::snap(from, m_penWidth),
                                            LineStroke::snap(to, m_penWidth), m_penWidth,
                                            m_penColor);
+    m_drawn += touched;
     emit changed(touched);
     return touched;
 }
@@ -69,21 +92,34 @@ const QImage &Canvas::image() const
     return m_image;
 }
 
-void Canvas::showFrame(const QImage &frame, const QRect &area)
+QRect Canvas::putOverlay(const QRect &area, const std::function<void(QPainter &)> &paint)
 {
-    m_frame = frame;
-    emit changed(area);
+    removeOverlay();
+    const QRect covered = area & m_image.rect();
+    if (covered.isEmpty())
+        return QRect();
+    m_under = m_image.copy(covered);
+    m_underAt = covered.topLeft();
+    m_drawn += covered;
+    // Clipped, so that putting back what was under it leaves nothing behind.
+    QPainter painter(&m_image);
+    painter.setClipRect(covered);
+    paint(painter);
+    painter.end();
+    emit changed(covered);
+    return covered;
 }
 
-void Canvas::endFrames()
+QRect Canvas::removeOverlay()
 {
-    if (m_frame.isNull())
-        return;
-    m_frame = QImage();
-    emit changed(m_image.rect());
-}
-
-const QImage &Canvas::shown() const
-{
-    return m_frame.isNull() ? m_image : m_frame;
+    if (m_under.isNull())
+        return QRect();
+    const QRect covered(m_underAt, m_under.size());
+    QPainter painter(&m_image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(m_underAt, m_under);
+    painter.end();
+    m_under = QImage();
+    emit changed(covered);
+    return covered;
 }

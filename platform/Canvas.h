@@ -3,10 +3,15 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QRegion>
+
+#include <functional>
 
 // The drawing surface of the main window, without any widget: a background picture
 // and an off-screen image holding background plus drawings, which survives repaints
 // and is what frames are made of. Positions are in pixels.
+class QPainter;
+
 class Canvas : public QObject
 {
     Q_OBJECT
@@ -19,7 +24,7 @@ public:
     const QImage &picture() const;
     QSize size() const;
 
-    // Removes the drawings and keeps the background.
+    // Removes the drawings (and any overlay) and keeps the background.
     void clear();
 
     void setPenWidth(int width);
@@ -30,15 +35,16 @@ public:
     // Draws with the pen, each end snapped to the pixel grid; returns the area touched.
     QRect line(const QPointF &from, const QPointF &to);
 
-    // Background plus drawings, at the canvas's size.
+    // Background plus drawings, and the overlay while one is on, at the canvas's size.
     const QImage &image() const;
 
-    // A frame of an animation (drawings plus what only the frame holds, such as the
-    // marker) shown in place of the drawings until endFrames(); area is what changed.
-    void showFrame(const QImage &frame, const QRect &area);
-    void endFrames();
-    // What the view shows: the frame on show, or else the drawings.
-    const QImage &shown() const;
+    // What only one frame of an animation holds (a growing piece of line, the marker):
+    // paint draws it over the drawings, clipped to area, and removeOverlay() puts back
+    // what was under it. Drawing on the image itself, rather than on a copy, keeps a
+    // big picture from being copied whole at every frame. Returns the area painted.
+    QRect putOverlay(const QRect &area, const std::function<void(QPainter &)> &paint);
+    // Returns the area the overlay covered, empty when none was on.
+    QRect removeOverlay();
 
 signals:
     void changed(const QRect &area);
@@ -47,7 +53,11 @@ signals:
 private:
     QImage m_picture;
     QImage m_image;
-    QImage m_frame;
+    // Where the image may differ from the picture: all a clear has to put back.
+    QRegion m_drawn;
+    // What the overlay covers, and where.
+    QImage m_under;
+    QPoint m_underAt;
     int m_penWidth = 1;
     QColor m_penColor = Qt::black;
 };

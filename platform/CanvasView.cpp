@@ -27,7 +27,7 @@ QSize CanvasView::sizeHint() const
 void CanvasView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.drawImage(event->rect(), m_canvas.shown(), event->rect());
+    painter.drawImage(event->rect(), m_canvas.image(), event->rect());
 }
 
 void CanvasView::mousePressEvent(QMouseEvent *event)

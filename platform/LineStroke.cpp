@@ -14,19 +14,28 @@ QPointF snap(const QPointF &pixels, int width)
     return QPointF(std::floor(pixels.x()) + offset, std::floor(pixels.y()) + offset);
 }
 
-QRect draw(QImage &image, const QPointF &from, const QPointF &to, int width, const QColor &color)
+QRect area(const QPointF &from, const QPointF &to, int width)
+{
+    const int margin = int(std::ceil(width / 2.0)) + 2;
+    return QRectF(from, to).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+}
+
+void draw(QPainter &painter, const QPointF &from, const QPointF &to, int width, const QColor &color)
 {
     // Anti-aliased with round ends: the lines end up in videos, where jagged or
     // notched joints between segments show.
-    QPainter painter(&image);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine(from, to);
+    painter.restore();
+}
 
-    const int margin = int(std::ceil(width / 2.0)) + 2;
-    const QRect touched = QRectF(from, to).normalized().toAlignedRect()
-                                  .adjusted(-margin, -margin, margin, margin);
-    return touched & image.rect();
+QRect draw(QImage &image, const QPointF &from, const QPointF &to, int width, const QColor &color)
+{
+    QPainter painter(&image);
+    draw(painter, from, to, width, color);
+    return area(from, to, width) & image.rect();
 }
 
 }

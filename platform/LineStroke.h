@@ -5,6 +5,7 @@
 #include <QRect>
 
 class QImage;
+class QPainter;
 
 // How every line of a route is drawn, on the canvas or on a frame of an animation.
 namespace LineStroke {
@@ -14,7 +15,13 @@ namespace LineStroke {
 // horizontal or vertical line of width w covers exactly w rows or columns.
 QPointF snap(const QPointF &pixels, int width);
 
+// The area a line drawn from one position to another may touch, pen and
+// anti-aliasing included, before it is drawn.
+QRect area(const QPointF &from, const QPointF &to, int width);
+
 // Draws from one snapped position to another and returns the area it touched.
 QRect draw(QImage &image, const QPointF &from, const QPointF &to, int width, const QColor &color);
+// The same with a painter of the caller's.
+void draw(QPainter &painter, const QPointF &from, const QPointF &to, int width, const QColor &color);
 
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in the normal build,
-# once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer, where
+# Installs what is missing, builds, and runs every test: once in the normal build
+# (then a quick run of the generation benchmark), once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer, where
 # any report fails the run; in between, fuzzes the picture loader for a minute.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -10,6 +10,11 @@ cmake --build "$root/build" -j"$jobs"
 
 echo "== Tests"
 (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
+
+# A few seconds of the generation benchmark: its figures are printed, never judged,
+# but a run that fails to write its frames fails the test command.
+echo "== Generation benchmark, quick run"
+QT_QPA_PLATFORM=offscreen "$root/build/bench/bench_generation" --quick
 
 echo "== Fuzzing the picture loader"
 bash "$root/scripts/fuzz.sh" 60

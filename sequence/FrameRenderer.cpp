@@ -10,6 +10,30 @@
 
 #include <cmath>
 
+namespace {
+
+// The picture faces left: heading left it is drawn as it is, heading right mirrored,
+// then turned by what is left of the heading, within a quarter turn either way.
+QTransform markerTransform(const QPointF &head, double heading)
+{
+    const bool goesLeft = std::cos(heading * M_PI / 180) < 0;
+    double turn = goesLeft ? heading - 180 : heading;
+    turn = std::remainder(turn, 360.0);
+    QTransform transform;
+    transform.translate(head.x(), head.y());
+    transform.rotate(turn);
+    if (!goesLeft)
+        transform.scale(-1, 1);
+    return transform;
+}
+
+QRectF markerPicture(const QImage &marker)
+{
+    return QRectF(-marker.width() / 2.0, -marker.height() / 2.0, marker.width(), marker.height());
+}
+
+}
+
 FrameRenderer::FrameRenderer(Canvas &canvas, const FramePlan &plan)
     : m_canvas(canvas)
     , m_plan(plan)
@@ -22,27 +46,27 @@ QRect FrameRenderer::render(const PlannedFrame &frame)
     if (!m_first && frame == m_last)
         return QRect();
     m_last = frame;
-    QRect changed = drawWholeSegments(frame.wholeSegments) | m_overlay;
-    m_frame = m_canvas.image();
-    m_overlay = QRect();
-    if (frame.partial > 0) {
-        const RouteSegment &segment = m_plan.segments().at(frame.wholeSegments);
-        m_overlay |= LineStroke::draw(m_frame, segment.from, segment.at(frame.partial),
-                                      segment.width, segment.color);
-    }
-    if (frame.marker)
-        m_overlay |= drawMarker(m_frame, m_marker, frame.head, frame.heading);
-    changed |= m_overlay;
+    // The overlay comes off first: whole segments are drawn on the route's drawing alone.
+    QRect changed = m_canvas.removeOverlay();
+    changed |= drawWholeSegments(frame.wholeSegments);
+    changed |= drawOverlay(frame);
     if (m_first) {
         m_first = false;
-        changed = m_frame.rect();
+        changed = m_canvas.image().rect();
     }
     return changed;
 }
 
-void FrameRenderer::finishRoute()
+const QImage &FrameRenderer::frame() const
 {
-    drawWholeSegments(int(m_plan.segments().size()));
+    return m_canvas.image();
+}
+
+void FrameRenderer::finish(bool wholeRoute)
+{
+    m_canvas.removeOverlay();
+    if (wholeRoute)
+        drawWholeSegments(int(m_plan.segments().size()));
 }
 
 QRect FrameRenderer::drawWholeSegments(int count)
@@ -58,25 +82,37 @@ QRect FrameRenderer::drawWholeSegments(int count)
     return changed;
 }
 
-QRect FrameRenderer::drawMarker(QImage &image, const QImage &marker, const QPointF &head,
-                                double heading)
+QRect FrameRenderer::drawOverlay(const PlannedFrame &frame)
 {
-    // The picture faces left: heading left it is drawn as it is, heading right mirrored,
-    // then turned by what is left of the heading, within a quarter turn either way.
-    const bool goesLeft = std::cos(heading * M_PI / 180) < 0;
-    double turn = goesLeft ? heading - 180 : heading;
-    turn = std::remainder(turn, 360.0);
-    QTransform transform;
-    transform.translate(head.x(), head.y());
-    transform.rotate(turn);
-    if (!goesLeft)
-        transform.scale(-1, 1);
-    const QRectF picture(-marker.width() / 2.0, -marker.height() / 2.0, marker.width(),
-                         marker.height());
+    const RouteSegment *piece = frame.partial > 0 ? &m_plan.segments().at(frame.wholeSegments) : nullptr;
+    const QPointF pieceEnd = piece ? piece->at(frame.partial) : QPointF();
+    QRect area;
+    if (piece)
+        area |= LineStroke::area(piece->from, pieceEnd, piece->width);
+    if (frame.marker)
+        area |= markerArea(m_marker, frame.head, frame.heading);
+    if (area.isEmpty())
+        return QRect();
+    return m_canvas.putOverlay(area, [&](QPainter &painter) {
+        if (piece)
+            LineStroke::draw(painter, piece->from, pieceEnd, piece->width, piece->color);
+        if (frame.marker)
+            drawMarker(painter, m_marker, frame.head, frame.heading);
+    });
+}
 
-    QPainter painter(&image);
+QRect FrameRenderer::markerArea(const QImage &marker, const QPointF &head, double heading)
+{
+    return markerTransform(head, heading).mapRect(markerPicture(marker)).toAlignedRect()
+            .adjusted(-2, -2, 2, 2);
+}
+
+void FrameRenderer::drawMarker(QPainter &painter, const QImage &marker, const QPointF &head,
+                               double heading)
+{
+    painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setTransform(transform);
-    painter.drawImage(picture, marker);
-    return transform.mapRect(picture).toAlignedRect().adjusted(-2, -2, 2, 2) & image.rect();
+    painter.setTransform(markerTransform(head, heading));
+    painter.drawImage(markerPicture(marker), marker);
+    painter.restore();
 }

@@ -6,10 +6,11 @@
 #include <QRect>
 
 class Canvas;
+class QPainter;
 
-// Makes the pictures of a plan's frames. Whole segments go onto the canvas, as the
-// route's drawing; the growing piece and the marker go only onto the frame, so that
-// nothing of them stays behind.
+// Makes the pictures of a plan's frames on the canvas. Whole segments go onto it as
+// the route's drawing; the growing piece and the marker go on as its overlay, taken off
+// again before the next frame, so that nothing of them stays behind.
 class FrameRenderer
 {
 public:
@@ -19,17 +20,21 @@ public:
     // Makes the frame and returns the area where it differs from the frame before (all of
     // it for the first); an empty area means the same picture again.
     QRect render(const PlannedFrame &frame);
-    const QImage &frame() const { return m_frame; }
+    // The frame made last: the canvas's image, until finish().
+    const QImage &frame() const;
 
-    // Draws the segments no frame has drawn yet, so the route ends whole on the canvas.
-    void finishRoute();
+    // Takes the overlay off the canvas; with wholeRoute, draws the segments no frame has
+    // drawn yet, so the route ends whole on the canvas.
+    void finish(bool wholeRoute);
 
-    // The marker with its centre on head, facing heading (degrees, y down) and never
-    // upside down; returns the area it covers.
-    static QRect drawMarker(QImage &image, const QImage &marker, const QPointF &head, double heading);
+    // The area the marker covers with its centre on head, facing heading (degrees,
+    // y down), and draws it there, never upside down.
+    static QRect markerArea(const QImage &marker, const QPointF &head, double heading);
+    static void drawMarker(QPainter &painter, const QImage &marker, const QPointF &head, double heading);
 
 private:
     QRect drawWholeSegments(int count);
+    QRect drawOverlay(const PlannedFrame &frame);
 
     Canvas &m_canvas;
     const FramePlan &m_plan;
@@ -37,7 +42,4 @@ private:
     int m_drawn = 0;
     bool m_first = true;
     PlannedFrame m_last;
-    QImage m_frame;
-    // What only the last frame holds: the growing piece and the marker.
-    QRect m_overlay;
 };

@@ -1,12 +1,12 @@
 #include "sequence/SequenceGenerator.h"
 
+#include "output/BmpWriter.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/WholeFile.h"
 #include "route/Route.h"
-#include "sequence/BmpEncoder.h"
 #include "sequence/FrameName.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/OverwriteConfirmation.h"
@@ -109,38 +109,34 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
 
 bool SequenceGenerator::run(const std::function<bool()> &goesOn)
 {
+    m_snapshot = QImage();
     m_canvas.clear();
     m_services.pumpEvents();
     m_frameNumber = m_startNumber - 1;
     FrameRenderer renderer(m_canvas, *m_plan);
+    BmpWriter writer;
     bool wentThrough = true;
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
         const QRect changed = renderer.render(m_plan->frame(i));
-        m_canvas.showFrame(renderer.frame(), changed);
+        writer.update(renderer.frame(), changed);
         m_services.pumpEvents();
-        m_snapshot = renderer.frame();
-        // A frame like the one before is written from the same bytes.
-        if (!changed.isEmpty())
-            BmpEncoder::encode(m_snapshot, m_frameBytes);
-        wentThrough = writeFrame(m_frameBytes) && goesOn();
+        wentThrough = writeFrame(writer) && goesOn();
     }
-    if (wentThrough)
-        renderer.finishRoute();
-    m_canvas.endFrames();
+    renderer.finish(wentThrough);
     m_services.pumpEvents();
     m_listing.refresh();
     m_lock.release();
     return m_failure.isEmpty() && m_framesWritten == m_plan->count();
 }
 
-bool SequenceGenerator::writeFrame(const QByteArray &bytes)
+bool SequenceGenerator::writeFrame(const BmpWriter &writer)
 {
     ++m_frameNumber;
     const QString path = FrameName::path(m_listing.folder(), m_prefix, m_frameNumber);
-    const QString reason = WholeFile::write(path, bytes);
+    const QString reason = writer.write(path);
     if (reason.isEmpty()) {
         ++m_framesWritten;
-        m_bytesWritten += bytes.size();
+        m_bytesWritten += writer.size();
         return true;
     }
     const QString what = QStringLiteral("Impossible d'écrire l'image « %1 ».").arg(QDir::toNativeSeparators(path));

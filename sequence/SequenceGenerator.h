@@ -4,12 +4,12 @@
 #include "sequence/FramePlan.h"
 #include "sequence/FolderLock.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+class BmpWriter;
 class Canvas;
 class FileListing;
 class QImage;
@@ -22,8 +22,9 @@ class Services;
 class SequenceGenerator
 {
 public:
-    // listing: the frames of the prefix in the sequence folder; snapshot: the picture
-    // the frames are written from.
+    // listing: the frames of the prefix in the sequence folder. snapshot: emptied by
+    // run(), which writes the frames from their encoded form and keeps no copy of the
+    // picture: at the size of a big map, a copy per frame costs more than writing it.
     SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing, QImage &snapshot,
                       Services &services);
 
@@ -60,7 +61,7 @@ private:
     bool readSettings(const QString &prefix, const QString &startNumber,
                       const QString &framesPerPoint, const AnimationOptions &options);
     bool lockFolder();
-    bool writeFrame(const QByteArray &bytes);
+    bool writeFrame(const BmpWriter &writer);
 
     Route &m_route;
     Canvas &m_canvas;
@@ -77,6 +78,4 @@ private:
     qint64 m_framesWritten = 0;
     qint64 m_bytesWritten = 0;
     QString m_failure;
-    // The encoded frame, its memory kept from frame to frame.
-    QByteArray m_frameBytes;
 };

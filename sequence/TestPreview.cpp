@@ -50,15 +50,12 @@ void TestPreview::run(const std::function<bool()> &goesOn)
     const bool wentThrough = m_options.growth == AnimationOptions::Growth::Points
             ? playBatches(renderer, goesOn)
             : playFrames(renderer, goesOn);
-    if (wentThrough)
-        renderer.finishRoute();
-    m_canvas.endFrames();
+    renderer.finish(wentThrough);
 }
 
 void TestPreview::show(FrameRenderer &renderer, qint64 index)
 {
-    const QRect changed = renderer.render(m_plan->frame(index));
-    m_canvas.showFrame(renderer.frame(), changed);
+    renderer.render(m_plan->frame(index));
     m_shown = index + 1;
     m_services.pumpEvents();
 }

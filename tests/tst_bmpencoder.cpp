@@ -1,4 +1,4 @@
-#include "sequence/BmpEncoder.h"
+#include "output/BmpEncoder.h"
 
 #include <QImage>
 #include <QtEndian>
@@ -11,6 +11,8 @@ class TestBmpEncoder : public QObject
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void updateArea_data();
+    void updateArea();
 };
 
 void TestBmpEncoder::roundTrip_data()
@@ -50,6 +52,42 @@ void TestBmpEncoder::roundTrip()
         for (int x = 0; x < size.width(); ++x)
             QCOMPARE(read.pixelColor(x, y), picture.pixelColor(x, y));
     }
+}
+
+void TestBmpEncoder::updateArea_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("inside") << QRect(3, 2, 4, 5);
+    QTest::newRow("corner pixel") << QRect(10, 8, 1, 1);
+    QTest::newRow("left column") << QRect(0, 0, 1, 9);
+    QTest::newRow("past the edges") << QRect(-5, -5, 40, 40);
+}
+
+void TestBmpEncoder::updateArea()
+{
+    // 11 pixels wide: rows carry padding, which an update must leave as it is.
+    QImage picture(11, 9, QImage::Format_RGB32);
+    picture.fill(QColor(10, 20, 30));
+    QByteArray bytes;
+    BmpEncoder::encode(picture, bytes);
+
+    QFETCH(QRect, area);
+    QImage changed = picture;
+    for (int y = 0; y < changed.height(); ++y) {
+        for (int x = 0; x < changed.width(); ++x)
+            changed.setPixelColor(x, y, QColor(x * 20, y * 25, 200));
+    }
+    BmpEncoder::update(changed, area, bytes);
+
+    QByteArray whole;
+    QImage expected = picture;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            expected.setPixelColor(x, y, changed.pixelColor(x, y));
+    }
+    BmpEncoder::encode(expected, whole);
+    QCOMPARE(bytes, whole);
 }
 
 QTEST_MAIN(TestBmpEncoder)

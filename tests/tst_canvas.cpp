@@ -1,6 +1,7 @@
 #include "platform/Canvas.h"
 #include "platform/CanvasView.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -24,6 +25,7 @@ private slots:
     void linesCoverWholePixels_data();
     void linesCoverWholePixels();
     void clearKeepsBackground();
+    void overlayComesOffWhole();
     void pictureSetsSize();
     void viewReportsWholePixelsInTwips_data();
     void viewReportsWholePixelsInTwips();
@@ -112,6 +114,52 @@ void TestCanvas::clearKeepsBackground()
     canvas.clear();
     QCOMPARE(canvas.image(), canvas.picture());
     QCOMPARE(canvas.image().pixelColor(5, 5), QColor(Qt::green));
+
+    // Lines here and there, up to the edges, and an overlay: a clear puts all back,
+    // again and again.
+    for (int round = 0; round < 2; ++round) {
+        canvas.setPenWidth(3 + round);
+        canvas.line(QPointF(1, 1), QPointF(12, 6));
+        canvas.line(QPointF(39.5, 0.5), QPointF(30, 39));
+        canvas.putOverlay(QRect(15, 15, 10, 10), [](QPainter &painter) { painter.fillRect(0, 0, 40, 40, Qt::blue); });
+        QVERIFY(canvas.image() != canvas.picture());
+        canvas.clear();
+        QCOMPARE(canvas.image(), canvas.picture());
+    }
+}
+
+void TestCanvas::overlayComesOffWhole()
+{
+    QImage background(30, 20, QImage::Format_RGB32);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 30; ++x)
+            background.setPixel(x, y, qRgb(x * 8, y * 12, 90));
+    }
+    Canvas canvas(background);
+    canvas.setPenColor(Qt::red);
+    canvas.setPenWidth(3);
+    canvas.line(QPointF(2.5, 2.5), QPointF(27.5, 17.5));
+    const QImage drawn = canvas.image().copy();
+    QSignalSpy changed(&canvas, &Canvas::changed);
+
+    // Painted beyond its area: clipped to it, the part off the picture dropped.
+    const QRect area = canvas.putOverlay(QRect(20, 10, 20, 20), [](QPainter &painter) {
+        painter.fillRect(0, 0, 30, 20, Qt::yellow);
+    });
+    QCOMPARE(area, QRect(20, 10, 10, 10));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toRect(), area);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const QRgb expected = area.contains(x, y) ? QColor(Qt::yellow).rgb() : drawn.pixel(x, y);
+            QCOMPARE(canvas.image().pixel(x, y), expected);
+        }
+    }
+    // A second overlay takes the first one's place; taking it off leaves the drawings.
+    canvas.putOverlay(QRect(0, 0, 5, 5), [](QPainter &painter) { painter.fillRect(0, 0, 5, 5, Qt::cyan); });
+    QCOMPARE(canvas.removeOverlay(), QRect(0, 0, 5, 5));
+    QCOMPARE(canvas.image(), drawn);
+    QCOMPARE(canvas.removeOverlay(), QRect());
 }
 
 void TestCanvas::pictureSetsSize()

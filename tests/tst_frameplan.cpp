@@ -6,6 +6,7 @@
 #include "sequence/FramePlan.h"
 #include "sequence/FrameRenderer.h"
 
+#include <QPainter>
 #include <QtTest>
 
 #include <cmath>
@@ -296,7 +297,11 @@ void TestFramePlan::markerFacesTheWayAndStaysUpright()
     QFETCH(double, heading);
     QImage image = Fixture::blank(QSize(120, 120));
     const QPointF head(60, 60);
-    const QRect area = FrameRenderer::drawMarker(image, arrowMarker(), head, heading);
+    {
+        QPainter painter(&image);
+        FrameRenderer::drawMarker(painter, arrowMarker(), head, heading);
+    }
+    const QRect area = FrameRenderer::markerArea(arrowMarker(), head, heading);
 
     const QPointF body = centreOfMarks(image);
     const QPointF nose = centreOf(image, 1);
@@ -326,8 +331,7 @@ void TestFramePlan::markerStaysOffTheRoute()
         plainRenderer.render(plainPlan.frame(k));
         const QRect changed = markedRenderer.render(frame);
         QVERIFY(!changed.isEmpty());
-        // The route's drawing never holds the car; the frame holds it around the head.
-        QCOMPARE(marked.canvas.image(), plain.canvas.image());
+        // The frame holds the car around the head.
         QRect differs;
         for (int y = 0; y < 120; ++y) {
             for (int x = 0; x < 160; ++x) {
@@ -342,6 +346,23 @@ void TestFramePlan::markerStaysOffTheRoute()
         QVERIFY2(QRectF(differs).contains(frame.head) && around.contains(QRectF(differs)),
                  qPrintable(QStringLiteral("frame %1").arg(k)));
     }
+    // Ended, the route's drawing holds no car.
+    markedRenderer.finish(true);
+    plainRenderer.finish(true);
+    QCOMPARE(marked.canvas.image(), plain.canvas.image());
+
+    // Stopped halfway along a segment: its whole segments, no piece, no car.
+    const qint64 stopAt = 5;
+    const PlannedFrame last = markedPlan.frame(stopAt);
+    QVERIFY(last.partial > 0 && last.wholeSegments == 1);
+    Fixture stopped(points);
+    FrameRenderer stoppedRenderer(stopped.canvas, markedPlan);
+    for (qint64 k = 0; k <= stopAt; ++k)
+        stoppedRenderer.render(markedPlan.frame(k));
+    stoppedRenderer.finish(false);
+    Fixture drawn(points);
+    markedPlan.segments().first().drawOn(drawn.canvas);
+    QCOMPARE(stopped.canvas.image(), drawn.canvas.image());
 }
 
 QTEST_MAIN(TestFramePlan)

@@ -6,10 +6,13 @@
 #include "platform/ListStore.h"
 #include "platform/Panel3D.h"
 #include "route/Route.h"
+#include "sequence/FrameRenderer.h"
 #include "sequence/SequenceGenerator.h"
 
 #include <QProcess>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(AnimationOptions)
 
 namespace {
 
@@ -61,6 +64,8 @@ private slots:
     void consentDeletesThePrefixFramesFirst_data();
     void consentDeletesThePrefixFramesFirst();
     void framesShowEachStep();
+    void framesMatchWholePictures_data();
+    void framesMatchWholePictures();
     void defaultFramesAsBefore_data();
     void defaultFramesAsBefore();
     void numbering_data();
@@ -243,6 +248,65 @@ void TestGeneration::framesShowEachStep()
     QVERIFY(driver.control("Command2")->isEnabled());
     QVERIFY(driver.control("Picture1")->isEnabled());
     QCOMPARE(driver.window().frameListing().names(), WindowDriver::frameNames(1, 6));
+}
+
+void TestGeneration::framesMatchWholePictures_data()
+{
+    QTest::addColumn<AnimationOptions>("options");
+    QTest::addColumn<QString>("frames");
+    AnimationOptions smooth;
+    smooth.growth = AnimationOptions::Growth::Smooth;
+    AnimationOptions car = smooth;
+    car.marker = AnimationOptions::Marker::Car;
+    AnimationOptions steady = car;
+    steady.pace = AnimationOptions::Pace::Speed;
+    steady.holdStart = 2;
+    steady.holdEnd = 2;
+    AnimationOptions pointsWithCar;
+    pointsWithCar.marker = AnimationOptions::Marker::Car;
+    QTest::newRow("points, 1 frame") << AnimationOptions() << "1";
+    QTest::newRow("points with the car") << pointsWithCar << "2";
+    QTest::newRow("smooth") << smooth << "3";
+    QTest::newRow("smooth with the car") << car << "4";
+    QTest::newRow("steady speed, car and holds") << steady << "5";
+}
+
+// Each step encodes again only what changed: every file must still be the whole
+// picture of its frame, as made alone on a clean canvas.
+void TestGeneration::framesMatchWholePictures()
+{
+    QFETCH(AnimationOptions, options);
+    QFETCH(QString, frames);
+    QImage background(97, 61, QImage::Format_RGB32);
+    for (int y = 0; y < background.height(); ++y) {
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qRgb(x * 2, y * 4, 128));
+    }
+    QTemporaryDir folder;
+    ScriptedServices services;
+    ListStore list;
+    Canvas canvas(background);
+    Route route(list, canvas, services);
+    for (const QPoint &point : {QPoint(8, 8), QPoint(88, 12), QPoint(84, 52), QPoint(10, 40), QPoint(50, 30)})
+        route.addPoint(QPointF(point * 15), QStringLiteral("5"), ColorValue::fromColor(Qt::red));
+    FileListing listing;
+    listing.setFolder(folder.path());
+    listing.setPrefix(QStringLiteral("Seq"));
+    QImage snapshot;
+    SequenceGenerator generator(route, canvas, listing, snapshot, services);
+    QVERIFY(generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), frames, options));
+    generator.run([] { return true; });
+
+    const FramePlan &plan = generator.plan();
+    QCOMPARE(listing.count(), int(plan.count()));
+    for (qint64 k = 0; k < plan.count(); ++k) {
+        Canvas alone(background);
+        FrameRenderer renderer(alone, plan);
+        renderer.render(plan.frame(k));
+        const QImage written = QImage(folder.filePath(WindowDriver::frameName(int(k + 1))))
+                                       .convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(written == renderer.frame(), qPrintable(QStringLiteral("frame %1").arg(k + 1)));
+    }
 }
 
 void TestGeneration::defaultFramesAsBefore_data()

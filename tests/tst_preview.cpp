@@ -1,5 +1,8 @@
 #include "WindowDriver.h"
 #include "app/Trajet.h"
+#include "platform/Canvas.h"
+#include "platform/ListStore.h"
+#include "route/Route.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/WaitOneSecond.h"
 
@@ -187,7 +190,7 @@ void TestPreview::smoothPlaysAtItsRate()
     int reached = -1;
     int quitAt = -1;
     services.onPump = [&] {
-        const QColor colour = m_driver->window().canvas().shown().pixelColor(ahead);
+        const QColor colour = m_driver->window().canvas().image().pixelColor(ahead);
         if (reached < 0 && colour == QColor(Qt::blue))
             reached = services.clockMs;
         if (quit && quitAt < 0 && services.clockMs >= 5550) {
@@ -207,8 +210,17 @@ void TestPreview::smoothPlaysAtItsRate()
         QCOMPARE(segmentsShown(), 2);
         QVERIFY(m_driver->control("Command5")->isEnabled());
     }
-    // The car never stays on the canvas once the preview is over.
-    QCOMPARE(m_driver->window().canvas().shown(), m_driver->window().canvas().image());
+    // The car never stays on the canvas once the preview is over: it holds the
+    // segments shown and nothing else.
+    const Canvas &canvas = m_driver->window().canvas();
+    Canvas expected(canvas.picture());
+    ListStore list;
+    for (int i = 0; i < m_driver->window().pathList().count(); ++i)
+        list.append(m_driver->window().pathList().item(i));
+    const Route route(list, expected, m_driver->services);
+    for (const RouteSegment &segment : route.segments().mid(0, segmentsShown()))
+        segment.drawOn(expected);
+    QCOMPARE(canvas.image(), expected.image());
     QCOMPARE(services.clockReads, 0);
 }
 

@@ -1,0 +1,104 @@
+#include "output/BmpEncoder.h"
+
+#include <QImage>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int fileHeaderSize = 14;
+constexpr int infoHeaderSize = 40;
+constexpr int headerSize = fileHeaderSize + infoHeaderSize;
+
+template<typename T>
+void put(char *at, T value)
+{
+    qToLittleEndian(value, at);
+}
+
+// Rows of blue, green, red triples, each padded to a multiple of 4 bytes.
+qsizetype rowBytesOf(int width)
+{
+    return (qsizetype(width) * 3 + 3) & ~qsizetype(3);
+}
+
+// One row's pixels as blue, green, red triples. Each pixel but the last goes as a
+// whole 32-bit word whose top byte the next pixel overwrites: faster than byte by
+// byte, and no byte outside the row's part is touched.
+void putRow(const QRgb *source, int count, char *target)
+{
+    if (count <= 0)
+        return;
+    for (int x = 0; x + 1 < count; ++x, target += 3) {
+        const quint32 word = qToLittleEndian(quint32(source[x]));
+        std::memcpy(target, &word, sizeof word);
+    }
+    const QRgb last = source[count - 1];
+    target[0] = char(qBlue(last));
+    target[1] = char(qGreen(last));
+    target[2] = char(qRed(last));
+}
+
+void writeHeader(char *header, const QImage &picture, quint32 pixelBytes)
+{
+    header[0] = 'B';
+    header[1] = 'M';
+    put<quint32>(header + 2, headerSize + pixelBytes);
+    put<quint32>(header + 6, 0);
+    put<quint32>(header + 10, headerSize);
+    char *info = header + fileHeaderSize;
+    put<quint32>(info, infoHeaderSize);
+    put<qint32>(info + 4, picture.width());
+    put<qint32>(info + 8, picture.height());   // positive: rows run bottom-up
+    put<quint16>(info + 12, 1);                // planes
+    put<quint16>(info + 14, 24);               // bits per pixel
+    put<quint32>(info + 16, 0);                // no compression
+    put<quint32>(info + 20, pixelBytes);
+    put<qint32>(info + 24, picture.dotsPerMeterX());
+    put<qint32>(info + 28, picture.dotsPerMeterY());
+    put<quint32>(info + 32, 0);                // no palette
+    put<quint32>(info + 36, 0);
+}
+
+}
+
+namespace BmpEncoder {
+
+qsizetype fileSize(const QSize &size)
+{
+    return headerSize + rowBytesOf(size.width()) * size.height();
+}
+
+void encode(const QImage &picture, QByteArray &bytes)
+{
+    const QImage rgb = picture.format() == QImage::Format_RGB32
+            ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    const qsizetype rowBytes = rowBytesOf(rgb.width());
+    const quint32 pixelBytes = quint32(rowBytes * rgb.height());
+    bytes.resize(headerSize + pixelBytes);
+    char *data = bytes.data();
+    writeHeader(data, rgb, pixelBytes);
+    for (int y = 0; y < rgb.height(); ++y) {
+        char *row = data + headerSize + (y + 1) * rowBytes;
+        std::fill(row - (rowBytes - qsizetype(rgb.width()) * 3), row, '\0');
+    }
+    update(rgb, rgb.rect(), bytes);
+}
+
+void update(const QImage &picture, const QRect &area, QByteArray &bytes)
+{
+    Q_ASSERT(picture.format() == QImage::Format_RGB32);
+    const QRect part = area & picture.rect();
+    const qsizetype rowBytes = rowBytesOf(picture.width());
+    const int height = picture.height();
+    char *data = bytes.data();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const QRgb *source = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        char *target = data + headerSize + (height - 1 - y) * rowBytes + qsizetype(part.left()) * 3;
+        putRow(source + part.left(), part.width(), target);
+    }
+}
+
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+class QImage;
+class QRect;
+class QSize;
+
+// Uncompressed 24-bit BMP files, the form video editors import without fuss.
+namespace BmpEncoder {
+
+// The size of the file of a picture of that size.
+qsizetype fileSize(const QSize &size);
+
+// Writes the whole file into bytes. Reusing the same array for pictures of one size
+// costs no new memory: frames are large, and fresh memory is slow to touch.
+void encode(const QImage &picture, QByteArray &bytes);
+
+// Encodes only the pixels of area again, into bytes that already hold the file of a
+// picture of the same size: a step of a run changes a small part of a big picture.
+// The picture must be RGB32.
+void update(const QImage &picture, const QRect &area, QByteArray &bytes);
+
+}
