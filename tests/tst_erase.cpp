@@ -47,6 +47,8 @@ private slots:
 private:
     void clickPoint(int index);
     void clickPoints(int count);
+    // From now on each pump records whether the inputs were off.
+    const QList<bool> &watchInputsAtPumps();
     QColor at(const QPoint &pixel) const
     {
         return m_driver->window().canvas().image().pixelColor(pixel);
@@ -57,6 +59,7 @@ private:
     }
 
     std::unique_ptr<WindowDriver> m_driver;
+    QList<bool> m_inputsOff;
 };
 
 void TestErase::init()
@@ -78,6 +81,16 @@ void TestErase::clickPoints(int count)
         clickPoint(i);
 }
 
+const QList<bool> &TestErase::watchInputsAtPumps()
+{
+    m_inputsOff.clear();
+    m_driver->services.onPump = [this] {
+        m_inputsOff << (!m_driver->control("Command3")->isEnabled()
+                        && !m_driver->control("Picture1")->isEnabled());
+    };
+    return m_inputsOff;
+}
+
 void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
 {
     clickPoints(4);
@@ -85,11 +98,7 @@ void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
     clickPoint(4);
     QCOMPARE(at(middle(4)), QColor(Qt::blue));
 
-    QList<bool> inputsOff;
-    m_driver->services.onPump = [&] {
-        inputsOff << (!m_driver->control("Command3")->isEnabled()
-                      && !m_driver->control("Picture1")->isEnabled());
-    };
+    const QList<bool> &inputsOff = watchInputsAtPumps();
     m_driver->click("Command3");
 
     QCOMPARE(m_driver->window().pathList().count(), 4);
@@ -113,11 +122,7 @@ void TestErase::lastRedrawsWhatTheCanvasDoesNotShow()
     clickPoint(2);
     clickPoint(3);
 
-    QList<bool> inputsOff;
-    m_driver->services.onPump = [&] {
-        inputsOff << (!m_driver->control("Command3")->isEnabled()
-                      && !m_driver->control("Picture1")->isEnabled());
-    };
+    const QList<bool> &inputsOff = watchInputsAtPumps();
     m_driver->click("Command3");
 
     QCOMPARE(m_driver->window().pathList().count(), 3);
