@@ -183,6 +183,7 @@ void Trajet::buildControls()
     CdeQuit->setPicture(BuiltInPictures::quitCross());
     place(CdeQuit, 150, 4770, 700, 840);
     CdeAnimation = command("CdeAnimation", QStringLiteral("Animation"), 5700);
+    CdeAnimation->setFont(tahoma(8.25));
 
     // Large maps scroll inside the room the window leaves; positions stay the picture's.
     m_canvasArea = new QScrollArea(this);
