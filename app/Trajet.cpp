@@ -16,7 +16,7 @@
 #include "sequence/FolderLock.h"
 #include "sequence/SequenceGenerator.h"
 #include "sequence/TestPreview.h"
-#include "sequence/WholeFile.h"
+#include "output/WholeFile.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,5 +1,8 @@
 #include "sequence/SequenceGenerator.h"
 
+#include "output/FrameWriter.h"
+#include "output/PngSequenceWriter.h"
+#include "output/VideoWriter.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/NumberText.h"
@@ -9,7 +12,7 @@
 #include "sequence/FrameName.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/OverwriteConfirmation.h"
-#include "sequence/WholeFile.h"
+#include "output/WholeFile.h"
 
 #include <QDir>
 #include <QImage>
@@ -51,8 +54,11 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
     QDir().mkpath(m_listing.folder());
     // Settings first: nothing is deleted for a run that could not take place.
     bool ready = readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
-    // Frames another program put there since the last look must be asked about too.
-    m_listing.refresh();
+    // The question is about the files of this output alone, as they are now: frames
+    // another program put there since the last look too.
+    m_listing.setOutput(Output::extension(options.output), Output::isVideo(options.output)
+                                ? FileListing::Form::OneFile
+                                : FileListing::Form::Frames);
     if (ready && m_listing.count() > 0) {
         OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
         ready = m_listing.count() == 0;
@@ -91,7 +97,7 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     else {
         m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames);
         const qint64 last = *start + std::max<qint64>(0, m_plan->count() - 1);
-        problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last);
+        problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last, options.output);
     }
     if (!problem.isEmpty()) {
         m_services.messageBox(problem, Services::Exclamation);
@@ -99,6 +105,8 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     }
     m_prefix = prefix;
     m_startNumber = *start;
+    m_output = options.output;
+    m_fps = options.fps;
     return true;
 }
 
@@ -108,17 +116,41 @@ void SequenceGenerator::run(const std::function<bool()> &goesOn)
     m_services.pumpEvents();
     m_frameNumber = m_startNumber - 1;
     FrameRenderer renderer(m_canvas, *m_plan);
+    // The transparent outputs draw the route a second time, alone, beside what is shown.
+    Canvas routeAlone{QImage()};
+    std::optional<FrameRenderer> overlay;
+    if (Output::isTransparent(m_output)) {
+        routeAlone.setTransparent(m_canvas.size());
+        overlay.emplace(routeAlone, *m_plan);
+    }
+    const std::unique_ptr<FrameWriter> writer = makeWriter();
+    bool written = true;
     bool wentThrough = true;
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
         const QRect changed = renderer.render(m_plan->frame(i));
         m_canvas.showFrame(renderer.frame(), changed);
         m_services.pumpEvents();
         m_snapshot = renderer.frame();
-        // A frame like the one before is written from the same bytes.
-        if (!changed.isEmpty())
-            BmpEncoder::encode(m_snapshot, m_frameBytes);
-        wentThrough = writeFrame(m_frameBytes) && goesOn();
+        if (writer) {
+            written = overlay ? writer->write(overlay->frame(), overlay->render(m_plan->frame(i)))
+                              : writer->write(m_snapshot, changed);
+            m_framesWritten = writer->framesWritten();
+            m_bytesWritten = writer->bytesWritten();
+        } else {
+            // A frame like the one before is written from the same bytes.
+            if (!changed.isEmpty())
+                BmpEncoder::encode(m_snapshot, m_frameBytes);
+            written = writeFrame(m_frameBytes);
+        }
+        wentThrough = written && goesOn();
     }
+    if (writer && written) {
+        written = writer->finish(wentThrough ? FrameWriter::End::Complete : FrameWriter::End::Stopped);
+        m_framesWritten = writer->framesWritten();
+        m_bytesWritten = writer->bytesWritten();
+    }
+    if (writer && !written)
+        report(writer->failedFile(), writer->reason());
     if (wentThrough)
         renderer.finishRoute();
     m_canvas.endFrames();
@@ -127,22 +159,54 @@ void SequenceGenerator::run(const std::function<bool()> &goesOn)
     m_lock.release();
 }
 
+std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter() const
+{
+    const QString folder = m_listing.folder();
+    switch (m_output) {
+    case Output::Kind::Bmp:
+        return nullptr;
+    case Output::Kind::Png:
+    case Output::Kind::Overlay:
+        return std::make_unique<PngSequenceWriter>(
+                folder, [prefix = m_prefix, first = m_startNumber, kind = m_output](qint64 index) {
+                    return FrameName::fileName(prefix, first + index, kind);
+                });
+    case Output::Kind::Mp4:
+    case Output::Kind::Mov:
+        return std::make_unique<VideoWriter>(FrameName::videoPath(folder, m_prefix, m_output),
+                                             m_output == Output::Kind::Mp4
+                                                     ? VideoWriter::Codec::H264
+                                                     : VideoWriter::Codec::ProRes4444,
+                                             m_canvas.size(), m_fps);
+    }
+    return nullptr;
+}
+
 bool SequenceGenerator::writeFrame(const QByteArray &bytes)
 {
     ++m_frameNumber;
     const QString path = FrameName::path(m_listing.folder(), m_prefix, m_frameNumber);
     const QString reason = WholeFile::write(path, bytes);
-    if (reason.isEmpty()) {
-        ++m_framesWritten;
-        m_bytesWritten += bytes.size();
-        return true;
-    }
-    const QString what = QStringLiteral("Impossible d'écrire l'image « %1 ».").arg(QDir::toNativeSeparators(path));
+    if (!reason.isEmpty())
+        return report(path, reason);
+    ++m_framesWritten;
+    m_bytesWritten += bytes.size();
+    return true;
+}
+
+bool SequenceGenerator::report(const QString &path, const QString &reason)
+{
+    const bool video = Output::isVideo(m_output);
+    const QString what = (video ? QStringLiteral("Impossible d'écrire la vidéo « %1 ».")
+                                : QStringLiteral("Impossible d'écrire l'image « %1 »."))
+                                 .arg(QDir::toNativeSeparators(path));
     const QString cause = QStringLiteral("Cause : %1.").arg(reason);
     m_failure = what + QLatin1Char(' ') + cause;
     m_services.messageBox(what + paragraph + cause + paragraph
-                                  + QStringLiteral("La génération est arrêtée ; les images déjà "
-                                                   "écrites sont gardées."),
+                                  + (video ? QStringLiteral("La génération est arrêtée ; la vidéo "
+                                                            "inachevée a été supprimée.")
+                                           : QStringLiteral("La génération est arrêtée ; les images "
+                                                            "déjà écrites sont gardées.")),
                           Services::Critical);
     return false;
 }

@@ -8,16 +8,18 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Canvas;
+class FrameWriter;
 class FileListing;
 class QImage;
 class Route;
 class Services;
 
 // The run behind "GO": writes the frames of the route's animation plan as
-// consecutively numbered BMP files. With the default options a route of n points gives
+// consecutively numbered BMP files, or in the output the options choose. With the default options a route of n points gives
 // n batches of identical frames, the first showing the background alone.
 class SequenceGenerator
 {
@@ -56,6 +58,9 @@ private:
                       const QString &framesPerPoint, const AnimationOptions &options);
     bool lockFolder();
     bool writeFrame(const QByteArray &bytes);
+    std::unique_ptr<FrameWriter> makeWriter() const;
+    // Tells the user why the file could not be written; returns false.
+    bool report(const QString &path, const QString &reason);
 
     Route &m_route;
     Canvas &m_canvas;
@@ -65,6 +70,8 @@ private:
     FolderLock m_lock;
 
     QString m_prefix;
+    Output::Kind m_output = Output::Kind::Bmp;
+    int m_fps = 25;
     qint64 m_startNumber = 1;
     std::optional<FramePlan> m_plan;
     // Frame numbers outgrow the 16 bits of the settings: names then get more digits.
