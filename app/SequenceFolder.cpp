@@ -8,10 +8,14 @@ namespace {
 
 bool usable(const QString &folder)
 {
-    if (!QDir().mkpath(folder))
-        return false;
     const QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
+    if (info.exists())
+        return info.isDir() && info.isWritable();
+    // Tried for real and left as it was: rights alone do not tell (root, read-only mounts).
+    if (!QDir().mkdir(folder))
+        return false;
+    QDir().rmdir(folder);
+    return true;
 }
 
 }
@@ -31,9 +35,7 @@ QString choose(const QString &programFolder)
     QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (pictures.isEmpty())
         pictures = QDir::homePath();
-    const QString mine = pictures + QStringLiteral("/Corvelin/sequences");
-    QDir().mkpath(mine);
-    return mine;
+    return pictures + QStringLiteral("/Corvelin/sequences");
 }
 
 }

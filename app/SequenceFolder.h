@@ -12,7 +12,7 @@ namespace SequenceFolder {
 // beside the bin folder that holds the program.
 QString installMarker(const QString &programFolder);
 
-// The sequence folder for a program in programFolder, created when it can be.
+// The sequence folder for a program in programFolder; whoever writes there creates it.
 QString choose(const QString &programFolder);
 
 }

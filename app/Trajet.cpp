@@ -8,6 +8,7 @@
 #include "platform/Button3D.h"
 #include "platform/CanvasView.h"
 #include "platform/ColorValue.h"
+#include "platform/NumberText.h"
 #include "platform/Panel3D.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
@@ -16,16 +17,18 @@
 #include "sequence/FolderLock.h"
 #include "sequence/SequenceGenerator.h"
 #include "sequence/TestPreview.h"
-#include "output/WholeFile.h"
+#include "platform/WholeFile.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -63,18 +66,35 @@ QFont tahoma(double points, bool bold = false)
     return UiFont::make(QStringLiteral("Tahoma"), points, bold);
 }
 
+const QString applicationTitle = QStringLiteral("Corvelin");
+const QString routeFilter = QStringLiteral("Trajet (*.trajet)|*.trajet");
+
+QString recoveryFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/recovery");
+}
+
+// A field's number for the route file; nothing when it holds none.
+std::optional<int> setting(const QLineEdit *field)
+{
+    const auto value = NumberText::toWhole(field->text(), RouteFile::minNumber, RouteFile::maxNumber);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
+}
+
 }
 
 Trajet::Trajet(const QString &sequenceFolder, Services &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
     , m_sequenceFolder(sequenceFolder)
+    , m_recovery(recoveryFolder())
     , m_canvas(BuiltInPictures::canvas())
     , m_route(List1, m_canvas, services)
     , m_pictureLoader(m_canvas, services)
 {
     setObjectName(QStringLiteral("Trajet"));
-    setWindowTitle(QStringLiteral("Corvelin"));
+    setWindowTitle(applicationTitle);
     setWindowIcon(BuiltInPictures::truckIcon());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, windowColor);
@@ -148,6 +168,10 @@ void Trajet::buildControls()
     place(Label1, 100, 790, 800, 315);
     Command3 = command("Command3", QStringLiteral("dernier"), 1110);
     Command1 = command("Command1", QStringLiteral("tout"), 1515);
+    CdeOuvrir = command("CdeOuvrir", QStringLiteral("Ouvrir"), 1960);
+    CdeEnregistrer = command("CdeEnregistrer", QStringLiteral("Enregistrer"), 2365);
+    // The longest caption of the bar, in a button as narrow as the others.
+    CdeEnregistrer->setFont(tahoma(7.5));
     Command5 = command("Command5", QStringLiteral("Test"), 2800);
     Command2 = command("Command2", QStringLiteral("GO"), 3250, true);
 
@@ -185,6 +209,23 @@ void Trajet::buildControls()
     connect(Command5, &Button3D::clicked, this, &Trajet::Command5_Click);
     connect(Command3, &Button3D::clicked, this, &Trajet::Command3_Click);
     connect(Command1, &Button3D::clicked, this, &Trajet::Command1_Click);
+    connect(CdeOuvrir, &Button3D::clicked, this, &Trajet::CdeOuvrir_Click);
+    connect(CdeEnregistrer, &Button3D::clicked, this, &Trajet::CdeEnregistrer_Click);
+
+    const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_O), [this] { CdeOuvrir_Click(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { saveRoute(false); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { saveRoute(true); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Command3_Click(); }},
+    };
+    for (const auto &[keys, action] : shortcuts) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+        m_shortcuts << shortcut;
+    }
+    // Every edit of a setting is a change of the route file.
+    for (QLineEdit *field : {Text1, Text2, Text3, Text4})
+        connect(field, &QLineEdit::textChanged, this, &Trajet::routeChanged);
 }
 
 void Trajet::startUp()
@@ -214,7 +255,10 @@ void Trajet::startUp()
 
 void Trajet::setAnimationOptions(const AnimationOptions &options)
 {
+    const bool changed = options != m_animation;
     m_animation = options;
+    if (changed)
+        routeChanged();
     QSettings settings(settingsOwner, settingsOwner);
     settings.setValue(animationSetting,
                          QJsonDocument(options.toJson()).toJson(QJsonDocument::Compact));
@@ -247,6 +291,9 @@ void Trajet::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // Unsaved changes stay in the recovery file, offered at the next start.
+    if (!m_modified)
+        m_recovery.discard();
     QWidget::closeEvent(event);
 }
 
@@ -267,10 +314,15 @@ void Trajet::addPendingPoints()
     // on the stack then finds the queue emptied here.
     const bool outermost = !m_addingPoints;
     m_addingPoints = true;
+    bool added = false;
     while (!m_pendingPoints.isEmpty()) {
         const PendingPoint point = m_pendingPoints.takeFirst();
         m_route.addPoint(point.twips, point.width, point.colorValue);
+        added = true;
     }
+    // One recovery write for a burst: each write takes the whole route.
+    if (added)
+        routeChanged();
     if (outermost)
         m_addingPoints = false;
 }
@@ -319,8 +371,11 @@ void Trajet::Echant_Click()
 {
     // A cancelled dialog gives back the colour it opened on.
     const QColor color = m_services.chooseColor(Echant->backColor(), QStringLiteral("Couleur du trait"));
+    const bool changed = color != Echant->backColor();
     Echant->setBackColor(color);
     m_canvas.setPenColor(color);
+    if (changed)
+        routeChanged();
 }
 
 void Trajet::CdeAnimation_Click()
@@ -343,7 +398,14 @@ void Trajet::CdeQuit_Click()
 
 void Trajet::Command4_Click()
 {
-    m_pictureLoader.chooseAndLoad();
+    const QString picture = m_pictureLoader.chooseAndLoad();
+    if (picture.isEmpty())
+        return;
+    m_picturePath = picture;
+    // The new picture comes without drawings: the route is drawn over it at once, so
+    // that the next click does not start from a point nobody sees.
+    redraw();
+    routeChanged();
 }
 
 void Trajet::Command5_Click()
@@ -372,15 +434,21 @@ void Trajet::Command3_Click()
 {
     addPendingPoints();
     // The redraw pumps events, so it runs like any long handler.
+    if (m_route.count() == 0)
+        return;
     setRunning(true);
     m_route.eraseLast([this](int) { return runGoesOn(); });
     setRunning(false);
+    routeChanged();
 }
 
 void Trajet::Command1_Click()
 {
     addPendingPoints();
+    const bool hadPoints = m_route.count() > 0;
     m_route.eraseAll();
+    if (hadPoints)
+        routeChanged();
 }
 
 void Trajet::setRunning(bool running)
@@ -390,8 +458,10 @@ void Trajet::setRunning(bool running)
     m_stopKey->setEnabled(running);
     for (QWidget *input : std::initializer_list<QWidget *>{
                  Text1, Text2, Text3, Text4, Echant, Command1, Command2, Command3,
-                 Command4, Command5, CdeAnimation, Bouton, Picture1})
+                 Command4, CdeOuvrir, CdeEnregistrer, Command5, CdeAnimation, Bouton, Picture1})
         input->setEnabled(!running);
+    for (QShortcut *shortcut : std::as_const(m_shortcuts))
+        shortcut->setEnabled(!running);
     if (!running && m_quitRequested)
         close();
 }
@@ -424,4 +494,182 @@ void Trajet::showWholeRouteAfterStop()
 QString Trajet::prefix() const
 {
     return Text1->text().trimmed();
+}
+
+RouteFile Trajet::route() const
+{
+    RouteFile route;
+    route.picture = m_picturePath;
+    for (int i = 0; i < List1.count(); ++i)
+        route.points << List1.item(i);
+    route.prefix = Text1->text();
+    // A field caught without a number (emptied to type another) keeps the value the
+    // program starts with; saving refuses it before it gets here.
+    route.start = setting(Text3).value_or(RouteFile::initialStart);
+    route.frames = setting(Text4).value_or(RouteFile::initialFrames);
+    route.width = std::clamp(LineWidth::fromText(Text2->text()).value_or(LineWidth::fallback),
+                             RouteFile::minWidth, RouteFile::maxWidth);
+    route.color = ColorValue::fromColor(Echant->backColor());
+    route.others = m_routeOthers;
+    m_animation.storeInRouteKeys(route.others);
+    return route;
+}
+
+void Trajet::CdeOuvrir_Click()
+{
+    if (m_modified
+        && m_services.messageBox(QStringLiteral("Le trajet en cours n'est pas enregistré.\n\n"
+                                                "Ouvrir un autre trajet à sa place ?"),
+                                 Services::OkCancel | Services::Exclamation)
+                == Services::Cancel)
+        return;
+    OpenDialogRequest request;
+    request.title = QStringLiteral("Ouvrir un trajet");
+    request.defaultExtension = RouteFile::extension;
+    request.filter = routeFilter;
+    request.initialFolder = routeFolder();
+    const QString path = m_services.openFileName(request);
+    if (!path.isEmpty())
+        openRoute(path);
+}
+
+void Trajet::CdeEnregistrer_Click()
+{
+    saveRoute(false);
+}
+
+bool Trajet::openRoute(const QString &path)
+{
+    QString problem;
+    const auto route = RouteFile::read(path, &problem);
+    if (route && !AnimationOptions::fromRouteKeys(route->others, &problem))
+        problem = RouteFile::unreadable(path, problem);
+    if (!route || !problem.isEmpty()) {
+        m_services.messageBox(problem, Services::Exclamation);
+        return false;
+    }
+    m_routeFile = QFileInfo(path).absoluteFilePath();
+    applyRoute(*route);
+    setModified(false);
+    return true;
+}
+
+void Trajet::offerRecovery()
+{
+    for (const Recovery::Orphan &orphan : m_recovery.orphans()) {
+        const bool taken = m_services.messageBox(QStringLiteral("Reprendre le trajet non enregistré ?"),
+                                                 Services::OkCancel | Services::Question)
+                == Services::Ok;
+        if (taken) {
+            m_routeFile = orphan.routeFile;
+            applyRoute(orphan.route);
+            routeChanged();
+        }
+        Recovery::remove(orphan);
+        // One route at a time: the others wait for the next start.
+        if (taken)
+            return;
+    }
+}
+
+void Trajet::saveRoute(bool asking)
+{
+    for (const auto &[field, name] : {std::pair(Text3, "No départ"), std::pair(Text4, "Frames")}) {
+        if (!setting(field)) {
+            m_services.messageBox(QStringLiteral("Le champ « %1 » doit contenir un nombre de %2 à %3 "
+                                                 "pour que le trajet soit enregistré.")
+                                          .arg(QString::fromUtf8(name))
+                                          .arg(RouteFile::minNumber)
+                                          .arg(RouteFile::maxNumber),
+                                  Services::Exclamation);
+            return;
+        }
+    }
+    QString path = m_routeFile;
+    if (asking || path.isEmpty()) {
+        OpenDialogRequest request;
+        request.save = true;
+        request.title = QStringLiteral("Enregistrer le trajet");
+        request.defaultExtension = RouteFile::extension;
+        request.filter = routeFilter;
+        request.initialFolder = routeFolder();
+        request.fileName = QFileInfo(m_routeFile).fileName();
+        path = m_services.openFileName(request);
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + RouteFile::extension;
+    }
+    const QString reason = route().write(path);
+    if (!reason.isEmpty()) {
+        m_services.messageBox(QStringLiteral("Impossible d'enregistrer le trajet « %1 ».\n\n%2")
+                                      .arg(QDir::toNativeSeparators(path), reason),
+                              Services::Critical);
+        return;
+    }
+    m_routeFile = QFileInfo(path).absoluteFilePath();
+    setModified(false);
+}
+
+void Trajet::applyRoute(const RouteFile &route)
+{
+    m_applying = true;
+    m_picturePath = route.picture;
+    if (route.picture.isEmpty()) {
+        m_canvas.setPicture(BuiltInPictures::canvas());
+    } else if (!m_pictureLoader.load(route.picture)) {
+        // The path stays in the route: a later save writes it unchanged.
+        m_canvas.setPicture(BuiltInPictures::canvas());
+        m_services.messageBox(QStringLiteral("L'image du trajet « %1 » est introuvable ou illisible.\n\n"
+                                             "Le trajet est dessiné sur l'image par défaut.")
+                                      .arg(QDir::toNativeSeparators(route.picture)),
+                              Services::Exclamation);
+    }
+    Text1->setText(route.prefix);
+    Text3->setText(QString::number(route.start));
+    Text4->setText(QString::number(route.frames));
+    Text2->setText(QString::number(route.width));
+    Echant->setBackColor(ColorValue::toColor(route.color));
+    m_canvas.setPenColor(Echant->backColor());
+    List1.clear();
+    for (const QString &point : route.points)
+        List1.append(point);
+    m_routeOthers = route.others;
+    // Opening refuses a file whose options do not read; a recovery file's always do.
+    setAnimationOptions(AnimationOptions::fromRouteKeys(route.others, nullptr).value_or(AnimationOptions()));
+    m_applying = false;
+    redraw();
+}
+
+void Trajet::redraw()
+{
+    m_canvas.clear();
+    setRunning(true);
+    m_route.replay([this](int) { return runGoesOn(); });
+    setRunning(false);
+}
+
+void Trajet::routeChanged()
+{
+    if (m_applying)
+        return;
+    setModified(true);
+    m_recovery.keep(route(), m_routeFile);
+}
+
+void Trajet::setModified(bool modified)
+{
+    m_modified = modified;
+    if (!modified)
+        m_recovery.discard();
+    // The file's name, with an asterisk while it has unsaved changes.
+    setWindowTitle(m_routeFile.isEmpty()
+                           ? applicationTitle
+                           : QFileInfo(m_routeFile).fileName() + (modified ? QStringLiteral("*") : QString())
+                                   + QStringLiteral(" - ") + applicationTitle);
+}
+
+QString Trajet::routeFolder() const
+{
+    return m_routeFile.isEmpty() ? QDir::currentPath() : QFileInfo(m_routeFile).absolutePath();
 }

@@ -4,6 +4,7 @@
 #include "platform/FileListing.h"
 #include "platform/ListStore.h"
 #include "route/PictureLoader.h"
+#include "route/Recovery.h"
 #include "route/Route.h"
 #include "sequence/AnimationOptions.h"
 
@@ -41,6 +42,19 @@ public:
     const AnimationOptions &animationOptions() const { return m_animation; }
     void setAnimationOptions(const AnimationOptions &options);
 
+    // The route as a route file would hold it.
+    RouteFile route() const;
+    // The route file opened or saved last; empty text when there is none.
+    QString routeFile() const { return m_routeFile; }
+    bool hasUnsavedChanges() const { return m_modified; }
+
+    // Opens a route file, replacing the route, the picture and the settings; a file
+    // that is no route is refused with a message and changes nothing.
+    bool openRoute(const QString &path);
+    // At start-up: offers the route a copy of the program that is no longer running
+    // left unsaved.
+    void offerRecovery();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -63,6 +77,17 @@ private:
     void CdeAnimation_Click();
     void Bouton_Click();
     void CdeQuit_Click();
+    void CdeOuvrir_Click();
+    void CdeEnregistrer_Click();
+
+    // asking: the name is asked even when the route has a file already.
+    void saveRoute(bool asking);
+    void applyRoute(const RouteFile &route);
+    void redraw();
+    // After every change of the route, its picture or its settings.
+    void routeChanged();
+    void setModified(bool modified);
+    QString routeFolder() const;
 
     // While a long handler runs, the settings, commands and canvas take no input;
     // only "Quitter" stays active, and it ends the run after the step in hand.
@@ -91,6 +116,16 @@ private:
     bool m_running = false;
     bool m_quitRequested = false;
     bool m_stopRequested = false;
+    // Set while a route is opened: its own field changes are no changes of the user's.
+    bool m_applying = false;
+    bool m_modified = false;
+    QString m_routeFile;
+    // The picture's absolute path, kept as the route has it even when it did not load;
+    // empty for the built-in picture.
+    QString m_picturePath;
+    // What the route file holds that this window does not use, written back on save.
+    QJsonObject m_routeOthers;
+    Recovery m_recovery;
     // Adding a point pumps events, which may deliver the next click: those wait here
     // for the loop already adding, so a burst never recurses.
     QList<PendingPoint> m_pendingPoints;
@@ -121,6 +156,8 @@ private:
     QLabel *Label1 = nullptr;
     Button3D *Command3 = nullptr;
     Button3D *Command1 = nullptr;
+    Button3D *CdeOuvrir = nullptr;
+    Button3D *CdeEnregistrer = nullptr;
     Button3D *Command5 = nullptr;
     Button3D *Command2 = nullptr;
     Button3D *CdeAnimation = nullptr;
@@ -130,4 +167,5 @@ private:
     CanvasView *Picture1 = nullptr;
     ResultLine *m_resultLine = nullptr;
     QShortcut *m_stopKey = nullptr;
+    QList<QShortcut *> m_shortcuts;
 };

@@ -1,3 +1,4 @@
+#include "app/Render.h"
 #include "app/SequenceFolder.h"
 #include "app/Trajet.h"
 #include "app/VersionRecord.h"
@@ -21,10 +22,23 @@ bool displayAvailable()
 
 int main(int argc, char *argv[])
 {
+    // The command line never shows a window, so it needs no display.
+    if (Render::wanted(argc, argv)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        VersionRecord::apply();
+        return Render::run(QCoreApplication::arguments(),
+                           SequenceFolder::choose(QCoreApplication::applicationDirPath()));
+    }
     if (!displayAvailable()) {
-        std::fprintf(stderr, "corvelin: no display found (DISPLAY is not set); run it in a desktop "
-                             "session, or under Xvfb: xvfb-run %s\n", argv[0]);
+        std::fprintf(stderr, "corvelin : aucun écran (DISPLAY n'est pas défini) ; lancez-le dans une "
+                             "session de bureau, ou sous Xvfb : xvfb-run %s\n", argv[0]);
         return 1;
+    }
+    if (argc > 2) {
+        std::fprintf(stderr, "corvelin : un seul fichier trajet à la fois.\n"
+                             "« corvelin --help » décrit les options.\n");
+        return 2;
     }
     QApplication app(argc, argv);
     VersionRecord::apply();
@@ -38,5 +52,8 @@ int main(int argc, char *argv[])
     Trajet window(SequenceFolder::choose(QCoreApplication::applicationDirPath()), services);
     services.setParentWindow(&window);
     window.show();
+    window.offerRecovery();
+    if (argc == 2)
+        window.openRoute(QCoreApplication::arguments().at(1));
     return app.exec();
 }

@@ -36,13 +36,6 @@ int BenchServices::secondsOfDay()
     return QTime::currentTime().msecsSinceStartOfDay() / 1000;
 }
 
-qint64 BenchServices::milliseconds()
-{
-    if (!m_clock.isValid())
-        m_clock.start();
-    return m_clock.elapsed();
-}
-
 void BenchServices::nap()
 {
 }

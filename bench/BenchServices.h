@@ -2,8 +2,6 @@
 
 #include "platform/Services.h"
 
-#include <QElapsedTimer>
-
 // Services without a user: every question is answered OK, and every message is
 // printed, since a benchmark run must not meet any.
 class BenchServices : public Services
@@ -17,9 +15,5 @@ public:
     void pumpEvents() override;
     void setBusyPointer(bool busy) override;
     int secondsOfDay() override;
-    qint64 milliseconds() override;
     void nap() override;
-
-private:
-    QElapsedTimer m_clock;
 };

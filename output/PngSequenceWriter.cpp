@@ -1,7 +1,7 @@
 #include "output/PngSequenceWriter.h"
 
 #include "output/PngEncoder.h"
-#include "output/WholeFile.h"
+#include "platform/WholeFile.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #include "output/VideoWriter.h"
 
-#include "output/WholeFile.h"
+#include "platform/WholeFile.h"
 #include "platform/SystemError.h"
 
 #include <QFile>

@@ -51,8 +51,8 @@ QString QtServices::openFileName(const OpenDialogRequest &request)
     }
 
     QFileDialog dialog(m_parent, request.title, request.initialFolder);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(request.defaultExtension);
     if (!request.fileName.isEmpty())
@@ -84,13 +84,6 @@ void QtServices::setBusyPointer(bool busy)
 int QtServices::secondsOfDay()
 {
     return QTime::currentTime().msecsSinceStartOfDay() / 1000;
-}
-
-qint64 QtServices::milliseconds()
-{
-    if (!m_clock.isValid())
-        m_clock.start();
-    return m_clock.elapsed();
 }
 
 void QtServices::nap()

@@ -2,8 +2,6 @@
 
 #include "platform/Services.h"
 
-#include <QElapsedTimer>
-
 class QWidget;
 
 class QtServices : public Services
@@ -20,10 +18,8 @@ public:
     void pumpEvents() override;
     void setBusyPointer(bool busy) override;
     int secondsOfDay() override;
-    qint64 milliseconds() override;
     void nap() override;
 
 private:
-    QElapsedTimer m_clock;
     QWidget *m_parent = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QString>
 
 // How the Open dialog is set up, in the terms of a classic common dialog.
@@ -12,6 +13,8 @@ struct OpenDialogRequest
     // Description and pattern pairs joined by "|": "Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg".
     QString filter;
     QString initialFolder;
+    // A Save dialog instead: any name may be given, and replacing a file is asked about.
+    bool save = false;
 };
 
 // What the route and sequence code needs from the desktop: message boxes, dialogs,
@@ -45,7 +48,10 @@ public:
     // Time of day in whole seconds since midnight (0 to 86399).
     virtual int secondsOfDay() = 0;
     // A steady clock in milliseconds from an arbitrary start, for pacing animations.
-    virtual qint64 milliseconds() = 0;
+    virtual qint64 milliseconds()
+    {
+        return QDeadlineTimer::current().deadline();
+    }
     // A short sleep for waits that poll the clock without keeping a core busy.
     virtual void nap() = 0;
 };

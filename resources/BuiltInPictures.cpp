@@ -26,7 +26,10 @@ namespace BuiltInPictures {
 
 QImage canvas()
 {
-    return render(QStringLiteral(":/canvas.svg"), QSize(400, 300), QImage::Format_RGB32);
+    // Drawn once: its text comes out a shade different as the font caches fill, and a
+    // route drawn over "the built-in picture" must mean the same pixels all along.
+    static const QImage picture = render(QStringLiteral(":/canvas.svg"), QSize(400, 300), QImage::Format_RGB32);
+    return picture;
 }
 
 QImage carImage()

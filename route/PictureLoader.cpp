@@ -88,7 +88,7 @@ PictureLoader::PictureLoader(Canvas &canvas, Services &services)
 {
 }
 
-void PictureLoader::chooseAndLoad()
+QString PictureLoader::chooseAndLoad()
 {
     OpenDialogRequest request;
     request.title = QStringLiteral("Ouvrir");
@@ -96,23 +96,34 @@ void PictureLoader::chooseAndLoad()
     request.filter = QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg");
     request.initialFolder = m_folder.isEmpty() ? QDir::currentPath() : m_folder;
     const QString path = m_services.openFileName(request);
+    bool loaded = false;
     if (!path.isEmpty()) {
         m_services.pumpEvents();
         m_folder = QFileInfo(path).absolutePath();
-        load(path);
+        loaded = readInto(path);
     }
     // Also after a cancel or a file that cannot be opened.
     m_services.setBusyPointer(false);
+    return loaded ? QFileInfo(path).absoluteFilePath() : QString();
 }
 
-void PictureLoader::load(const QString &path)
+bool PictureLoader::load(const QString &path)
+{
+    const bool loaded = readInto(path);
+    m_services.setBusyPointer(false);
+    return loaded;
+}
+
+bool PictureLoader::readInto(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return;
+        return false;
     m_services.setBusyPointer(true);
-    if (const auto picture = read(file))
+    const auto picture = read(file);
+    if (picture)
         m_canvas.setPicture(*picture);
+    return bool(picture);
 }
 
 std::optional<QImage> PictureLoader::read(QIODevice &device)

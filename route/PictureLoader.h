@@ -18,7 +18,11 @@ public:
 
     // Cancelling, or a file that does not read as a picture, leaves the canvas as it
     // was, without a message; the mouse pointer is the default again in every case.
-    void chooseAndLoad();
+    // The path of the picture loaded, or empty text when none was.
+    QString chooseAndLoad();
+    // Makes the picture at path the background; false, and the canvas untouched, when
+    // it does not read as a picture.
+    bool load(const QString &path);
 
     // Any format Qt reads, turned upright by its orientation tag and made opaque.
     // Nothing for data that is no picture, is cut short, or claims a size beyond
@@ -26,7 +30,7 @@ public:
     static std::optional<QImage> read(QIODevice &device);
 
 private:
-    void load(const QString &path);
+    bool readInto(const QString &path);
 
     Canvas &m_canvas;
     Services &m_services;

@@ -34,9 +34,11 @@ const Named<Output::Kind> outputs[] = {
     {Output::Kind::Mov, "mov"},
 };
 
+const QString routeKey = QStringLiteral("animation");
+
 QString keyName(const char *key)
 {
-    return QStringLiteral("animation.") + QLatin1String(key);
+    return routeKey + QLatin1Char('.') + QLatin1String(key);
 }
 
 // Reads one key into value, which keeps its default when the key is missing.
@@ -63,7 +65,7 @@ public:
             }
             allowed << QStringLiteral("\"%1\"").arg(QLatin1String(named.name));
         }
-        fail(QStringLiteral("« %1 » doit valoir %2.")
+        fail(QStringLiteral("la clé « %1 » doit valoir %2")
                      .arg(keyName(key), allowed.join(QStringLiteral(" ou "))));
     }
 
@@ -77,7 +79,7 @@ public:
             value = int(number);
             return;
         }
-        fail(QStringLiteral("« %1 » doit être un nombre entier de %2 à %3.")
+        fail(QStringLiteral("la clé « %1 » doit être un nombre entier de %2 à %3")
                      .arg(keyName(key)).arg(low).arg(high));
     }
 
@@ -122,6 +124,29 @@ std::optional<AnimationOptions> AnimationOptions::fromJson(const QJsonObject &ob
     if (!read.ok())
         return std::nullopt;
     return options;
+}
+
+std::optional<AnimationOptions> AnimationOptions::fromRouteKeys(const QJsonObject &keys, QString *error)
+{
+    const QJsonValue animation = keys.value(routeKey);
+    if (animation.isUndefined())
+        return AnimationOptions();
+    if (!animation.isObject()) {
+        if (error)
+            *error = QStringLiteral("la clé « %1 » doit être un objet").arg(routeKey);
+        return std::nullopt;
+    }
+    return fromJson(animation.toObject(), error);
+}
+
+void AnimationOptions::storeInRouteKeys(QJsonObject &keys) const
+{
+    // Keys of a later version's options are written back as they were read.
+    QJsonObject animation = keys.value(routeKey).toObject();
+    const QJsonObject mine = toJson();
+    for (auto it = mine.begin(); it != mine.end(); ++it)
+        animation.insert(it.key(), it.value());
+    keys.insert(routeKey, animation);
 }
 
 QJsonObject AnimationOptions::toJson() const

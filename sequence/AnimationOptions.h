@@ -37,6 +37,12 @@ struct AnimationOptions
     // Every key, defaults included.
     QJsonObject toJson() const;
 
+    // The options a route file keeps under "animation", among the keys it holds beside
+    // its own; the defaults when it has none.
+    static std::optional<AnimationOptions> fromRouteKeys(const QJsonObject &keys, QString *error);
+    // Puts them there, keeping what a later version wrote under "animation".
+    void storeInRouteKeys(QJsonObject &keys) const;
+
     bool operator==(const AnimationOptions &other) const;
     bool operator!=(const AnimationOptions &other) const { return !(*this == other); }
 };

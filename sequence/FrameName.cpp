@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <unistd.h>
 #endif
@@ -36,14 +38,26 @@ QString fileName(const QString &prefix, qint64 number, Output::Kind kind)
     return prefix + PadFrameNumber(number) + Output::extension(kind);
 }
 
+bool isFrame(const QString &fileName, const QString &prefix, Output::Kind kind)
+{
+    const QString extension = Output::extension(kind);
+    if (Output::isVideo(kind))
+        return fileName == videoName(prefix, kind);
+    if (!fileName.startsWith(prefix) || !fileName.endsWith(extension))
+        return false;
+    const QStringView number = QStringView(fileName).mid(prefix.size(), fileName.size() - prefix.size() - extension.size());
+    return !number.isEmpty()
+            && std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 QString path(const QString &folder, const QString &prefix, qint64 number, Output::Kind kind)
 {
     return folder + QLatin1Char('/') + fileName(prefix, number, kind);
 }
 
-QString videoPath(const QString &folder, const QString &prefix, Output::Kind kind)
+QString videoName(const QString &prefix, Output::Kind kind)
 {
-    return folder + QLatin1Char('/') + prefix + Output::extension(kind);
+    return prefix + Output::extension(kind);
 }
 
 QString prefixProblem(const QString &folder, const QString &prefix, qint64 first, qint64 last,
@@ -61,7 +75,7 @@ QString prefixProblem(const QString &folder, const QString &prefix, qint64 first
         return QStringLiteral("Donnez un préfixe : il sert de nom à la vidéo.");
     const qint64 limit = longestName(folder);
     for (const qint64 number : {first, last}) {
-        const QString name = video ? prefix + Output::extension(kind) : fileName(prefix, number, kind);
+        const QString name = video ? videoName(prefix, kind) : fileName(prefix, number, kind);
         if (QFile::encodeName(name).size() > limit) {
             return QStringLiteral("Le préfixe est trop long : le nom %1 dépasserait "
                                   "les %2 octets permis pour un nom de fichier.")

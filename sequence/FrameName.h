@@ -12,10 +12,14 @@ namespace FrameName {
 // 1 gives 0001, 10000 gives 10000; a minus sign counts as a digit, so -5 gives 00-5.
 QString PadFrameNumber(qint64 number);
 
+// The video of a kind that writes one: prefix + its extension.
 QString fileName(const QString &prefix, qint64 number, Output::Kind kind = Output::Kind::Bmp);
+// Whether a file is named as the output of the prefix: the prefix, digits only, the
+// extension; or for a video, exactly its name.
+bool isFrame(const QString &fileName, const QString &prefix, Output::Kind kind = Output::Kind::Bmp);
 QString path(const QString &folder, const QString &prefix, qint64 number,
              Output::Kind kind = Output::Kind::Bmp);
-QString videoPath(const QString &folder, const QString &prefix, Output::Kind kind);
+QString videoName(const QString &prefix, Output::Kind kind);
 
 // Why the prefix cannot name the frames first to last as files of the folder itself,
 // or the video as one, in words for the user; empty text when it can. The empty prefix

@@ -7,12 +7,12 @@
 #include "platform/FileListing.h"
 #include "platform/NumberText.h"
 #include "platform/Services.h"
+#include "platform/WholeFile.h"
 #include "route/Route.h"
 #include "sequence/BmpEncoder.h"
 #include "sequence/FrameName.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/OverwriteConfirmation.h"
-#include "output/WholeFile.h"
 
 #include <QDir>
 #include <QImage>
@@ -45,6 +45,22 @@ SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &
 bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumber,
                                 const QString &framesPerPoint, const AnimationOptions &options)
 {
+    // Settings first: nothing is deleted for a run that could not take place.
+    if (!check(prefix, startNumber, framesPerPoint, options))
+        return false;
+    // The question is about this output's files alone, as they are now: frames another
+    // program put there since the last look too.
+    m_listing.setOutput(Output::extension(options.output), Output::isVideo(options.output)
+                                ? FileListing::Form::OneFile
+                                : FileListing::Form::Frames);
+    if (m_listing.count() > 0)
+        OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
+    return m_listing.count() == 0;
+}
+
+bool SequenceGenerator::check(const QString &prefix, const QString &startNumber,
+                              const QString &framesPerPoint, const AnimationOptions &options)
+{
     if (m_route.isEmpty()) {
         m_services.messageBox(QStringLiteral("Tracez un trajet avant de générer !"),
                               Services::Information);
@@ -52,18 +68,7 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
     }
     // A folder removed while the program ran comes back rather than failing every run.
     QDir().mkpath(m_listing.folder());
-    // Settings first: nothing is deleted for a run that could not take place.
-    bool ready = readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
-    // The question is about the files of this output alone, as they are now: frames
-    // another program put there since the last look too.
-    m_listing.setOutput(Output::extension(options.output), Output::isVideo(options.output)
-                                ? FileListing::Form::OneFile
-                                : FileListing::Form::Frames);
-    if (ready && m_listing.count() > 0) {
-        OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
-        ready = m_listing.count() == 0;
-    }
-    return ready;
+    return readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
 }
 
 bool SequenceGenerator::lockFolder()
@@ -110,7 +115,7 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     return true;
 }
 
-void SequenceGenerator::run(const std::function<bool()> &goesOn)
+bool SequenceGenerator::run(const std::function<bool()> &goesOn)
 {
     m_canvas.clear();
     m_services.pumpEvents();
@@ -157,6 +162,7 @@ void SequenceGenerator::run(const std::function<bool()> &goesOn)
     m_services.pumpEvents();
     m_listing.refresh();
     m_lock.release();
+    return m_failure.isEmpty() && m_framesWritten == m_plan->count();
 }
 
 std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter() const
@@ -173,7 +179,7 @@ std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter() const
                 });
     case Output::Kind::Mp4:
     case Output::Kind::Mov:
-        return std::make_unique<VideoWriter>(FrameName::videoPath(folder, m_prefix, m_output),
+        return std::make_unique<VideoWriter>(folder + QLatin1Char('/') + FrameName::videoName(m_prefix, m_output),
                                              m_output == Output::Kind::Mp4
                                                      ? VideoWriter::Codec::H264
                                                      : VideoWriter::Codec::ProRes4444,

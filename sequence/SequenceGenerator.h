@@ -35,12 +35,17 @@ public:
     // delete older frames. The folder's lock is held from here to the end of run().
     bool prepare(const QString &prefix, const QString &startNumber, const QString &framesPerPoint,
                  const AnimationOptions &options = AnimationOptions());
+    // The same without the older frames, for a caller that has dealt with them itself;
+    // the folder's lock is taken here.
+    bool check(const QString &prefix, const QString &startNumber, const QString &framesPerPoint,
+               const AnimationOptions &options = AnimationOptions());
 
     // Clears the drawings and writes every frame of the plan, showing each on the canvas.
     // Events are pumped and goesOn is asked after each frame: false ends the run there.
     // Stops at the first frame that cannot be written. A run that went through leaves
-    // the whole route drawn, even when it wrote no frame.
-    void run(const std::function<bool()> &goesOn);
+    // the whole route drawn, even when it wrote no frame. True when every frame was
+    // written.
+    bool run(const std::function<bool()> &goesOn);
 
     // The plan of the run, once prepare() has accepted the settings.
     const FramePlan &plan() const { return *m_plan; }

@@ -12,8 +12,9 @@
 WindowDriver::WindowDriver()
 {
     QDir().mkpath(sequences());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
     // Settings the window remembers go to a folder of this driver's own.
-    const QString config = root() + QStringLiteral("/config");
+    const QString config = m_home.filePath(QStringLiteral("config"));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
 }
@@ -23,6 +24,11 @@ WindowDriver::~WindowDriver() = default;
 QString WindowDriver::root() const
 {
     return m_root.path();
+}
+
+QString WindowDriver::dataHome() const
+{
+    return m_home.filePath(QStringLiteral("data"));
 }
 
 QString WindowDriver::sequences() const
@@ -83,6 +89,30 @@ void WindowDriver::go()
     click("Command2");
 }
 
+void WindowDriver::saveAs(const QString &path)
+{
+    services.openAnswers << path;
+    click("CdeEnregistrer");
+}
+
+void WindowDriver::openRoute(const QString &path)
+{
+    services.openAnswers << path;
+    click("CdeOuvrir");
+}
+
+QString WindowDriver::loadMap()
+{
+    QImage map(320, 240, QImage::Format_RGB32);
+    map.fill(QColor(20, 120, 60));
+    map.setPixelColor(319, 239, Qt::yellow);
+    const QString path = root() + QStringLiteral("/carte.bmp");
+    map.save(path, "BMP");
+    services.openAnswers << path;
+    click("Command4");
+    return path;
+}
+
 QStringList WindowDriver::allFiles() const
 {
     QStringList files;
@@ -104,6 +134,12 @@ void WindowDriver::writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(content) == content.size(), qPrintable(path));
+}
+
+QByteArray WindowDriver::contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString WindowDriver::frameName(int number)

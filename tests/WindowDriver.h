@@ -13,7 +13,9 @@ class Trajet;
 class QWidget;
 
 // A main window whose sequence folder is "sequences" in a fresh temporary folder of
-// its own, with scripted services, driven the way a user drives it.
+// its own, with scripted services, driven the way a user drives it. The user's data
+// and settings folders point at another temporary folder of its own, so no window
+// meets another's recovery file.
 class WindowDriver
 {
 public:
@@ -22,6 +24,8 @@ public:
 
     // The temporary folder and the sequence folder in it.
     QString root() const;
+    // The user's data folder (XDG_DATA_HOME) the window sees.
+    QString dataHome() const;
     QString sequences() const;
     QString frame(const QString &name) const;
 
@@ -39,6 +43,13 @@ public:
     void draw(const QList<QPoint> &points);
     // Presses "GO".
     void go();
+    // Saves the route under path through the "Enregistrer" dialog.
+    void saveAs(const QString &path);
+    // Opens a route file through the "Ouvrir" dialog.
+    void openRoute(const QString &path);
+    // A map picture beside the sequence folder, loaded through "Image": 320 x 240, a
+    // green field with a yellow corner. Returns its path.
+    QString loadMap();
 
     // Every file under the temporary folder, relative to it, hidden ones included, sorted.
     QStringList allFiles() const;
@@ -46,6 +57,7 @@ public:
 
     // Writes a file whole, by default one left there before: three bytes, "old".
     static void writeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("old"));
+    static QByteArray contents(const QString &path);
 
     // Seq0001.bmp and its followers.
     static QString frameName(int number);
@@ -55,5 +67,6 @@ public:
 
 private:
     QTemporaryDir m_root;
+    QTemporaryDir m_home;
     std::unique_ptr<Trajet> m_window;
 };

@@ -196,7 +196,8 @@ void TestAbout::desktopEntry()
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     for (const QString &line : {QStringLiteral("Name=Corvelin"),
                                 QStringLiteral("Comment=") + VersionRecord::description,
-                                QStringLiteral("Exec=corvelin"), QStringLiteral("Icon=corvelin")})
+                                QStringLiteral("Exec=corvelin %f"), QStringLiteral("Icon=corvelin"),
+                                QStringLiteral("MimeType=application/x-corvelin-trajet;")})
         QVERIFY2(lines.contains(line), qPrintable(line));
 
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));

@@ -124,9 +124,11 @@ void TestPicture::pictureSetsCanvasSize()
 
     QCOMPARE(m_driver->window().canvas().size(), QSize(640, 480));
     QCOMPARE(m_driver->control("Picture1")->size(), QSize(640, 480));
-    QCOMPARE(m_driver->window().canvas().image(), map.convertToFormat(QImage::Format_RGB32));
-    // The drawings went with the old picture; the route stays for the next replay.
+    QCOMPARE(m_driver->window().canvas().picture(), map.convertToFormat(QImage::Format_RGB32));
+    // The route is drawn over the new picture at once.
     QCOMPARE(m_driver->window().pathList().count(), 2);
+    QCOMPARE(m_driver->window().canvas().image().pixelColor(155, 105), QColor(0, 0, 255));
+    QCOMPARE(m_driver->window().canvas().image().pixelColor(639, 479), QColor(Qt::yellow));
     QCOMPARE(m_driver->services.pointerChanges, QList<bool>({true, false}));
     QVERIFY(m_driver->services.messages.isEmpty());
 

@@ -146,7 +146,8 @@ void TestRunProgress::folder()
     const QString expected = beside ? bin + QStringLiteral("/sequences")
                                                   : m_pictures + QStringLiteral("/Corvelin/sequences");
     QCOMPARE(chosen, expected);
-    QVERIFY(QFileInfo(chosen).isDir());
+    // Choosing creates nothing: a command line that fails leaves no folder behind.
+    QVERIFY(!QFileInfo::exists(chosen));
 }
 
 void TestRunProgress::resultLine()

@@ -210,11 +210,13 @@ void TestWindow::clickBurst()
 {
     // Thousands of clicks sent in one go, each at a place of its own: a serpentine over
     // the canvas, rows 5 pixels apart, so that each point's pixel turns blue in exactly
-    // the frame of its own segment.
+    // the frame of its own segment. Every other row sits 6 pixels to the right, so that
+    // no turn of the serpentine is a double-click (5 pixels apart, the second press
+    // would add nothing).
     QList<QPoint> points;
     for (int row = 0; row < 50; ++row)
         for (int column = 0; column < 60; ++column)
-            points << QPoint(20 + 6 * (row % 2 ? 59 - column : column), 20 + 5 * row);
+            points << QPoint(20 + 6 * (row % 2 ? 60 - column : column), 20 + 5 * row);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString sequences = dir.filePath(QStringLiteral("sequences"));

@@ -1,4 +1,4 @@
-#include "output/WholeFile.h"
+#include "platform/WholeFile.h"
 
 #include "platform/SystemError.h"
 

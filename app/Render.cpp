@@ -1,0 +1,225 @@
+#include "app/Render.h"
+
+#include "app/RenderServices.h"
+#include "platform/Canvas.h"
+#include "platform/FileListing.h"
+#include "platform/ListStore.h"
+#include "resources/BuiltInPictures.h"
+#include "route/PictureLoader.h"
+#include "route/Route.h"
+#include "route/RouteFile.h"
+#include "sequence/FrameName.h"
+#include "sequence/SequenceGenerator.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char help[] =
+        "Utilisation : corvelin [FICHIER.trajet]\n"
+        "              corvelin --render FICHIER.trajet [--output DOSSIER] [--overwrite]\n"
+        "\n"
+        "Sans option, ouvre la fenêtre, et le trajet donné s'il y en a un.\n"
+        "\n"
+        "Options :\n"
+        "  --render FICHIER.trajet  écrit les images du trajet comme « GO », sans fenêtre\n"
+        "                           ni écran\n"
+        "  --output DOSSIER         dossier des images (par défaut, celui de « GO »)\n"
+        "  --overwrite              supprime d'abord les images du préfixe déjà dans le\n"
+        "                           dossier (préfixe, chiffres, « .bmp » : rien d'autre)\n"
+        "  -h, --help               affiche cette aide\n"
+        "  -v, --version            affiche la version\n"
+        "\n"
+        "Code de sortie : 0 si toutes les images sont écrites, 1 en cas d'échec,\n"
+        "2 si la commande est mal formée.\n";
+
+void say(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+}
+
+int usageError(const QString &why)
+{
+    say(QStringLiteral("corvelin : ") + why);
+    say(QStringLiteral("« corvelin --help » décrit les options."));
+    return 2;
+}
+
+int failure(const QString &why)
+{
+    // One line, whatever the message box text was made of.
+    say(QStringLiteral("corvelin : ") + why.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QLatin1Char(' ')));
+    return 1;
+}
+
+QString quoted(const QString &text)
+{
+    return QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(text));
+}
+
+bool onTerminal()
+{
+#ifdef Q_OS_UNIX
+    return ::isatty(STDERR_FILENO);
+#else
+    return false;
+#endif
+}
+
+// The output of the prefix already in the folder: files named prefix, digits and the
+// output's extension (or the video's one name), and any file under a name the run is
+// about to write.
+QStringList existingFrames(const QString &folder, const QString &prefix, Output::Kind kind,
+                           qint64 first, qint64 count)
+{
+    QStringList found;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names) {
+        if (FrameName::isFrame(name, prefix, kind))
+            found << name;
+    }
+    for (qint64 number = first; number < first + count && !Output::isVideo(kind); ++number) {
+        const QString name = FrameName::fileName(prefix, number, kind);
+        if (!found.contains(name) && QFileInfo::exists(QDir(folder).filePath(name)))
+            found << name;
+    }
+    return found;
+}
+
+int render(const QString &routePath, const QString &folder, bool overwrite)
+{
+    QString problem;
+    const auto file = RouteFile::read(routePath, &problem);
+    if (!file)
+        return failure(problem);
+    // The file's own options, never the window's remembered ones.
+    const auto options = AnimationOptions::fromRouteKeys(file->others, &problem);
+    if (!options)
+        return failure(RouteFile::unreadable(routePath, problem));
+
+    RenderServices services;
+    Canvas canvas(BuiltInPictures::canvas());
+    if (!file->picture.isEmpty() && !PictureLoader(canvas, services).load(file->picture)) {
+        return failure(QStringLiteral("l'image %1 du trajet %2 est introuvable ou illisible.")
+                               .arg(quoted(file->picture), quoted(routePath)));
+    }
+    ListStore points;
+    for (const QString &point : file->points)
+        points.append(point);
+    const QString prefix = file->prefix.trimmed();
+    FileListing listing;
+    listing.setFolder(folder);
+    listing.setPrefix(prefix);
+    Route route(points, canvas, services);
+    QImage snapshot;
+    SequenceGenerator generator(route, canvas, listing, snapshot, services);
+    // The folder must be there for its lock; one made here goes again when the run
+    // cannot take place.
+    const bool made = !QFileInfo::exists(folder);
+    if (!QDir().mkpath(folder))
+        return failure(QStringLiteral("impossible de créer le dossier %1.").arg(quoted(folder)));
+    if (!generator.check(prefix, QString::number(file->start), QString::number(file->frames), *options)) {
+        if (made)
+            QDir().rmdir(folder);
+        return failure(quoted(routePath) + QStringLiteral(" : ") + services.lastMessage);
+    }
+
+    const QStringList existing = existingFrames(folder, prefix, options->output, file->start,
+                                                generator.plan().count());
+    if (!existing.isEmpty() && !overwrite) {
+        const QString names = existing.size() == 1
+                ? existing.constFirst()
+                : QStringLiteral("de %1 à %2").arg(existing.constFirst(), existing.constLast());
+        return failure(QStringLiteral("des images du préfixe %1 sont déjà dans le dossier %2 "
+                                      "(%3) ; --overwrite les remplace.")
+                               .arg(quoted(prefix), quoted(folder), names));
+    }
+    // Only prefix + digits + the output's extension go (a video: its one name): the
+    // folder may hold anything of the user's.
+    // A name with a minus sign among the frames is replaced when its frame is written.
+    for (const QString &name : existing) {
+        QFile frame(QDir(folder).filePath(name));
+        if (FrameName::isFrame(name, prefix, options->output) && !frame.remove() && frame.exists())
+            return failure(QStringLiteral("impossible de supprimer %1 : %2")
+                                   .arg(quoted(frame.fileName()), frame.errorString()));
+    }
+
+    const bool terminal = onTerminal();
+    const qint64 total = generator.plan().count();
+    const bool written = generator.run([&] {
+        const QString progress = QStringLiteral("%1 / %2 images écrites").arg(generator.framesWritten()).arg(total);
+        std::fprintf(stderr, terminal ? "\r%s" : "%s\n", progress.toUtf8().constData());
+        return true;
+    });
+    if (terminal)
+        std::fputc('\n', stderr);
+    if (!written)
+        return failure(services.lastMessage);
+    say(QStringLiteral("%1 images écrites dans %2.").arg(total).arg(quoted(folder)));
+    return 0;
+}
+
+}
+
+namespace Render {
+
+bool wanted(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-')
+            return true;
+    }
+    return false;
+}
+
+int run(const QStringList &arguments, const QString &defaultFolder)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption renderOption(QStringLiteral("render"), QString(), QStringLiteral("trajet"));
+    const QCommandLineOption outputOption(QStringLiteral("output"), QString(), QStringLiteral("dossier"));
+    const QCommandLineOption overwriteOption(QStringLiteral("overwrite"));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions({renderOption, outputOption, overwriteOption, helpOption, versionOption});
+    // parse(), not process(): a usage error is ours to report, in French, with status 2.
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString name = unknown.constFirst();
+            return usageError(QStringLiteral("option inconnue : %1%2")
+                                      .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
+        }
+        return usageError(QStringLiteral("il manque une valeur : --render FICHIER.trajet, "
+                                         "--output DOSSIER."));
+    }
+    if (parser.isSet(helpOption)) {
+        std::fputs(help, stdout);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("Corvelin %s\n", QCoreApplication::applicationVersion().toUtf8().constData());
+        return 0;
+    }
+    if (!parser.isSet(renderOption))
+        return usageError(QStringLiteral("--render FICHIER.trajet manque."));
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("argument en trop : %1").arg(parser.positionalArguments().constFirst()));
+    if (parser.values(renderOption).size() > 1 || parser.values(outputOption).size() > 1)
+        return usageError(QStringLiteral("un seul trajet et un seul dossier à la fois."));
+    const QString routePath = parser.value(renderOption);
+    const QString folder = parser.isSet(outputOption) ? parser.value(outputOption) : defaultFolder;
+    if (routePath.isEmpty() || folder.isEmpty())
+        return usageError(QStringLiteral("nom de fichier ou de dossier vide."));
+    return render(routePath, folder, parser.isSet(overwriteOption));
+}
+
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A route as it lasts on disk (".trajet"): a UTF-8 JSON document a user may read and
+// edit by hand. It holds the point records, the background picture's path and the
+// toolbar's settings. Keys this program does not know are kept as read and written
+// back unchanged, so that a file made by a later version loses nothing here.
+class RouteFile
+{
+public:
+    static const QString format;
+    static constexpr int version = 1;
+    static const QString extension;
+
+    // The values the window starts with: a key missing from a file takes these, never
+    // a remembered setting, so a file renders the same on every machine.
+    static const QString initialPrefix;
+    static constexpr int initialStart = 1;
+    static constexpr int initialFrames = 1;
+    static constexpr int initialWidth = 4;
+    // Blue.
+    static constexpr qint64 initialColor = 16711680;
+
+    // Ranges, as the toolbar's fields allow them.
+    static constexpr int minNumber = -9;
+    static constexpr int maxNumber = 99;
+    static constexpr int minWidth = 1;
+    static constexpr int maxWidth = 99;
+    static constexpr qint64 maxColor = 16777215;
+
+    // The picture's absolute path; empty for the built-in picture.
+    QString picture;
+    // "X,Y,Width,Color" in click order, as the path list holds them.
+    QStringList points;
+    QString prefix = initialPrefix;
+    int start = initialStart;
+    int frames = initialFrames;
+    int width = initialWidth;
+    qint64 color = initialColor;
+    // Every key of the file this program does not know ("animation" among them).
+    QJsonObject others;
+
+    // The document; the picture is written relative to folder when it lies in it or
+    // below, absolute otherwise (always absolute when folder is empty).
+    QByteArray toJson(const QString &folder) const;
+    // Nothing when the document is no route this version reads; problem then says
+    // what and where, in words for the user. A relative picture is taken from folder.
+    static std::optional<RouteFile> fromJson(const QByteArray &json, const QString &folder,
+                                             QString *problem);
+
+    // The file, written whole or not at all; the reason in words when it fails, empty
+    // text when it succeeds.
+    QString write(const QString &path) const;
+    // Nothing when the file cannot be read or is no route; problem then names the file.
+    static std::optional<RouteFile> read(const QString &path, QString *problem);
+    // What the user is told of a file that is no route, for reason why.
+    static QString unreadable(const QString &path, const QString &why);
+};

@@ -1,0 +1,232 @@
+#include "WindowDriver.h"
+#include "app/Trajet.h"
+#include "sequence/AnimationOptions.h"
+#include "sequence/FolderLock.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+const QList<QPoint> threePoints = {QPoint(20, 150), QPoint(200, 150), QPoint(300, 40)};
+const QByteArray twoPoints = R"({"format": "corvelin-trajet", "version": 1,
+                                 "points": ["300,2250,4,255", "3000,2250,4,255"]})";
+
+struct Result
+{
+    int status;
+    QString out;
+    QString err;
+};
+
+// The program copied into folder, so that its default sequence folder is in there,
+// run with no display at all.
+Result render(const QString &folder, const QStringList &arguments)
+{
+    const QString program = folder + QStringLiteral("/corvelin");
+    if (!QFileInfo::exists(program))
+        QFile::copy(QStringLiteral(CORVELIN_PROGRAM), program);
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return {-1, QString(), QStringLiteral("did not finish")};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QMap<QString, QByteArray> files(const QString &folder)
+{
+    QMap<QString, QByteArray> found;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        found.insert(name, WindowDriver::contents(folder + QLatin1Char('/') + name));
+    return found;
+}
+
+}
+
+class TestRender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameFramesAsGo();
+    void animationFromTheFile();
+    void statusAndReason_data();
+    void statusAndReason();
+    void overwriteDeletesOnlyFrames();
+    void folderInUse();
+};
+
+void TestRender::sameFramesAsGo()
+{
+    WindowDriver driver;
+    driver.open();
+    driver.loadMap();
+    driver.setText("Text1", QStringLiteral("Vol"));
+    driver.setText("Text4", QStringLiteral("2"));
+    driver.draw(threePoints.mid(0, 2));
+    driver.setText("Text2", QStringLiteral("11"));
+    driver.services.colorAnswers << QColor(200, 30, 90);
+    driver.click("Echant");
+    driver.draw(threePoints.mid(2));
+    driver.go();
+    const QMap<QString, QByteArray> go = files(driver.sequences());
+    QCOMPARE(go.size(), 6);
+    const QString route = driver.root() + QStringLiteral("/trajet.trajet");
+    driver.saveAs(route);
+
+    const Result result = render(driver.root(), {QStringLiteral("--render"), route,
+                                                 QStringLiteral("--output"), QStringLiteral("rendu")});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(files(driver.root() + QStringLiteral("/rendu")), go);
+    QVERIFY2(result.err.contains(QStringLiteral("6 / 6 images écrites")), qPrintable(result.err));
+
+    // Without --output, where GO writes: the frames are there already.
+    QCOMPARE(render(driver.root(), {QStringLiteral("--render"), route}).status, 1);
+    const Result again = render(driver.root(), {QStringLiteral("--render"), route, QStringLiteral("--overwrite")});
+    QVERIFY2(again.status == 0, qPrintable(again.err));
+    QCOMPARE(files(driver.sequences()), go);
+}
+
+void TestRender::animationFromTheFile()
+{
+    WindowDriver driver;
+    driver.open();
+    AnimationOptions options;
+    options.growth = AnimationOptions::Growth::Smooth;
+    options.pace = AnimationOptions::Pace::Speed;
+    options.holdStart = 2;
+    options.holdEnd = 1;
+    options.marker = AnimationOptions::Marker::Car;
+    driver.window().setAnimationOptions(options);
+    driver.setText("Text4", QStringLiteral("3"));
+    driver.draw(threePoints);
+    driver.go();
+    const QMap<QString, QByteArray> go = files(driver.sequences());
+    QCOMPARE(go.size(), 2 + 6 + 1);
+    const QString route = driver.root() + QStringLiteral("/anime.trajet");
+    driver.saveAs(route);
+    // The window's remembered options are no business of the command line's.
+    driver.window().setAnimationOptions(AnimationOptions());
+
+    const Result result = render(driver.root(), {QStringLiteral("--render"), route,
+                                                 QStringLiteral("--output"), QStringLiteral("rendu")});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(files(driver.root() + QStringLiteral("/rendu")), go);
+}
+
+void TestRender::statusAndReason_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("route");   // written as route.trajet when not empty
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+
+    const QString file = QStringLiteral("route.trajet");
+    QTest::newRow("help") << QStringList{"--help"} << QByteArray() << 0 << "--render FICHIER.trajet";
+    QTest::newRow("unknown option") << QStringList{"--render", file, "--vite"} << twoPoints << 2 << "option inconnue : --vite";
+    QTest::newRow("no file name") << QStringList{"--render"} << QByteArray() << 2 << "il manque une valeur";
+    QTest::newRow("no --render") << QStringList{"--output", "x"} << QByteArray() << 2 << "--render FICHIER.trajet manque";
+    QTest::newRow("extra argument") << QStringList{"--render", file, "autre.trajet"} << twoPoints << 2 << "argument en trop";
+    QTest::newRow("missing file") << QStringList{"--render", "absent.trajet"} << QByteArray() << 1 << "absent.trajet";
+    QTest::newRow("no route") << QStringList{"--render", file} << QByteArray("{}") << 1 << "« format » manque";
+    QTest::newRow("missing picture")
+            << QStringList{"--render", file}
+            << QByteArray(R"({"format": "corvelin-trajet", "version": 1, "picture": "absente.bmp", "points": []})")
+            << 1 << "absente.bmp";
+    QTest::newRow("empty route")
+            << QStringList{"--render", file} << QByteArray(R"({"format": "corvelin-trajet", "version": 1, "points": []})")
+            << 1 << "Tracez un trajet";
+    QTest::newRow("prefix leaving the folder")
+            << QStringList{"--render", file, "--output", "dehors"}
+            << QByteArray(R"({"format": "corvelin-trajet", "version": 1, "prefix": "../x", "points": ["1,1,4,0"]})")
+            << 1 << "« ../x »";
+    QTest::newRow("bad animation")
+            << QStringList{"--render", file}
+            << QByteArray(R"({"format": "corvelin-trajet", "version": 1, "points": ["1,1,4,0"], "animation": {"fps": 500}})")
+            << 1 << "« animation.fps »";
+    QTest::newRow("folder is a file") << QStringList{"--render", file, "--output", "route.trajet"} << twoPoints << 1
+                                      << "route.trajet";
+}
+
+void TestRender::statusAndReason()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, route);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    if (!route.isEmpty())
+        WindowDriver::writeFile(dir.filePath(QStringLiteral("route.trajet")), route);
+
+    const Result result = render(dir.path(), arguments);
+    QCOMPARE(result.status, status);
+    QVERIFY2((status == 0 ? result.out : result.err).contains(said), qPrintable(result.out + result.err));
+    // Nothing written but the program itself and the route.
+    if (status != 0) {
+        QStringList expected{QStringLiteral("corvelin")};
+        if (!route.isEmpty())
+            expected << QStringLiteral("route.trajet");
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), expected);
+    }
+}
+
+void TestRender::overwriteDeletesOnlyFrames()
+{
+    QTemporaryDir dir;
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("route.trajet")), twoPoints);
+    const QString out = dir.filePath(QStringLiteral("images"));
+    QDir().mkpath(out + QStringLiteral("/Seq0005.bmp.d"));
+    const QStringList kept{"Other0001.bmp", "Seq.bmp", "Seq0001.png", "Seq0001.bmp.txt", "Seq_0003.bmp",
+                           "Seqa0004.bmp", "seq0003.bmp"};
+    for (const QString &name : kept)
+        WindowDriver::writeFile(out + QLatin1Char('/') + name);
+    WindowDriver::writeFile(out + QStringLiteral("/Seq0099.bmp"));
+    WindowDriver::writeFile(out + QStringLiteral("/Seq0001.bmp"));
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("Seq0002.bmp")));
+    const QStringList arguments{QStringLiteral("--render"), QStringLiteral("route.trajet"),
+                                QStringLiteral("--output"), out};
+
+    const QMap<QString, QByteArray> before = files(out);
+    const Result refused = render(dir.path(), arguments);
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("--overwrite")), qPrintable(refused.err));
+    QCOMPARE(files(out), before);
+
+    const Result done = render(dir.path(), arguments + QStringList{QStringLiteral("--overwrite")});
+    QVERIFY2(done.status == 0, qPrintable(done.err));
+    QStringList left = kept + QStringList{"Seq0001.bmp", "Seq0002.bmp"};
+    left.sort();
+    QCOMPARE(files(out).keys(), left);
+    QCOMPARE(WindowDriver::contents(out + QStringLiteral("/Seq0001.bmp")).left(2), QByteArray("BM"));
+    QVERIFY(QFileInfo(out + QStringLiteral("/Seq0005.bmp.d")).isDir());
+    // The same name outside the folder is not touched.
+    QCOMPARE(WindowDriver::contents(dir.filePath(QStringLiteral("Seq0002.bmp"))), QByteArray("old"));
+}
+
+void TestRender::folderInUse()
+{
+    QTemporaryDir dir;
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("route.trajet")), twoPoints);
+    const QString out = dir.filePath(QStringLiteral("images"));
+    QDir().mkpath(out);
+    WindowDriver::writeFile(out + QStringLiteral("/Seq0001.bmp"));
+    FolderLock lock(out);
+    QCOMPARE(lock.take(), FolderLock::Taken);
+
+    const Result result = render(dir.path(), {QStringLiteral("--render"), QStringLiteral("route.trajet"),
+                                              QStringLiteral("--output"), out, QStringLiteral("--overwrite")});
+    QCOMPARE(result.status, 1);
+    QVERIFY2(result.err.contains(QStringLiteral("Une génération est déjà en cours dans ce dossier.")),
+             qPrintable(result.err));
+    QCOMPARE(WindowDriver::contents(out + QStringLiteral("/Seq0001.bmp")), QByteArray("old"));
+}
+
+QTEST_MAIN(TestRender)
+#include "tst_render.moc"
