@@ -35,24 +35,6 @@ constexpr int points = 50;
 constexpr int framesPerPoint = 10;
 constexpr int frames = points * framesPerPoint;
 constexpr int rounds = 3;
-constexpr int twipsPerPixel = 15;
-
-// A map-like picture: a gradient with a grid, so the frames are not uniform.
-QImage map()
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, width, height);
-    gradient.setColorAt(0, QColor(200, 225, 190));
-    gradient.setColorAt(1, QColor(170, 200, 230));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(QColor(120, 120, 120));
-    for (int x = 0; x < width; x += 60)
-        painter.drawLine(x, 0, x, height);
-    for (int y = 0; y < height; y += 60)
-        painter.drawLine(0, y, width, y);
-    return image;
-}
 
 // The size of a 24-bit BMP file of the picture.
 qint64 frameBytes()
@@ -67,12 +49,7 @@ double generate(const QImage &picture, const QString &folder)
     Canvas canvas(picture);
     ListStore list;
     Route route(list, canvas, services);
-    for (int i = 0; i < points; ++i) {
-        // A wave across the picture.
-        const double x = 40 + i * (width - 80.0) / (points - 1);
-        const double y = height / 2.0 + std::sin(i * 0.7) * height / 3.0;
-        route.addPoint(QPointF(x * twipsPerPixel, y * twipsPerPixel), QStringLiteral("6"), 255);
-    }
+    addWave(route, points, QSize(width, height));
     FileListing listing;
     listing.setFolder(folder);
     listing.setPrefix(QStringLiteral("Seq"));
@@ -121,7 +98,7 @@ double median(std::vector<double> values)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QImage picture = map();
+    const QImage picture = benchMap(width, height);
     QTemporaryDir root;
     if (!root.isValid()) {
         std::fprintf(stderr, "no temporary folder\n");
