@@ -336,7 +336,7 @@ void Trajet::Text1_Change()
 void Trajet::Command2_Click()
 {
     addPendingPoints();
-    SequenceGenerator generator(m_route, m_canvas, File1, Picture2, m_services);
+    SequenceGenerator generator(m_route, m_canvas, File1, m_services);
     if (!generator.prepare(prefix(), Text3->text(), Text4->text(), m_animation))
         return;
     m_resultLine->startWriting(m_sequenceFolder, generator.plan().count());
