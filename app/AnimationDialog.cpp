@@ -59,12 +59,21 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, QWidget *paren
                                          {QStringLiteral("Voiture"), Options::Marker::Car}},
                                         options.marker, this);
     m_fps = number(Options::minFps, Options::maxFps, options.fps, QStringLiteral(" images/s"), this);
+    m_output = choices<Output::Kind>(
+            {{QStringLiteral("Images BMP, sans compression"), Output::Kind::Bmp},
+             {QStringLiteral("Images PNG"), Output::Kind::Png},
+             {QStringLiteral("Images PNG transparentes : le trait seul"), Output::Kind::Overlay},
+             {QStringLiteral("Vidéo MP4 (H.264)"), Output::Kind::Mp4},
+             {QStringLiteral("Vidéo MOV transparente : le trait seul (ProRes 4444)"),
+              Output::Kind::Mov}},
+            options.output, this);
     m_growth->setObjectName(QStringLiteral("growth"));
     m_pace->setObjectName(QStringLiteral("pace"));
     m_holdStart->setObjectName(QStringLiteral("holdStart"));
     m_holdEnd->setObjectName(QStringLiteral("holdEnd"));
     m_marker->setObjectName(QStringLiteral("marker"));
     m_fps->setObjectName(QStringLiteral("fps"));
+    m_output->setObjectName(QStringLiteral("output"));
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Tracé :"), m_growth);
@@ -72,7 +81,8 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, QWidget *paren
     form->addRow(QStringLiteral("Pause au début :"), m_holdStart);
     form->addRow(QStringLiteral("Pause à la fin :"), m_holdEnd);
     form->addRow(QStringLiteral("En tête du trait :"), m_marker);
-    form->addRow(QStringLiteral("Cadence du test :"), m_fps);
+    form->addRow(QStringLiteral("Cadence du test et des vidéos :"), m_fps);
+    form->addRow(QStringLiteral("Écrire :"), m_output);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -81,8 +91,9 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, QWidget *paren
     layout->addLayout(form);
     layout->addWidget(buttons);
 
-    connect(m_growth, &QComboBox::currentIndexChanged, this, &AnimationDialog::growthChanged);
-    growthChanged();
+    connect(m_growth, &QComboBox::currentIndexChanged, this, &AnimationDialog::choicesChanged);
+    connect(m_output, &QComboBox::currentIndexChanged, this, &AnimationDialog::choicesChanged);
+    choicesChanged();
 }
 
 AnimationOptions AnimationDialog::options() const
@@ -94,13 +105,14 @@ AnimationOptions AnimationDialog::options() const
     options.holdEnd = m_holdEnd->value();
     options.marker = chosen<AnimationOptions::Marker>(m_marker);
     options.fps = m_fps->value();
+    options.output = chosen<Output::Kind>(m_output);
     return options;
 }
 
-void AnimationDialog::growthChanged()
+void AnimationDialog::choicesChanged()
 {
-    // The pace and the rate only matter to continuous growth.
+    // The pace only matters to continuous growth; the rate to it and to videos.
     const bool smooth = chosen<AnimationOptions::Growth>(m_growth) == AnimationOptions::Growth::Smooth;
     m_pace->setEnabled(smooth);
-    m_fps->setEnabled(smooth);
+    m_fps->setEnabled(smooth || Output::isVideo(chosen<Output::Kind>(m_output)));
 }

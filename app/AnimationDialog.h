@@ -18,7 +18,7 @@ public:
     AnimationOptions options() const;
 
 private:
-    void growthChanged();
+    void choicesChanged();
 
     QComboBox *m_growth = nullptr;
     QComboBox *m_pace = nullptr;
@@ -26,4 +26,5 @@ private:
     QSpinBox *m_holdEnd = nullptr;
     QComboBox *m_marker = nullptr;
     QSpinBox *m_fps = nullptr;
+    QComboBox *m_output = nullptr;
 };

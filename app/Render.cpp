@@ -75,18 +75,20 @@ bool onTerminal()
 #endif
 }
 
-// The frames of the prefix already in the folder: files named prefix, digits, ".bmp",
-// and any file under a name the run is about to write.
-QStringList existingFrames(const QString &folder, const QString &prefix, qint64 first, qint64 count)
+// The output of the prefix already in the folder: files named prefix, digits and the
+// output's extension (or the video's one name), and any file under a name the run is
+// about to write.
+QStringList existingFrames(const QString &folder, const QString &prefix, Output::Kind kind,
+                           qint64 first, qint64 count)
 {
     QStringList found;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : names) {
-        if (FrameName::isFrame(name, prefix))
+        if (FrameName::isFrame(name, prefix, kind))
             found << name;
     }
-    for (qint64 number = first; number < first + count; ++number) {
-        const QString name = FrameName::fileName(prefix, number);
+    for (qint64 number = first; number < first + count && !Output::isVideo(kind); ++number) {
+        const QString name = FrameName::fileName(prefix, number, kind);
         if (!found.contains(name) && QFileInfo::exists(QDir(folder).filePath(name)))
             found << name;
     }
@@ -118,8 +120,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     listing.setFolder(folder);
     listing.setPrefix(prefix);
     Route route(points, canvas, services);
-    QImage snapshot;
-    SequenceGenerator generator(route, canvas, listing, snapshot, services);
+    SequenceGenerator generator(route, canvas, listing, services);
     // The folder must be there for its lock; one made here goes again when the run
     // cannot take place.
     const bool made = !QFileInfo::exists(folder);
@@ -131,7 +132,8 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
         return failure(quoted(routePath) + QStringLiteral(" : ") + services.lastMessage);
     }
 
-    const QStringList existing = existingFrames(folder, prefix, file->start, generator.plan().count());
+    const QStringList existing = existingFrames(folder, prefix, options->output, file->start,
+                                                generator.plan().count());
     if (!existing.isEmpty() && !overwrite) {
         const QString names = existing.size() == 1
                 ? existing.constFirst()
@@ -140,11 +142,12 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
                                       "(%3) ; --overwrite les remplace.")
                                .arg(quoted(prefix), quoted(folder), names));
     }
-    // Only prefix + digits + ".bmp" go: the folder may hold anything of the user's.
+    // Only prefix + digits + the output's extension go (a video: its one name): the
+    // folder may hold anything of the user's.
     // A name with a minus sign among the frames is replaced when its frame is written.
     for (const QString &name : existing) {
         QFile frame(QDir(folder).filePath(name));
-        if (FrameName::isFrame(name, prefix) && !frame.remove() && frame.exists())
+        if (FrameName::isFrame(name, prefix, options->output) && !frame.remove() && frame.exists())
             return failure(QStringLiteral("impossible de supprimer %1 : %2")
                                    .arg(quoted(frame.fileName()), frame.errorString()));
     }

@@ -183,6 +183,7 @@ void Trajet::buildControls()
     CdeQuit->setPicture(BuiltInPictures::quitCross());
     place(CdeQuit, 150, 4770, 700, 840);
     CdeAnimation = command("CdeAnimation", QStringLiteral("Animation"), 5700);
+    CdeAnimation->setFont(tahoma(8.25));
 
     // Large maps scroll inside the room the window leaves; positions stay the picture's.
     m_canvasArea = new QScrollArea(this);
@@ -335,7 +336,7 @@ void Trajet::Text1_Change()
 void Trajet::Command2_Click()
 {
     addPendingPoints();
-    SequenceGenerator generator(m_route, m_canvas, File1, Picture2, m_services);
+    SequenceGenerator generator(m_route, m_canvas, File1, m_services);
     if (!generator.prepare(prefix(), Text3->text(), Text4->text(), m_animation))
         return;
     m_resultLine->startWriting(m_sequenceFolder, generator.plan().count());

@@ -22,8 +22,8 @@ class ResultLine;
 class Services;
 
 // The main window: the canvas, the toolbar with the settings of a run, the button bar
-// with the commands, and the hidden working storage (path list, frame listing, frame
-// snapshot). Every command is one handler below.
+// with the commands, and the hidden working storage (path list, frame listing). Every
+// command is one handler below.
 class Trajet : public QWidget
 {
     Q_OBJECT
@@ -134,7 +134,6 @@ private:
     Canvas m_canvas;
     ListStore List1;
     FileListing File1;
-    QImage Picture2;
     Route m_route;
     PictureLoader m_pictureLoader;
     AnimationOptions m_animation;

@@ -1,8 +1,13 @@
 #include "BenchServices.h"
 
+#include "route/Route.h"
+
 #include <QCoreApplication>
+#include <QPainter>
 #include <QTime>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 int BenchServices::messageBox(const QString &text, int code)
@@ -38,4 +43,31 @@ int BenchServices::secondsOfDay()
 
 void BenchServices::nap()
 {
+}
+
+QImage benchMap(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, QColor(200, 225, 190));
+    gradient.setColorAt(1, QColor(170, 200, 230));
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(QColor(120, 120, 120));
+    for (int x = 0; x < width; x += 60)
+        painter.drawLine(x, 0, x, height);
+    for (int y = 0; y < height; y += 60)
+        painter.drawLine(0, y, width, y);
+    return image;
+}
+
+void addWave(Route &route, int points, const QSize &size)
+{
+    constexpr int twipsPerPixel = 15;
+    for (int i = 0; i < points; ++i) {
+        const double x = 40 + i * (size.width() - 80.0) / std::max(1, points - 1);
+        const double y = size.height() / 2.0 + std::sin(i * 0.7) * size.height() / 3.0;
+        route.addPoint(QPointF(std::round(x) * twipsPerPixel, std::round(y) * twipsPerPixel),
+                       QStringLiteral("6"), 255);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Services.h"
 
+class Route;
+
 // Services without a user: every question is answered OK, and every message is
 // printed, since a benchmark run must not meet any.
 class BenchServices : public Services
@@ -17,3 +19,9 @@ public:
     int secondsOfDay() override;
     void nap() override;
 };
+
+// A map-like picture: a gradient with a grid, so the frames are not uniform.
+QImage benchMap(int width, int height);
+
+// Points of width 6 in a wave across a picture of that size.
+void addWave(Route &route, int points, const QSize &size);

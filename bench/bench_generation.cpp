@@ -55,34 +55,6 @@ struct Cell
     std::exit(1);
 }
 
-// A map-like picture: a gradient with a grid, so the frames are not uniform.
-QImage map(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    QLinearGradient gradient(0, 0, width, height);
-    gradient.setColorAt(0, QColor(200, 225, 190));
-    gradient.setColorAt(1, QColor(170, 200, 230));
-    painter.fillRect(image.rect(), gradient);
-    painter.setPen(QColor(120, 120, 120));
-    for (int x = 0; x < width; x += 60)
-        painter.drawLine(x, 0, x, height);
-    for (int y = 0; y < height; y += 60)
-        painter.drawLine(0, y, width, y);
-    return image;
-}
-
-// A wave across the picture.
-void drawRoute(Route &route, int width, int height, int points)
-{
-    for (int i = 0; i < points; ++i) {
-        const double x = 40 + i * (width - 80.0) / std::max(1, points - 1);
-        const double y = height / 2.0 + std::sin(i * 0.7) * height / 3.0;
-        route.addPoint(QPointF(std::round(x) * twipsPerPixel, std::round(y) * twipsPerPixel),
-                       QStringLiteral("6"), 255);
-    }
-}
-
 qint64 frameBytes(int width, int height)
 {
     return 54 + qint64((width * 3 + 3) / 4 * 4) * height;
@@ -107,15 +79,14 @@ qint64 frameCount(const Cell &cell)
 double go(const Cell &cell, const QString &folder)
 {
     BenchServices services;
-    Canvas canvas(map(cell.width, cell.height));
+    Canvas canvas(benchMap(cell.width, cell.height));
     ListStore list;
     Route route(list, canvas, services);
-    drawRoute(route, cell.width, cell.height, cell.points);
+    addWave(route, cell.points, QSize(cell.width, cell.height));
     FileListing listing;
     listing.setFolder(folder);
     listing.setPrefix(QStringLiteral("Seq"));
-    QImage snapshot;
-    SequenceGenerator generator(route, canvas, listing, snapshot, services);
+    SequenceGenerator generator(route, canvas, listing, services);
 
     AnimationOptions options;
     if (cell.growth == QStringLiteral("smooth"))
@@ -223,12 +194,12 @@ double measure(const Cell &cell, int rounds, const QString &folder)
 void interactions(int width, int height, const QString &folder)
 {
     BenchServices services;
-    Canvas canvas(map(width, height));
+    Canvas canvas(benchMap(width, height));
     CanvasView view(canvas);
     view.resize(canvas.size());
     ListStore list;
     Route route(list, canvas, services);
-    drawRoute(route, width, height, 199);
+    addWave(route, 199, QSize(width, height));
 
     QElapsedTimer timer;
     timer.start();
@@ -246,8 +217,7 @@ void interactions(int width, int height, const QString &folder)
     FileListing listing;
     listing.setFolder(runFolder.path());
     listing.setPrefix(QStringLiteral("Seq"));
-    QImage snapshot;
-    SequenceGenerator generator(route, canvas, listing, snapshot, services);
+    SequenceGenerator generator(route, canvas, listing, services);
     const QString first = runFolder.filePath(QStringLiteral("Seq0001.bmp"));
     double firstMs = -1;
     timer.restart();

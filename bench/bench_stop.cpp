@@ -52,8 +52,7 @@ int main(int argc, char *argv[])
         FileListing listing;
         listing.setFolder(folder.path());
         listing.setPrefix(QStringLiteral("Seq"));
-        QImage snapshot;
-        SequenceGenerator generator(route, canvas, listing, snapshot, services);
+        SequenceGenerator generator(route, canvas, listing, services);
         if (!generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QStringLiteral("99")))
             return 1;
 

@@ -25,20 +25,28 @@ void adviseHugePages(QByteArray &bytes)
 
 }
 
-void BmpWriter::update(const QImage &picture, const QRect &changed)
+BmpWriter::BmpWriter(const QString &folder, std::function<QString(qint64)> fileName)
+    : m_folder(folder)
+    , m_fileName(std::move(fileName))
 {
-    if (picture.size() != m_size || picture.format() != QImage::Format_RGB32) {
-        m_bytes = QByteArray();
-        m_bytes.resize(BmpEncoder::fileSize(picture.size()));
-        adviseHugePages(m_bytes);
-        BmpEncoder::encode(picture, m_bytes);
-        m_size = picture.size();
-    } else if (!changed.isEmpty()) {
-        BmpEncoder::update(picture, changed, m_bytes);
-    }
 }
 
-QString BmpWriter::write(const QString &path) const
+bool BmpWriter::write(const QImage &frame, const QRect &changed)
 {
-    return WholeFile::write(path, m_bytes);
+    if (frame.size() != m_size || frame.format() != QImage::Format_RGB32) {
+        m_bytes = QByteArray();
+        m_bytes.resize(BmpEncoder::fileSize(frame.size()));
+        adviseHugePages(m_bytes);
+        BmpEncoder::encode(frame, m_bytes);
+        m_size = frame.size();
+    } else if (!changed.isEmpty()) {
+        BmpEncoder::update(frame, changed, m_bytes);
+    }
+    const QString path = m_folder + QLatin1Char('/') + m_fileName(m_framesWritten);
+    const QString reason = WholeFile::write(path, m_bytes);
+    if (!reason.isEmpty())
+        return fail(path, reason);
+    ++m_framesWritten;
+    m_bytesWritten += m_bytes.size();
+    return true;
 }

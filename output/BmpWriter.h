@@ -1,27 +1,29 @@
 #pragma once
 
+#include "output/FrameWriter.h"
+
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 
-class QImage;
-class QRect;
+#include <functional>
 
-// Writes the frames of a run as BMP files. It keeps the encoded frame from one to the
-// next: a step of a run changes a small part of a big picture, and only that part is
-// encoded again; a frame like the one before is written from the same bytes.
-class BmpWriter
+// Numbered BMP frames. The encoded frame is kept from one to the next: a step of a run
+// changes a small part of a big picture, and only that part is encoded again; a frame
+// like the one before is written from the same bytes.
+class BmpWriter : public FrameWriter
 {
 public:
-    // The next frame is picture, which differs from the frame before only within
-    // changed; the first frame, or one of another size, is encoded whole.
-    void update(const QImage &picture, const QRect &changed);
-    // Writes the frame as a whole file at path: the reason when it fails, else empty text.
-    QString write(const QString &path) const;
-    // The size of a frame's file.
-    qsizetype size() const { return m_bytes.size(); }
+    // fileName: the name of the frame of that index (0 for the first) in folder.
+    BmpWriter(const QString &folder, std::function<QString(qint64)> fileName);
+
+    bool write(const QImage &frame, const QRect &changed) override;
+    // Every frame is on disk once write() returns.
+    bool finish(End) override { return true; }
 
 private:
+    const QString m_folder;
+    const std::function<QString(qint64)> m_fileName;
     QByteArray m_bytes;
     QSize m_size;
 };

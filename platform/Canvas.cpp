@@ -25,6 +25,15 @@ void Canvas::setPicture(const QImage &picture)
     emit changed(m_image.rect());
 }
 
+void Canvas::setTransparent(const QSize &size)
+{
+    m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_picture.fill(Qt::transparent);
+    m_image = m_picture;
+    emit resized(m_image.size());
+    emit changed(m_image.rect());
+}
+
 const QImage &Canvas::picture() const
 {
     return m_picture;

@@ -23,6 +23,9 @@ public:
     // The canvas takes the picture's size; drawings made so far are dropped.
     void setPicture(const QImage &picture);
     const QImage &picture() const;
+    // Nothing behind the drawings: a fully transparent surface of that size, where the
+    // edges of lines keep their partial alpha. For frames of the route alone.
+    void setTransparent(const QSize &size);
     QSize size() const;
 
     // Removes the drawings (and any overlay) and keeps the background.

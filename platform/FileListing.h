@@ -3,14 +3,17 @@
 #include <QString>
 #include <QStringList>
 
-// The files of one folder whose names begin with a prefix and end with ".bmp",
-// names only, in ascending order. The prefix is taken literally: "*", "?" and "["
-// in it are ordinary characters, never wildcards.
+// The files of one folder that one output of a prefix writes, names only, in ascending
+// order: the frames (the prefix, then anything, then the extension: ".bmp" unless set
+// otherwise), or the one file named exactly prefix + extension. The prefix is taken
+// literally: "*", "?" and "[" in it are ordinary characters, never wildcards.
 class FileListing
 {
 public:
     void setFolder(const QString &folder);
     void setPrefix(const QString &prefix);
+    enum class Form { Frames, OneFile };
+    void setOutput(const QString &extension, Form form);
     QString folder() const;
     QString prefix() const;
 
@@ -19,10 +22,13 @@ public:
     const QStringList &names() const;
     void refresh();
 
-    static bool matches(const QString &fileName, const QString &prefix);
+    static bool matches(const QString &fileName, const QString &prefix,
+                        const QString &extension = QStringLiteral(".bmp"), Form form = Form::Frames);
 
 private:
     QString m_folder;
     QString m_prefix;
+    QString m_extension = QStringLiteral(".bmp");
+    Form m_form = Form::Frames;
     QStringList m_names;
 };

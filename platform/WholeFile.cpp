@@ -34,32 +34,67 @@ int writeAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
+// A new file of its own in folder: a short name, since the target's name may already
+// be as long as the file system allows; one the listings never match (it has no
+// extension) and that no other file is using: O_EXCL refuses an existing one. Same
+// rights as any new file of the user (the umask applies). The descriptor, or -1 with errno.
+int openTemporary(const QString &folder, QString &part)
+{
+    part = folder + QLatin1Char('/') + partPrefix
+            + QString::number(QRandomGenerator::global()->generate64(), 36);
+    return ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+}
+
 }
 
 namespace WholeFile {
 
 QString write(const QString &path, const QByteArray &bytes)
 {
-    // A short name of its own in the same folder, since the target's name may already be
-    // as long as the file system allows; one the listing never matches (it does not end
-    // with ".bmp") and that no other file is using: O_EXCL refuses an existing one.
-    const QByteArray part = QFile::encodeName(
-            QFileInfo(path).path() + QLatin1Char('/') + partPrefix
-            + QString::number(QRandomGenerator::global()->generate64(), 36));
-    // Same rights as any new file of the user (the umask applies).
-    const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    QString part;
+    const QString reason = writeTemporary(QFileInfo(path).path(), bytes, part);
+    return reason.isEmpty() ? commit(part, path) : reason;
+}
+
+QString createTemporary(const QString &folder, QString &part)
+{
+    const int fd = openTemporary(folder, part);
     if (fd < 0)
         return SystemError::text(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        discard(part);
+        return SystemError::text(error);
+    }
+    return QString();
+}
 
+QString writeTemporary(const QString &folder, const QByteArray &bytes, QString &part)
+{
+    const int fd = openTemporary(folder, part);
+    if (fd < 0)
+        return SystemError::text(errno);
     int error = writeAll(fd, bytes);
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && std::rename(part.constData(), QFile::encodeName(path).constData()) != 0)
-        error = errno;
     if (error == 0)
         return QString();
-    ::unlink(part.constData());
+    discard(part);
     return SystemError::text(error);
+}
+
+QString commit(const QString &part, const QString &path)
+{
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0)
+        return QString();
+    const int error = errno;
+    discard(part);
+    return SystemError::text(error);
+}
+
+void discard(const QString &part)
+{
+    ::unlink(QFile::encodeName(part).constData());
 }
 
 void removeLeftovers(const QString &folder)

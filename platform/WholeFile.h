@@ -12,6 +12,16 @@ namespace WholeFile {
 // The reason in words when it fails, empty text when it succeeds.
 QString write(const QString &path, const QByteArray &bytes);
 
+// The two halves of write(), for writers that fill the temporary file elsewhere (another
+// thread, a video library) or finish it later. createTemporary makes a new empty file
+// in folder under a name the frame listings never match and sets part to it; write
+// fills one with bytes; commit renames it over path. Each returns the reason when it
+// fails and then has removed the temporary file.
+QString createTemporary(const QString &folder, QString &part);
+QString writeTemporary(const QString &folder, const QByteArray &bytes, QString &part);
+QString commit(const QString &part, const QString &path);
+void discard(const QString &part);
+
 // Removes the temporary files that writers killed mid-write left in the folder.
 // Only for whoever holds the folder's lock: a live writer's file would go too.
 void removeLeftovers(const QString &folder);

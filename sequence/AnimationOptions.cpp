@@ -26,6 +26,13 @@ const Named<AnimationOptions::Marker> markers[] = {
     {AnimationOptions::Marker::None, "none"},
     {AnimationOptions::Marker::Car, "car"},
 };
+const Named<Output::Kind> outputs[] = {
+    {Output::Kind::Bmp, "bmp"},
+    {Output::Kind::Png, "png"},
+    {Output::Kind::Overlay, "overlay"},
+    {Output::Kind::Mp4, "mp4"},
+    {Output::Kind::Mov, "mov"},
+};
 
 const QString routeKey = QStringLiteral("animation");
 
@@ -113,6 +120,7 @@ std::optional<AnimationOptions> AnimationOptions::fromJson(const QJsonObject &ob
     read.integer("holdEnd", 0, maxHold, options.holdEnd);
     read.choice("marker", markers, options.marker);
     read.integer("fps", minFps, maxFps, options.fps);
+    read.choice("output", outputs, options.output);
     if (!read.ok())
         return std::nullopt;
     return options;
@@ -150,11 +158,13 @@ QJsonObject AnimationOptions::toJson() const
         {QStringLiteral("holdEnd"), holdEnd},
         {QStringLiteral("marker"), nameOf(markers, marker)},
         {QStringLiteral("fps"), fps},
+        {QStringLiteral("output"), nameOf(outputs, output)},
     };
 }
 
 bool AnimationOptions::operator==(const AnimationOptions &other) const
 {
     return growth == other.growth && pace == other.pace && holdStart == other.holdStart
-            && holdEnd == other.holdEnd && marker == other.marker && fps == other.fps;
+            && holdEnd == other.holdEnd && marker == other.marker && fps == other.fps
+            && output == other.output;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "output/Output.h"
+
 #include <QJsonObject>
 #include <QString>
 
 #include <optional>
 
-// How a route is animated: the kind of growth, the pauses, the marker at the head and
-// the rate of the preview. Part of the route; the defaults give the frames of old.
+// How a route is animated: the kind of growth, the pauses, the marker at the head, the
+// rate of the preview and of videos, and what a run writes. Part of the route; the defaults give the frames of old.
 struct AnimationOptions
 {
     // Points: whole segments in batches of "Frames"; smooth: each segment grows.
@@ -27,6 +29,7 @@ struct AnimationOptions
     int holdEnd = 0;
     Marker marker = Marker::None;
     int fps = 25;
+    Output::Kind output = Output::Kind::Bmp;
 
     // Keys missing from object take their defaults. A value of the wrong kind or out of
     // range refuses the whole object: error then names the key ("animation.fps").

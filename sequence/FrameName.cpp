@@ -23,8 +23,6 @@ qint64 longestName(const QString &folder)
     return 255;
 }
 
-const QString extension = QStringLiteral(".bmp");
-
 }
 
 namespace FrameName {
@@ -35,13 +33,16 @@ QString PadFrameNumber(qint64 number)
     return digits.size() >= 4 ? digits : QString(4 - digits.size(), QLatin1Char('0')) + digits;
 }
 
-QString fileName(const QString &prefix, qint64 number)
+QString fileName(const QString &prefix, qint64 number, Output::Kind kind)
 {
-    return prefix + PadFrameNumber(number) + extension;
+    return prefix + PadFrameNumber(number) + Output::extension(kind);
 }
 
-bool isFrame(const QString &fileName, const QString &prefix)
+bool isFrame(const QString &fileName, const QString &prefix, Output::Kind kind)
 {
+    const QString extension = Output::extension(kind);
+    if (Output::isVideo(kind))
+        return fileName == videoName(prefix, kind);
     if (!fileName.startsWith(prefix) || !fileName.endsWith(extension))
         return false;
     const QStringView number = QStringView(fileName).mid(prefix.size(), fileName.size() - prefix.size() - extension.size());
@@ -49,12 +50,18 @@ bool isFrame(const QString &fileName, const QString &prefix)
             && std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QString path(const QString &folder, const QString &prefix, qint64 number)
+QString path(const QString &folder, const QString &prefix, qint64 number, Output::Kind kind)
 {
-    return folder + QLatin1Char('/') + fileName(prefix, number);
+    return folder + QLatin1Char('/') + fileName(prefix, number, kind);
 }
 
-QString prefixProblem(const QString &folder, const QString &prefix, qint64 first, qint64 last)
+QString videoName(const QString &prefix, Output::Kind kind)
+{
+    return prefix + Output::extension(kind);
+}
+
+QString prefixProblem(const QString &folder, const QString &prefix, qint64 first, qint64 last,
+                      Output::Kind kind)
 {
     // The prefix becomes part of a path and of a deletion: it must stay one plain name.
     if (prefix.contains(QLatin1Char('/')) || prefix.contains(QLatin1Char('\\'))
@@ -63,11 +70,17 @@ QString prefixProblem(const QString &folder, const QString &prefix, qint64 first
                               "il ne doit contenir ni « / » ni « \\ », et ne peut pas être "
                               "« . » ni « .. ».").arg(prefix);
     }
+    const bool video = Output::isVideo(kind);
+    if (video && prefix.isEmpty())
+        return QStringLiteral("Donnez un préfixe : il sert de nom à la vidéo.");
     const qint64 limit = longestName(folder);
     for (const qint64 number : {first, last}) {
-        if (QFile::encodeName(fileName(prefix, number)).size() > limit) {
-            return QStringLiteral("Le préfixe est trop long : le nom des images dépasserait "
-                                  "les %1 octets permis pour un nom de fichier.").arg(limit);
+        const QString name = video ? videoName(prefix, kind) : fileName(prefix, number, kind);
+        if (QFile::encodeName(name).size() > limit) {
+            return QStringLiteral("Le préfixe est trop long : le nom %1 dépasserait "
+                                  "les %2 octets permis pour un nom de fichier.")
+                    .arg(video ? QStringLiteral("de la vidéo") : QStringLiteral("des images"))
+                    .arg(limit);
         }
     }
     return QString();

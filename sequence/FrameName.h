@@ -1,21 +1,30 @@
 #pragma once
 
+#include "output/Output.h"
+
 #include <QString>
 
-// How frames are named: prefix, frame number padded to at least four digits, ".bmp",
-// in the sequence folder.
+// How frames are named: prefix, frame number padded to at least four digits, the
+// output's extension (".bmp" by default), in the sequence folder; a video is named
+// prefix + its extension.
 namespace FrameName {
 
 // 1 gives 0001, 10000 gives 10000; a minus sign counts as a digit, so -5 gives 00-5.
 QString PadFrameNumber(qint64 number);
 
-QString fileName(const QString &prefix, qint64 number);
-// Whether a file is named as a frame of the prefix: the prefix, digits only, ".bmp".
-bool isFrame(const QString &fileName, const QString &prefix);
-QString path(const QString &folder, const QString &prefix, qint64 number);
+// The video of a kind that writes one: prefix + its extension.
+QString fileName(const QString &prefix, qint64 number, Output::Kind kind = Output::Kind::Bmp);
+// Whether a file is named as the output of the prefix: the prefix, digits only, the
+// extension; or for a video, exactly its name.
+bool isFrame(const QString &fileName, const QString &prefix, Output::Kind kind = Output::Kind::Bmp);
+QString path(const QString &folder, const QString &prefix, qint64 number,
+             Output::Kind kind = Output::Kind::Bmp);
+QString videoName(const QString &prefix, Output::Kind kind);
 
 // Why the prefix cannot name the frames first to last as files of the folder itself,
-// in words for the user; empty text when it can. The empty prefix is allowed.
-QString prefixProblem(const QString &folder, const QString &prefix, qint64 first, qint64 last);
+// or the video as one, in words for the user; empty text when it can. The empty prefix
+// is allowed for frames, not for a video, which would be a hidden file named ".mp4".
+QString prefixProblem(const QString &folder, const QString &prefix, qint64 first, qint64 last,
+                      Output::Kind kind = Output::Kind::Bmp);
 
 }

@@ -1,6 +1,8 @@
 #include "sequence/SequenceGenerator.h"
 
 #include "output/BmpWriter.h"
+#include "output/PngSequenceWriter.h"
+#include "output/VideoWriter.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/NumberText.h"
@@ -29,11 +31,10 @@ QString SequenceGenerator::notANumber(const QString &field)
 }
 
 SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing,
-                                     QImage &snapshot, Services &services)
+                                     Services &services)
     : m_route(route)
     , m_canvas(canvas)
     , m_listing(listing)
-    , m_snapshot(snapshot)
     , m_services(services)
     , m_lock(listing.folder())
 {
@@ -45,8 +46,11 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
     // Settings first: nothing is deleted for a run that could not take place.
     if (!check(prefix, startNumber, framesPerPoint, options))
         return false;
-    // Frames another program put there since the last look must be asked about too.
-    m_listing.refresh();
+    // The question is about this output's files alone, as they are now: frames another
+    // program put there since the last look too.
+    m_listing.setOutput(Output::extension(options.output), Output::isVideo(options.output)
+                                ? FileListing::Form::OneFile
+                                : FileListing::Form::Frames);
     if (m_listing.count() > 0)
         OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
     return m_listing.count() == 0;
@@ -96,7 +100,7 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     else {
         m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames);
         const qint64 last = *start + std::max<qint64>(0, m_plan->count() - 1);
-        problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last);
+        problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last, options.output);
     }
     if (!problem.isEmpty()) {
         m_services.messageBox(problem, Services::Exclamation);
@@ -104,23 +108,46 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     }
     m_prefix = prefix;
     m_startNumber = *start;
+    m_output = options.output;
+    m_fps = options.fps;
     return true;
 }
 
 bool SequenceGenerator::run(const std::function<bool()> &goesOn)
 {
-    m_snapshot = QImage();
     m_canvas.clear();
     m_services.pumpEvents();
-    m_frameNumber = m_startNumber - 1;
     FrameRenderer renderer(m_canvas, *m_plan);
-    BmpWriter writer;
+    // The transparent outputs draw the route a second time, alone, beside what is shown.
+    Canvas routeAlone{QImage()};
+    std::optional<FrameRenderer> overlay;
+    if (Output::isTransparent(m_output)) {
+        routeAlone.setTransparent(m_canvas.size());
+        overlay.emplace(routeAlone, *m_plan);
+    }
+    const std::unique_ptr<FrameWriter> writer = makeWriter();
     bool wentThrough = true;
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
         const QRect changed = renderer.render(m_plan->frame(i));
-        writer.update(renderer.frame(), changed);
         m_services.pumpEvents();
-        wentThrough = writeFrame(writer) && goesOn();
+        bool written;
+        if (overlay) {
+            const QRect overlayChanged = overlay->render(m_plan->frame(i));
+            written = writer->write(overlay->frame(), overlayChanged);
+        } else {
+            written = writer->write(renderer.frame(), changed);
+        }
+        m_framesWritten = writer->framesWritten();
+        m_bytesWritten = writer->bytesWritten();
+        wentThrough = written && goesOn();
+        if (!written)
+            report(writer->failedFile(), writer->reason());
+    }
+    if (m_failure.isEmpty()) {
+        if (!writer->finish(wentThrough ? FrameWriter::End::Complete : FrameWriter::End::Stopped))
+            report(writer->failedFile(), writer->reason());
+        m_framesWritten = writer->framesWritten();
+        m_bytesWritten = writer->bytesWritten();
     }
     renderer.finish(wentThrough);
     m_services.pumpEvents();
@@ -129,22 +156,43 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
     return m_failure.isEmpty() && m_framesWritten == m_plan->count();
 }
 
-bool SequenceGenerator::writeFrame(const BmpWriter &writer)
+std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter() const
 {
-    ++m_frameNumber;
-    const QString path = FrameName::path(m_listing.folder(), m_prefix, m_frameNumber);
-    const QString reason = writer.write(path);
-    if (reason.isEmpty()) {
-        ++m_framesWritten;
-        m_bytesWritten += writer.size();
-        return true;
+    const QString folder = m_listing.folder();
+    // Frame numbers outgrow the 16 bits of the settings: names then get more digits.
+    const auto frameNames = [prefix = m_prefix, first = m_startNumber, kind = m_output](qint64 index) {
+        return FrameName::fileName(prefix, first + index, kind);
+    };
+    switch (m_output) {
+    case Output::Kind::Bmp:
+        return std::make_unique<BmpWriter>(folder, frameNames);
+    case Output::Kind::Png:
+    case Output::Kind::Overlay:
+        return std::make_unique<PngSequenceWriter>(folder, frameNames);
+    case Output::Kind::Mp4:
+    case Output::Kind::Mov:
+        return std::make_unique<VideoWriter>(folder + QLatin1Char('/') + FrameName::videoName(m_prefix, m_output),
+                                             m_output == Output::Kind::Mp4
+                                                     ? VideoWriter::Codec::H264
+                                                     : VideoWriter::Codec::ProRes4444,
+                                             m_canvas.size(), m_fps);
     }
-    const QString what = QStringLiteral("Impossible d'écrire l'image « %1 ».").arg(QDir::toNativeSeparators(path));
+    return nullptr;
+}
+
+bool SequenceGenerator::report(const QString &path, const QString &reason)
+{
+    const bool video = Output::isVideo(m_output);
+    const QString what = (video ? QStringLiteral("Impossible d'écrire la vidéo « %1 ».")
+                                : QStringLiteral("Impossible d'écrire l'image « %1 »."))
+                                 .arg(QDir::toNativeSeparators(path));
     const QString cause = QStringLiteral("Cause : %1.").arg(reason);
     m_failure = what + QLatin1Char(' ') + cause;
     m_services.messageBox(what + paragraph + cause + paragraph
-                                  + QStringLiteral("La génération est arrêtée ; les images déjà "
-                                                   "écrites sont gardées."),
+                                  + (video ? QStringLiteral("La génération est arrêtée ; la vidéo "
+                                                            "inachevée a été supprimée.")
+                                           : QStringLiteral("La génération est arrêtée ; les images "
+                                                            "déjà écrites sont gardées.")),
                           Services::Critical);
     return false;
 }

@@ -7,26 +7,27 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class BmpWriter;
 class Canvas;
+class FrameWriter;
 class FileListing;
 class QImage;
 class Route;
 class Services;
 
 // The run behind "GO": writes the frames of the route's animation plan as
-// consecutively numbered BMP files. With the default options a route of n points gives
-// n batches of identical frames, the first showing the background alone.
+// consecutively numbered BMP files, or in the output the options choose. With the
+// default options a route of n points gives n batches of identical frames, the first
+// showing the background alone.
 class SequenceGenerator
 {
 public:
-    // listing: the frames of the prefix in the sequence folder. snapshot: emptied by
-    // run(), which writes the frames from their encoded form and keeps no copy of the
-    // picture: at the size of a big map, a copy per frame costs more than writing it.
-    SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing, QImage &snapshot,
-                      Services &services);
+    // listing: the frames of the prefix in the sequence folder. No copy of the picture
+    // is kept: frames are written from their encoded form, since at the size of a big
+    // map a copy per frame costs more than writing it.
+    SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing, Services &services);
 
     // Everything that may stop a run before it draws anything: an empty route, a setting
     // that does not do, another run in the folder, older frames the user keeps. False
@@ -61,20 +62,21 @@ private:
     bool readSettings(const QString &prefix, const QString &startNumber,
                       const QString &framesPerPoint, const AnimationOptions &options);
     bool lockFolder();
-    bool writeFrame(const BmpWriter &writer);
+    std::unique_ptr<FrameWriter> makeWriter() const;
+    // Tells the user why the file could not be written; returns false.
+    bool report(const QString &path, const QString &reason);
 
     Route &m_route;
     Canvas &m_canvas;
     FileListing &m_listing;
-    QImage &m_snapshot;
     Services &m_services;
     FolderLock m_lock;
 
     QString m_prefix;
+    Output::Kind m_output = Output::Kind::Bmp;
+    int m_fps = 25;
     qint64 m_startNumber = 1;
     std::optional<FramePlan> m_plan;
-    // Frame numbers outgrow the 16 bits of the settings: names then get more digits.
-    qint64 m_frameNumber = 0;
     qint64 m_framesWritten = 0;
     qint64 m_bytesWritten = 0;
     QString m_failure;

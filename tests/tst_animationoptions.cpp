@@ -25,6 +25,7 @@ AnimationOptions everythingChanged()
     options.holdEnd = 12;
     options.marker = AnimationOptions::Marker::Car;
     options.fps = 120;
+    options.output = Output::Kind::Overlay;
     return options;
 }
 
@@ -54,7 +55,7 @@ void TestAnimationOptions::missingKeysTakeDefaults()
     QVERIFY(error.isEmpty());
     QCOMPARE(AnimationOptions().toJson(),
              json(R"({"growth": "points", "pace": "segment", "holdStart": 0, "holdEnd": 0,
-                      "marker": "none", "fps": 25})"));
+                      "marker": "none", "fps": 25, "output": "bmp"})"));
 }
 
 void TestAnimationOptions::roundTrip()
@@ -63,6 +64,7 @@ void TestAnimationOptions::roundTrip()
     const QJsonObject written = options.toJson();
     QCOMPARE(written.value("growth").toString(), QStringLiteral("smooth"));
     QCOMPARE(written.value("marker").toString(), QStringLiteral("car"));
+    QCOMPARE(written.value("output").toString(), QStringLiteral("overlay"));
     const auto read = AnimationOptions::fromJson(written, nullptr);
     QVERIFY(read && *read == options);
 }
@@ -82,6 +84,8 @@ void TestAnimationOptions::badValueNamesItsKey_data()
     QTest::newRow("fps 0") << QByteArray(R"({"fps": 0})") << "animation.fps";
     QTest::newRow("fps 121") << QByteArray(R"({"fps": 121})") << "animation.fps";
     QTest::newRow("fps null") << QByteArray(R"({"fps": null})") << "animation.fps";
+    QTest::newRow("unknown output") << QByteArray(R"({"output": "gif"})") << "animation.output";
+    QTest::newRow("output in capitals") << QByteArray(R"({"output": "MP4"})") << "animation.output";
     QTest::newRow("huge") << QByteArray(R"({"fps": 1e300})") << "animation.fps";
 }
 
@@ -106,10 +110,15 @@ void TestAnimationOptions::dialogShowsAndReturnsOptions()
     // Pace and rate belong to continuous growth only.
     QVERIFY(!pace->isEnabled());
     QVERIFY(!dialog.findChild<QSpinBox *>("fps")->isEnabled());
+    // A video takes its frames at the rate, whatever the growth.
+    auto *output = dialog.findChild<QComboBox *>("output");
+    output->setCurrentIndex(output->findText(QStringLiteral("Vidéo MP4 (H.264)")));
+    QVERIFY(dialog.findChild<QSpinBox *>("fps")->isEnabled());
     dialog.findChild<QSpinBox *>("holdStart")->setValue(7);
     AnimationOptions expected = options;
     expected.growth = AnimationOptions::Growth::Points;
     expected.holdStart = 7;
+    expected.output = Output::Kind::Mp4;
     QVERIFY(dialog.options() == expected);
 }
 

@@ -292,8 +292,7 @@ void TestGeneration::framesMatchWholePictures()
     FileListing listing;
     listing.setFolder(folder.path());
     listing.setPrefix(QStringLiteral("Seq"));
-    QImage snapshot;
-    SequenceGenerator generator(route, canvas, listing, snapshot, services);
+    SequenceGenerator generator(route, canvas, listing, services);
     QVERIFY(generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), frames, options));
     generator.run([] { return true; });
 
@@ -336,8 +335,7 @@ void TestGeneration::defaultFramesAsBefore()
     FileListing listing;
     listing.setFolder(folder.path());
     listing.setPrefix(QStringLiteral("Seq"));
-    QImage snapshot;
-    SequenceGenerator generator(route, canvas, listing, snapshot, services);
+    SequenceGenerator generator(route, canvas, listing, services);
     QVERIFY(generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QStringLiteral("2")));
     generator.run([] { return true; });
 

@@ -56,6 +56,7 @@ class TestRender : public QObject
 
 private slots:
     void sameFramesAsGo();
+    void animationFromTheFile_data();
     void animationFromTheFile();
     void statusAndReason_data();
     void statusAndReason();
@@ -94,8 +95,18 @@ void TestRender::sameFramesAsGo()
     QCOMPARE(files(driver.sequences()), go);
 }
 
+void TestRender::animationFromTheFile_data()
+{
+    QTest::addColumn<Output::Kind>("output");
+    QTest::addColumn<QString>("extension");
+    QTest::newRow("bmp") << Output::Kind::Bmp << QStringLiteral(".bmp");
+    QTest::newRow("overlay") << Output::Kind::Overlay << QStringLiteral(".png");
+}
+
 void TestRender::animationFromTheFile()
 {
+    QFETCH(Output::Kind, output);
+    QFETCH(QString, extension);
     WindowDriver driver;
     driver.open();
     AnimationOptions options;
@@ -104,12 +115,14 @@ void TestRender::animationFromTheFile()
     options.holdStart = 2;
     options.holdEnd = 1;
     options.marker = AnimationOptions::Marker::Car;
+    options.output = output;
     driver.window().setAnimationOptions(options);
     driver.setText("Text4", QStringLiteral("3"));
     driver.draw(threePoints);
     driver.go();
     const QMap<QString, QByteArray> go = files(driver.sequences());
     QCOMPARE(go.size(), 2 + 6 + 1);
+    QVERIFY(go.firstKey().endsWith(extension));
     const QString route = driver.root() + QStringLiteral("/anime.trajet");
     driver.saveAs(route);
     // The window's remembered options are no business of the command line's.

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 constexpr int canvasLeft = 67;   // 1010 twips
@@ -43,9 +45,12 @@ private slots:
     void stopLongRun();
 
 private:
-    // Copies the program into dir, with an older frame of the given name in its sequence
-    // folder (so that GO asks), starts it there and waits for its window.
-    void start(const QTemporaryDir &dir, const QString &olderFrame);
+    // Copies the program into a fresh temporary folder, with an older frame of the given
+    // name in its sequence folder (so that GO asks), starts it there and waits for its
+    // window.
+    void start(const QString &olderFrame);
+    // Frame n of the sequence folder.
+    QString frame(int n) const;
     void pressGoAndConfirm();
     QString xdotool(const QStringList &arguments, int timeoutMs = 15000);
     void click(int x, int y);
@@ -57,6 +62,8 @@ private:
     QProcess m_corvelin;
     QString m_display;
     QString m_window;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_sequences;
 };
 
 void TestWindow::initTestCase()
@@ -121,10 +128,7 @@ void TestWindow::click(int x, int y)
 
 void TestWindow::drawGenerateAndQuit()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString sequences = dir.filePath(QStringLiteral("sequences"));
-    start(dir, QStringLiteral("Seq0007.bmp"));
+    start(QStringLiteral("Seq0007.bmp"));
     if (QTest::currentTestFailed())
         return;
 
@@ -138,11 +142,10 @@ void TestWindow::drawGenerateAndQuit()
     if (QTest::currentTestFailed())
         return;
 
-    const auto frame = [&](int n) { return sequences + QStringLiteral("/Seq%1.bmp").arg(n, 4, 10, QLatin1Char('0')); };
     QVERIFY2(waitFor([&] { return QFile::exists(frame(6)) && !QFile::exists(frame(7)); }, 30000),
              "the six frames were not written");
     QThread::msleep(300);
-    QCOMPARE(QDir(sequences).entryList(QDir::Files).size(), 6);
+    QCOMPARE(QDir(m_sequences).entryList(QDir::Files).size(), 6);
 
     const QPoint middle1 = (points[0] + points[1]) / 2;
     const QPoint middle2 = (points[1] + points[2]) / 2;
@@ -159,11 +162,19 @@ void TestWindow::drawGenerateAndQuit()
     QCOMPARE(m_corvelin.exitCode(), 0);
 }
 
-void TestWindow::start(const QTemporaryDir &dir, const QString &olderFrame)
+QString TestWindow::frame(int n) const
 {
-    const QString sequences = dir.filePath(QStringLiteral("sequences"));
-    QVERIFY(QDir().mkpath(sequences));
-    QFile old(sequences + QLatin1Char('/') + olderFrame);
+    return m_sequences + QStringLiteral("/Seq%1.bmp").arg(n, 4, 10, QLatin1Char('0'));
+}
+
+void TestWindow::start(const QString &olderFrame)
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    const QTemporaryDir &dir = *m_dir;
+    m_sequences = dir.filePath(QStringLiteral("sequences"));
+    QVERIFY(QDir().mkpath(m_sequences));
+    QFile old(m_sequences + QLatin1Char('/') + olderFrame);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
@@ -217,10 +228,7 @@ void TestWindow::clickBurst()
     for (int row = 0; row < 50; ++row)
         for (int column = 0; column < 60; ++column)
             points << QPoint(20 + 6 * (row % 2 ? 60 - column : column), 20 + 5 * row);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString sequences = dir.filePath(QStringLiteral("sequences"));
-    start(dir, QStringLiteral("Seq9999.bmp"));
+    start(QStringLiteral("Seq9999.bmp"));
     if (QTest::currentTestFailed())
         return;
 
@@ -230,13 +238,12 @@ void TestWindow::clickBurst()
     if (QTest::currentTestFailed())
         return;
 
-    const auto frame = [&](int n) { return sequences + QStringLiteral("/Seq%1.bmp").arg(n, 4, 10, QLatin1Char('0')); };
     const int frames = int(points.size());
     QVERIFY2(waitFor([&] { return QFile::exists(frame(frames)); }, 120000), "the frames were not written");
     click(33, 41 + 318 + 28);    // "Quitter", once the run is over
     QVERIFY2(m_corvelin.waitForFinished(60000), "the program did not end");
     QCOMPARE(m_corvelin.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(QDir(sequences).entryList(QDir::Files).size(), frames);
+    QCOMPARE(QDir(m_sequences).entryList(QDir::Files).size(), frames);
     // Point i (from 0) is reached by segment i, first shown in frame i + 1.
     for (int i = 1; i < frames; ++i) {
         const QImage before(frame(i));
@@ -264,10 +271,7 @@ void TestWindow::stopLongRun()
     QList<QPoint> points;
     for (int i = 0; i < 400; ++i)
         points << QPoint(20 + (i % 20) * 18, 20 + (i / 20) * 13);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString sequences = dir.filePath(QStringLiteral("sequences"));
-    start(dir, QStringLiteral("Seq9999.bmp"));
+    start(QStringLiteral("Seq9999.bmp"));
     if (QTest::currentTestFailed())
         return;
     burst(points);
@@ -277,16 +281,15 @@ void TestWindow::stopLongRun()
     if (QTest::currentTestFailed())
         return;
 
-    const auto frame = [&](int n) { return sequences + QStringLiteral("/Seq%1.bmp").arg(n, 4, 10, QLatin1Char('0')); };
     QVERIFY2(waitFor([&] { return QFile::exists(frame(50)); }, 60000), "the run did not start");
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window, QStringLiteral("key"),
              QStringLiteral("Escape")});
     // The run is over when its lock goes.
-    const QString lock = sequences + QStringLiteral("/.corvelin.lock");
+    const QString lock = m_sequences + QStringLiteral("/.corvelin.lock");
     QVERIFY2(waitFor([&] { return !QFile::exists(lock); }, 60000), "the run did not stop");
 
     QCOMPARE(m_corvelin.state(), QProcess::Running);
-    const QStringList written = QDir(sequences).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList written = QDir(m_sequences).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     QVERIFY2(written.size() >= 50 && written.size() < 4000, qPrintable(QString::number(written.size())));
     for (int n = 1; n <= written.size(); ++n) {
         QCOMPARE(written[n - 1], QFileInfo(frame(n)).fileName());

@@ -124,6 +124,7 @@ private slots:
     void init();
     void faultThenRecovery_data();
     void faultThenRecovery();
+    void videoOnFullDiskLeavesNothing();
 
 private:
     static QString &mountProblem()
@@ -208,6 +209,34 @@ void TestWriteFaults::faultThenRecovery()
     for (const QString &name : WindowDriver::frameNames(1, 3))
         QVERIFY2(isWholeFrame(driver.frame(name)), qPrintable(name));
     QCOMPARE(driver.window().frameListing().names(), WindowDriver::frameNames(1, 3));
+}
+
+void TestWriteFaults::videoOnFullDiskLeavesNothing()
+{
+    if (!mountProblem().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("cannot mount here: ") + mountProblem()));
+    WindowDriver &driver = *m_driver;
+    const auto unmount = qScopeGuard([&] {
+        umount2(QFile::encodeName(driver.sequences()).constData(), MNT_DETACH);
+    });
+    driver.open();
+    AnimationOptions options;
+    options.output = Output::Kind::Mov;
+    options.holdEnd = 400;
+    driver.window().setAnimationOptions(options);
+    driver.draw(threePoints);
+    // Room for the first frames of the video only.
+    const QString problem = mountTmpfs(driver.sequences(), 64 * 1024);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    driver.go();
+
+    QCOMPARE(driver.services.messages.size(), 1);
+    const QString text = driver.services.messages.first().text;
+    QVERIFY2(text.contains(driver.frame("Seq.mov")) && text.contains("plus de place sur le disque"),
+             qPrintable(text));
+    // Neither the video under its name nor its temporary file.
+    QCOMPARE(driver.allFiles(), QStringList());
 }
 
 void TestWriteFaults::inject(Fault fault)

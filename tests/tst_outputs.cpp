@@ -1,0 +1,334 @@
+// Every output read back by a reader of its own: the pictures by QImageReader, the
+// videos by ffprobe and ffmpeg (from Debian's ffmpeg package).
+
+#include "WindowDriver.h"
+#include "app/ResultLine.h"
+#include "app/Trajet.h"
+#include "output/PngSequenceWriter.h"
+#include "platform/FileListing.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Output::Kind)
+
+namespace {
+
+// Across the built-in 400 x 300 picture, with a slanted middle segment for edges of
+// partial coverage.
+const QList<QPoint> route = {QPoint(20, 150), QPoint(200, 60), QPoint(380, 150)};
+
+AnimationOptions withOutput(Output::Kind kind)
+{
+    AnimationOptions options;
+    options.output = kind;
+    return options;
+}
+
+// Draws the route and presses GO with the options, with "Frames" at its default of one
+// unless told.
+void runWith(WindowDriver &driver, const AnimationOptions &options, const QImage &picture = QImage(),
+             const QString &framesPerPoint = QString())
+{
+    driver.open();
+    if (!framesPerPoint.isEmpty())
+        driver.setText("Text4", framesPerPoint);
+    if (!picture.isNull()) {
+        const QString path = driver.root() + QStringLiteral("/map.png");
+        QVERIFY(picture.save(path));
+        driver.services.openAnswers << path;
+        driver.click("Command4");
+    }
+    driver.window().setAnimationOptions(options);
+    driver.draw(route);
+    driver.go();
+}
+
+QString program(const char *name)
+{
+    return QStandardPaths::findExecutable(QLatin1String(name));
+}
+
+// What ffprobe says of the video's only stream, with its frames counted.
+QJsonObject probe(const QString &path)
+{
+    QProcess ffprobe;
+    ffprobe.start(program("ffprobe"), {"-v", "error", "-count_frames", "-show_streams",
+                                       "-show_format", "-of", "json", path});
+    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
+        return QJsonObject();
+    const QJsonObject all = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+    QJsonObject stream = all.value("streams").toArray().first().toObject();
+    stream.insert("duration", all.value("format").toObject().value("duration"));
+    return stream;
+}
+
+}
+
+class TestOutputs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pngFramesEqualBmpFrames();
+    void overlayIsRouteAloneWithStraightAlpha();
+    void videoReadsBack_data();
+    void videoReadsBack();
+    void mp4IsCloseToBmpFrames();
+    void stoppedVideoPlaysFramesSoFar();
+    void overwriteQuestionFollowsOutput_data();
+    void overwriteQuestionFollowsOutput();
+    void stopDropsFramesInFlight();
+};
+
+void TestOutputs::pngFramesEqualBmpFrames()
+{
+    WindowDriver bmp;
+    runWith(bmp, withOutput(Output::Kind::Bmp));
+    WindowDriver png;
+    runWith(png, withOutput(Output::Kind::Png));
+    const QStringList bmpNames = bmp.sequenceFiles();
+    QStringList pngNames = png.sequenceFiles();
+    QCOMPARE(pngNames.size(), 3);
+    QCOMPARE(pngNames.replaceInStrings(".png", ".bmp"), bmpNames);
+    QCOMPARE(png.services.messages.size(), 0);
+    for (const QString &name : bmpNames) {
+        QImageReader reader(png.frame(QString(name).replace(".bmp", ".png")));
+        QCOMPARE(reader.format(), QByteArray("png"));
+        QCOMPARE(reader.size(), QSize(400, 300));
+        const QImage frame = reader.read();
+        QVERIFY(!frame.hasAlphaChannel());
+        QCOMPARE(frame.convertToFormat(QImage::Format_RGB32), QImage(bmp.frame(name)).convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+void TestOutputs::overlayIsRouteAloneWithStraightAlpha()
+{
+    WindowDriver bmp;
+    runWith(bmp, withOutput(Output::Kind::Bmp));
+    WindowDriver driver;
+    runWith(driver, withOutput(Output::Kind::Overlay));
+    QCOMPARE(driver.sequenceFiles(), WindowDriver::frameNames(1, 3).replaceInStrings(".bmp", ".png"));
+
+    const QImage first(driver.frame("Seq0001.png"));
+    QVERIFY(first.hasAlphaChannel());
+    QCOMPARE(first.size(), QSize(400, 300));
+    QVERIFY(first.convertToFormat(QImage::Format_ARGB32) == [] {
+        QImage empty(400, 300, QImage::Format_ARGB32);
+        empty.fill(Qt::transparent);
+        return empty;
+    }());
+
+    const QImage last = QImage(driver.frame("Seq0003.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = QImage(bmp.frame("Seq0003.bmp")).convertToFormat(QImage::Format_RGB32);
+    const QColor line = drawn.pixelColor(route[0] + QPoint(1, 0));
+    QCOMPARE(last.pixelColor(route[0] + QPoint(1, 0)), line);
+    QCOMPARE(qAlpha(last.pixel(10, 290)), 0);
+    int partial = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 400; ++x) {
+            const QRgb pixel = last.pixel(x, y);
+            if (qAlpha(pixel) == 0 || qAlpha(pixel) == 255)
+                continue;
+            ++partial;
+            // Straight alpha: the edge keeps the line's own colour, only less opaque; a
+            // premultiplied one read as straight would be darker.
+            QVERIFY2(qAbs(qRed(pixel) - line.red()) <= 2 && qAbs(qGreen(pixel) - line.green()) <= 2
+                             && qAbs(qBlue(pixel) - line.blue()) <= 2,
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(x).arg(y).arg(pixel, 8, 16)));
+        }
+    }
+    QVERIFY(partial > 0);
+}
+
+void TestOutputs::videoReadsBack_data()
+{
+    QTest::addColumn<Output::Kind>("kind");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QString>("pixelFormat");
+    QTest::addColumn<QSize>("videoSize");
+    // The pixel format as decoded: a ProRes decoder gives its 4444 with alpha at 12 bits.
+    QTest::newRow("mp4") << Output::Kind::Mp4 << QSize(400, 300) << "h264" << "yuv420p" << QSize(400, 300);
+    QTest::newRow("mp4, odd size padded") << Output::Kind::Mp4 << QSize(401, 299) << "h264" << "yuv420p"
+                                          << QSize(402, 300);
+    QTest::newRow("mov") << Output::Kind::Mov << QSize(400, 300) << "prores" << "yuva444p"
+                         << QSize(400, 300);
+    QTest::newRow("mov, odd size kept") << Output::Kind::Mov << QSize(401, 299) << "prores"
+                                        << "yuva444p" << QSize(401, 299);
+}
+
+void TestOutputs::videoReadsBack()
+{
+    QFETCH(Output::Kind, kind);
+    QFETCH(QSize, size);
+    QFETCH(QString, codec);
+    QFETCH(QString, pixelFormat);
+    QFETCH(QSize, videoSize);
+    if (program("ffprobe").isEmpty())
+        QFAIL("ffprobe is missing: install Debian's ffmpeg package");
+    AnimationOptions options = withOutput(kind);
+    options.fps = 30;
+    options.holdEnd = 3;
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(200, 220, 190));
+    WindowDriver driver;
+    runWith(driver, options, picture);
+    const QString name = QStringLiteral("Seq") + Output::extension(kind);
+    QCOMPARE(driver.services.messages.size(), 0);
+    QCOMPARE(driver.sequenceFiles(), QStringList{name});
+
+    const QJsonObject stream = probe(driver.frame(name));
+    QCOMPARE(stream.value("codec_name").toString(), codec);
+    QVERIFY2(stream.value("pix_fmt").toString().startsWith(pixelFormat),
+             qPrintable(stream.value("pix_fmt").toString()));
+    QCOMPARE(QSize(stream.value("width").toInt(), stream.value("height").toInt()), videoSize);
+    QCOMPARE(stream.value("nb_read_frames").toString(), QStringLiteral("6"));
+    QCOMPARE(stream.value("r_frame_rate").toString(), QStringLiteral("30/1"));
+    QCOMPARE(stream.value("duration").toString().toDouble(), 0.2);
+    QCOMPARE(stream.value("color_space").toString(), QStringLiteral("bt709"));
+    QCOMPARE(stream.value("color_primaries").toString(), QStringLiteral("bt709"));
+    QCOMPARE(stream.value("color_transfer").toString(), QStringLiteral("bt709"));
+    QCOMPARE(stream.value("color_range").toString(), QStringLiteral("tv"));
+}
+
+void TestOutputs::mp4IsCloseToBmpFrames()
+{
+    if (program("ffmpeg").isEmpty())
+        QFAIL("ffmpeg is missing: install Debian's ffmpeg package");
+    AnimationOptions options;
+    options.growth = AnimationOptions::Growth::Smooth;
+    options.marker = AnimationOptions::Marker::Car;
+    WindowDriver bmp;
+    runWith(bmp, options, QImage(), "12");
+    options.output = Output::Kind::Mp4;
+    WindowDriver mp4;
+    runWith(mp4, options, QImage(), "12");
+    QCOMPARE(QDir(bmp.sequences()).entryList({"*.bmp"}).size(), 24);
+
+    // Frame by frame, the video against the BMP frames taken at the same rate, both in
+    // BT.709 limited-range 4:2:0: what the encoding lost, and a wrong matrix would show.
+    QProcess ffmpeg;
+    ffmpeg.start(program("ffmpeg"), {"-v", "info", "-nostats", "-i", mp4.frame("Seq.mp4"),
+                                     "-framerate", "25", "-i", bmp.frame("Seq%04d.bmp"),
+                                     "-lavfi", "[1:v]scale=out_color_matrix=bt709:out_range=tv,format=yuv420p[b];"
+                                                "[0:v][b]psnr",
+                                     "-f", "null", "-"});
+    QVERIFY(ffmpeg.waitForFinished(120000));
+    const QString log = QString::fromUtf8(ffmpeg.readAllStandardError());
+    QCOMPARE(ffmpeg.exitCode(), 0);
+    // The worst frame, not only the average, within 40 dB.
+    const QRegularExpressionMatch psnr = QRegularExpression("PSNR .* min:([0-9.]+|inf)").match(log);
+    QVERIFY2(psnr.hasMatch(), qPrintable(log.right(600)));
+    QVERIFY2(psnr.captured(1) == "inf" || psnr.captured(1).toDouble() >= 40, qPrintable(psnr.captured(0)));
+    qInfo("%s", qPrintable(psnr.captured(0)));
+}
+
+void TestOutputs::stoppedVideoPlaysFramesSoFar()
+{
+    AnimationOptions options = withOutput(Output::Kind::Mp4);
+    options.holdEnd = 50;
+    WindowDriver driver;
+    driver.open();
+    driver.window().setAnimationOptions(options);
+    driver.draw(route);
+    driver.services.onPump = [&driver] {
+        if (driver.services.pumps == 20)
+            driver.click("ResultStop");
+    };
+    driver.go();
+
+    QCOMPARE(driver.services.messages.size(), 0);
+    QCOMPARE(driver.sequenceFiles(), QStringList{"Seq.mp4"});
+    const int frames = probe(driver.frame("Seq.mp4")).value("nb_read_frames").toString().toInt();
+    QVERIFY2(frames > 0 && frames < 59, qPrintable(QString::number(frames)));
+    QVERIFY(driver.window().resultLine().text().contains(QStringLiteral("Arrêté après %1 images").arg(frames)));
+}
+
+void TestOutputs::overwriteQuestionFollowsOutput_data()
+{
+    QTest::addColumn<Output::Kind>("kind");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("question");
+    // Files left from before after the run: the other outputs' and other prefixes'.
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("png") << Output::Kind::Png
+                         << QStringList{"Seq0001.png", "Seq0012.png", "Seq0001.bmp", "Other0001.png"}
+                         << "(de Seq0001.png à Seq0012.png)" << QStringList{"Other0001.png", "Seq0001.bmp"};
+    QTest::newRow("bmp") << Output::Kind::Bmp << QStringList{"Seq0001.png", "Seq0005.bmp"}
+                         << "(Seq0005.bmp)" << QStringList{"Seq0001.png"};
+    QTest::newRow("mp4") << Output::Kind::Mp4
+                         << QStringList{"Seq.mp4", "Sequence_final.mp4", "Seq.MP4", "Seq.mov", "Seq0001.bmp"}
+                         << "(Seq.mp4)" << QStringList{"Seq.MP4", "Seq.mov", "Seq0001.bmp", "Sequence_final.mp4"};
+    QTest::newRow("mov") << Output::Kind::Mov << QStringList{"Seq.mov", "Seq.mp4", "Seq1.mov"}
+                         << "(Seq.mov)" << QStringList{"Seq.mp4", "Seq1.mov"};
+}
+
+void TestOutputs::overwriteQuestionFollowsOutput()
+{
+    QFETCH(Output::Kind, kind);
+    QFETCH(QStringList, before);
+    QFETCH(QString, question);
+    QFETCH(QStringList, kept);
+    WindowDriver driver;
+    for (const QString &name : before)
+        WindowDriver::writeFile(driver.frame(name));
+    runWith(driver, withOutput(kind));
+
+    QCOMPARE(driver.services.messages.size(), 1);
+    QVERIFY2(driver.services.messages.first().text.contains(question),
+             qPrintable(driver.services.messages.first().text));
+    for (const QString &name : kept)
+        QCOMPARE(QFileInfo(driver.frame(name)).size(), 3);
+    QStringList written = driver.sequenceFiles();
+    for (const QString &name : kept)
+        written.removeOne(name);
+    QVERIFY(!written.isEmpty());
+    for (const QString &name : written) {
+        QVERIFY2(FileListing::matches(name, "Seq", Output::extension(kind)), qPrintable(name));
+        QVERIFY2(QFileInfo(driver.frame(name)).size() > 3, qPrintable(name));
+    }
+}
+
+void TestOutputs::stopDropsFramesInFlight()
+{
+    // More frames than can be in flight, some repeating the one before.
+    QTemporaryDir folder;
+    const auto name = [](qint64 index) { return QStringLiteral("F%1.png").arg(index, 3, 10, QLatin1Char('0')); };
+    const auto colorOf = [](int index) { return QColor(index * 10 % 256, 80, 255 - index * 10 % 256); };
+    constexpr int frames = 24;
+    for (const FrameWriter::End end : {FrameWriter::End::Complete, FrameWriter::End::Stopped}) {
+        QDir(folder.path()).removeRecursively();
+        QDir().mkpath(folder.path());
+        PngSequenceWriter writer(folder.path(), name, 2);
+        QImage picture(64, 48, QImage::Format_RGB32);
+        for (int i = 0; i < frames; ++i) {
+            const bool repeat = i % 3 == 2;
+            if (!repeat)
+                picture.fill(colorOf(i));
+            QVERIFY(writer.write(picture, repeat ? QRect() : picture.rect()));
+        }
+        QVERIFY(writer.finish(end));
+
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        if (end == FrameWriter::End::Complete)
+            QCOMPARE(files.size(), frames);
+        QCOMPARE(writer.framesWritten(), files.size());
+        QVERIFY(files.size() >= frames - 4);
+        for (int i = 0; i < files.size(); ++i) {
+            QCOMPARE(files[i], name(i));
+            const QImage read(folder.filePath(files[i]));
+            QCOMPARE(read.size(), QSize(64, 48));
+            QCOMPARE(read.pixelColor(5, 5), colorOf(i % 3 == 2 ? i - 1 : i));
+        }
+    }
+}
+
+QTEST_MAIN(TestOutputs)
+#include "tst_outputs.moc"
