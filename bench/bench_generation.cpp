@@ -260,7 +260,7 @@ int main(int argc, char *argv[])
     };
     const std::vector<Size> sizes = quick ? std::vector<Size>{{1920, 1080, 3}}
                                           : std::vector<Size>{{1920, 1080, 50}, {3840, 2160, 30}, {7680, 4320, 10}};
-    const int rounds = quick ? 1 : 3;
+    const int rounds = quick ? 1 : 5;
     double worst = 0;
     for (const Size &size : sizes) {
         for (const int frames : {1, 10}) {

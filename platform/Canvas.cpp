@@ -19,6 +19,7 @@ void Canvas::setPicture(const QImage &picture)
     m_picture = picture.convertToFormat(QImage::Format_RGB32);
     m_image = m_picture;
     m_drawn = QRegion();
+    m_lines.clear();
     m_under = QImage();
     emit resized(m_image.size());
     emit changed(m_image.rect());
@@ -50,20 +51,26 @@ void Canvas::clear()
     // would make the next line copy all of it into fresh memory, slow on a big map.
     if (m_image.isDetached() && m_image.size() == m_picture.size()
         && m_image.bytesPerLine() == m_picture.bytesPerLine()) {
-        const qsizetype stride = m_image.bytesPerLine();
-        uchar *target = m_image.bits();
-        const uchar *source = m_picture.constBits();
-        for (const QRect &area : m_drawn) {
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                const qsizetype at = y * stride + qsizetype(area.left()) * 4;
-                std::memcpy(target + at, source + at, size_t(area.width()) * 4);
-            }
-        }
+        for (const QRect &area : m_drawn)
+            restore(area);
     } else {
         m_image = m_picture;
     }
     m_drawn = QRegion();
+    m_lines.clear();
     emit changed(m_image.rect());
+}
+
+void Canvas::restore(const QRect &area)
+{
+    const QRect part = area & m_image.rect();
+    const qsizetype stride = m_image.bytesPerLine();
+    uchar *target = m_image.bits();
+    const uchar *source = m_picture.constBits();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const qsizetype at = y * stride + qsizetype(part.left()) * 4;
+        std::memcpy(target + at, source + at, size_t(part.width()) * 4);
+    }
 }
 
 void Canvas::setPenWidth(int width)
@@ -92,8 +99,36 @@ QRect Canvas::line(const QPointF &from, const QPointF &to)
                                            LineStroke::snap(to, m_penWidth), m_penWidth,
                                            m_penColor);
     m_drawn += touched;
+    m_lines.push_back({from, to, m_penWidth, m_penColor, touched});
     emit changed(touched);
     return touched;
+}
+
+const std::vector<Canvas::Line> &Canvas::lines() const
+{
+    return m_lines;
+}
+
+void Canvas::takeBackLastLine()
+{
+    if (m_lines.empty())
+        return;
+    removeOverlay();
+    const QRect area = m_lines.back().area;
+    m_lines.pop_back();
+    restore(area);
+    // Anti-aliased coverage does not depend on the clip, and a line whose area misses
+    // this one leaves its pixels alone: drawing again, in order and clipped, the lines
+    // that reach into it gives the very pixels of drawing them all again.
+    QPainter painter(&m_image);
+    painter.setClipRect(area);
+    for (const Line &line : m_lines) {
+        if (line.area.intersects(area))
+            LineStroke::draw(painter, LineStroke::snap(line.from, line.width),
+                             LineStroke::snap(line.to, line.width), line.width, line.color);
+    }
+    painter.end();
+    emit changed(area);
 }
 
 const QImage &Canvas::image() const

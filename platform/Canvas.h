@@ -6,6 +6,7 @@
 #include <QRegion>
 
 #include <functional>
+#include <vector>
 
 // The drawing surface of the main window, without any widget: a background picture
 // and an off-screen image holding background plus drawings, which survives repaints
@@ -38,6 +39,22 @@ public:
     // Draws with the pen, each end snapped to the pixel grid; returns the area touched.
     QRect line(const QPointF &from, const QPointF &to);
 
+    // A line as it was asked for, before snapping, and the area it touched.
+    struct Line
+    {
+        QPointF from;
+        QPointF to;
+        int width;
+        QColor color;
+        QRect area;
+    };
+    // The lines drawn since the picture was set or the canvas cleared, in order.
+    const std::vector<Line> &lines() const;
+    // Leaves the pixels as if the last line had never been drawn, at the cost of that
+    // line's area rather than of drawing all the others again: a long route on a big
+    // map takes a long time to draw. Any overlay comes off first.
+    void takeBackLastLine();
+
     // Background plus drawings, and the overlay while one is on, at the canvas's size.
     const QImage &image() const;
 
@@ -54,10 +71,14 @@ signals:
     void resized(const QSize &size);
 
 private:
+    // Puts the background back in area, in the image's own memory.
+    void restore(const QRect &area);
+
     QImage m_picture;
     QImage m_image;
     // Where the image may differ from the picture: all a clear has to put back.
     QRegion m_drawn;
+    std::vector<Line> m_lines;
     // What the overlay covers, and where.
     QImage m_under;
     QPoint m_underAt;

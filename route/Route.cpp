@@ -71,11 +71,34 @@ void Route::eraseLast(const PassHook &hook)
     const int count = m_list.count();
     if (count == 0)
         return;
+    const QList<RouteSegment> drawn = segments();
+    if (count - 1 >= 3 && drawn.last().drawable && canvasHolds(drawn)) {
+        m_list.removeAt(count - 1);
+        m_canvas.takeBackLastLine();
+        return;
+    }
     m_canvas.clear();
     m_list.removeAt(count - 1);
     if (m_list.count() < 3)
         return;
     replay(hook);
+}
+
+bool Route::canvasHolds(const QList<RouteSegment> &segments) const
+{
+    const std::vector<Canvas::Line> &lines = m_canvas.lines();
+    size_t next = 0;
+    for (const RouteSegment &segment : segments) {
+        if (!segment.drawable)
+            continue;
+        if (next == lines.size())
+            return false;
+        const Canvas::Line &line = lines[next++];
+        if (line.from != segment.from || line.to != segment.to
+            || line.width != std::max(1, segment.width) || line.color != segment.color)
+            return false;
+    }
+    return next == lines.size();
 }
 
 void Route::eraseAll()

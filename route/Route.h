@@ -41,11 +41,16 @@ public:
     // Takes the last point off and redraws the rest, the hook running after each
     // segment as in replay(). Below 3 points left the canvas stays cleared, even
     // when 2 points make a segment: the next click draws only its own segment.
+    // When the canvas holds just the route's segments, only the last one is taken
+    // back, with the same pixels and no replay.
     void eraseLast(const PassHook &hook);
     // Clears the drawings, then the path list.
     void eraseAll();
 
 private:
+    // Whether the canvas's lines are the drawable segments, in order.
+    bool canvasHolds(const QList<RouteSegment> &segments) const;
+
     ListStore &m_list;
     Canvas &m_canvas;
     Services &m_services;

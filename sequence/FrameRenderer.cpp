@@ -37,7 +37,6 @@ QRectF markerPicture(const QImage &marker)
 FrameRenderer::FrameRenderer(Canvas &canvas, const FramePlan &plan)
     : m_canvas(canvas)
     , m_plan(plan)
-    , m_marker(BuiltInPictures::carImage())
 {
 }
 
@@ -89,6 +88,8 @@ QRect FrameRenderer::drawOverlay(const PlannedFrame &frame)
     QRect area;
     if (piece)
         area |= LineStroke::area(piece->from, pieceEnd, piece->width);
+    if (frame.marker && m_marker.isNull())
+        m_marker = BuiltInPictures::carImage();
     if (frame.marker)
         area |= markerArea(m_marker, frame.head, frame.heading);
     if (area.isEmpty())

@@ -38,7 +38,8 @@ private:
 
     Canvas &m_canvas;
     const FramePlan &m_plan;
-    const QImage m_marker;
+    // Made at the first frame that shows it: most runs have no marker.
+    QImage m_marker;
     int m_drawn = 0;
     bool m_first = true;
     PlannedFrame m_last;

@@ -26,6 +26,7 @@ private slots:
     void linesCoverWholePixels();
     void clearKeepsBackground();
     void overlayComesOffWhole();
+    void takingBackALineLeavesThePixelsOfNeverDrawingIt();
     void pictureSetsSize();
     void viewReportsWholePixelsInTwips_data();
     void viewReportsWholePixelsInTwips();
@@ -160,6 +161,47 @@ void TestCanvas::overlayComesOffWhole()
     QCOMPARE(canvas.removeOverlay(), QRect(0, 0, 5, 5));
     QCOMPARE(canvas.image(), drawn);
     QCOMPARE(canvas.removeOverlay(), QRect());
+}
+
+void TestCanvas::takingBackALineLeavesThePixelsOfNeverDrawingIt()
+{
+    // Random lines of every width, ends anywhere (off the picture too), crossing and
+    // joining: the canvas with its last line taken back is byte for byte the canvas
+    // that never drew it.
+    QRandomGenerator random(13);
+    QImage background(90, 70, QImage::Format_RGB32);
+    for (int y = 0; y < background.height(); ++y) {
+        for (int x = 0; x < background.width(); ++x)
+            background.setPixel(x, y, qRgb(x * 2, y * 3, 120));
+    }
+    const auto anywhere = [&] {
+        return QPointF(random.bounded(130.0) - 20, random.bounded(110.0) - 20);
+    };
+    for (int round = 0; round < 300; ++round) {
+        Canvas taken(background);
+        Canvas never(background);
+        const int count = 1 + random.bounded(6);
+        QPointF from = anywhere();
+        for (int i = 0; i < count; ++i) {
+            const QPointF to = random.bounded(3) == 0
+                    ? anywhere() : from + QPointF(random.bounded(30.0) - 15, random.bounded(30.0) - 15);
+            const int width = 1 + random.bounded(9);
+            const QColor color = QColor::fromRgb(random.generate());
+            for (Canvas *canvas : {&taken, &never}) {
+                if (canvas == &never && i == count - 1)
+                    continue;
+                canvas->setPenWidth(width);
+                canvas->setPenColor(color);
+                canvas->line(from, to);
+            }
+            from = to;
+        }
+        if (round % 5 == 0)
+            taken.putOverlay(QRect(10, 10, 40, 30), [](QPainter &painter) { painter.fillRect(0, 0, 90, 70, Qt::yellow); });
+        taken.takeBackLastLine();
+        QCOMPARE(taken.lines().size(), size_t(count - 1));
+        QVERIFY2(taken.image() == never.image(), qPrintable(QStringLiteral("round %1").arg(round)));
+    }
 }
 
 void TestCanvas::pictureSetsSize()

@@ -37,6 +37,7 @@ class TestErase : public QObject
 private slots:
     void init();
     void lastRedrawsEachSegmentInItsOwnStyle();
+    void lastRedrawsWhatTheCanvasDoesNotShow();
     void lastBelowThreePointsLeavesCanvasCleared_data();
     void lastBelowThreePointsLeavesCanvasCleared();
     void lastOnEmptyRouteDoesNothing();
@@ -46,6 +47,8 @@ private slots:
 private:
     void clickPoint(int index);
     void clickPoints(int count);
+    // From now on each pump records whether the inputs were off.
+    const QList<bool> &watchInputsAtPumps();
     QColor at(const QPoint &pixel) const
     {
         return m_driver->window().canvas().image().pixelColor(pixel);
@@ -56,6 +59,7 @@ private:
     }
 
     std::unique_ptr<WindowDriver> m_driver;
+    QList<bool> m_inputsOff;
 };
 
 void TestErase::init()
@@ -77,6 +81,16 @@ void TestErase::clickPoints(int count)
         clickPoint(i);
 }
 
+const QList<bool> &TestErase::watchInputsAtPumps()
+{
+    m_inputsOff.clear();
+    m_driver->services.onPump = [this] {
+        m_inputsOff << (!m_driver->control("Command3")->isEnabled()
+                        && !m_driver->control("Picture1")->isEnabled());
+    };
+    return m_inputsOff;
+}
+
 void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
 {
     clickPoints(4);
@@ -84,11 +98,7 @@ void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
     clickPoint(4);
     QCOMPARE(at(middle(4)), QColor(Qt::blue));
 
-    QList<bool> inputsOff;
-    m_driver->services.onPump = [&] {
-        inputsOff << (!m_driver->control("Command3")->isEnabled()
-                      && !m_driver->control("Picture1")->isEnabled());
-    };
+    const QList<bool> &inputsOff = watchInputsAtPumps();
     m_driver->click("Command3");
 
     QCOMPARE(m_driver->window().pathList().count(), 4);
@@ -98,8 +108,29 @@ void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
     QCOMPARE(at(middle(2) + QPoint(0, 3)), QColor(Qt::green));
     QCOMPARE(at(middle(3)), QColor(Qt::black));
     QCOMPARE(at(middle(4)), background(middle(4)));
+    // Only the last segment was taken back: nothing was drawn again.
+    QVERIFY(inputsOff.isEmpty());
+    QVERIFY(m_driver->control("Command3")->isEnabled());
+}
+
+void TestErase::lastRedrawsWhatTheCanvasDoesNotShow()
+{
+    // Down to 2 points the canvas is cleared, and the next clicks draw only their own
+    // segments: the canvas no longer shows the whole route.
+    clickPoints(3);
+    m_driver->click("Command3");
+    clickPoint(2);
+    clickPoint(3);
+
+    const QList<bool> &inputsOff = watchInputsAtPumps();
+    m_driver->click("Command3");
+
+    QCOMPARE(m_driver->window().pathList().count(), 3);
+    QCOMPARE(at(middle(1)), QColor(Qt::red));
+    QCOMPARE(at(middle(2) + QPoint(0, 3)), QColor(Qt::green));
+    QCOMPARE(at(middle(3)), background(middle(3)));
     // The redraw pumped after each segment with the inputs off, and gave them back.
-    QCOMPARE(inputsOff, QList<bool>({true, true, true}));
+    QCOMPARE(inputsOff, QList<bool>({true, true}));
     QVERIFY(m_driver->control("Command3")->isEnabled());
 }
 
