@@ -16,7 +16,7 @@ const QList<QPoint> points = {{20, 280}, {110, 280}, {200, 280}, {290, 280}};
 
 }
 
-class TestPreview : public QObject
+class TestPreviewCommand : public QObject
 {
     Q_OBJECT
 
@@ -38,18 +38,18 @@ private:
     std::unique_ptr<WindowDriver> m_driver;
 };
 
-void TestPreview::init()
+void TestPreviewCommand::init()
 {
     m_driver = std::make_unique<WindowDriver>();
     m_driver->open();
 }
 
-void TestPreview::clickPoints(int count)
+void TestPreviewCommand::clickPoints(int count)
 {
     m_driver->draw(points.mid(0, count));
 }
 
-int TestPreview::segmentsShown() const
+int TestPreviewCommand::segmentsShown() const
 {
     int shown = 0;
     for (int i = 1; i < points.size(); ++i) {
@@ -60,7 +60,7 @@ int TestPreview::segmentsShown() const
     return shown;
 }
 
-void TestPreview::waitEndsAtNextTick_data()
+void TestPreviewCommand::waitEndsAtNextTick_data()
 {
     QTest::addColumn<int>("startMs");
     QTest::addColumn<int>("napStep");
@@ -71,7 +71,7 @@ void TestPreview::waitEndsAtNextTick_data()
     QTest::newRow("long naps") << 36000000 << 2500 << 36002;
 }
 
-void TestPreview::waitEndsAtNextTick()
+void TestPreviewCommand::waitEndsAtNextTick()
 {
     QFETCH(int, startMs);
     QFETCH(int, napStep);
@@ -87,14 +87,14 @@ void TestPreview::waitEndsAtNextTick()
     QCOMPARE(clock.pumps, 0);
 }
 
-void TestPreview::oneSegmentPerSecond_data()
+void TestPreviewCommand::oneSegmentPerSecond_data()
 {
     QTest::addColumn<int>("count");
     QTest::newRow("4 points") << 4;
     QTest::newRow("1 point") << 1;
 }
 
-void TestPreview::oneSegmentPerSecond()
+void TestPreviewCommand::oneSegmentPerSecond()
 {
     QFETCH(int, count);
     clickPoints(count);
@@ -131,7 +131,7 @@ void TestPreview::oneSegmentPerSecond()
     QCOMPARE(QDir(m_driver->sequences()).entryList(QDir::Files), QStringList());
 }
 
-void TestPreview::emptyRouteOnlyTellsUser()
+void TestPreviewCommand::emptyRouteOnlyTellsUser()
 {
     QSignalSpy drawing(&m_driver->window().canvas(), &Canvas::changed);
     m_driver->click("Command5");
@@ -144,7 +144,7 @@ void TestPreview::emptyRouteOnlyTellsUser()
     QVERIFY(m_driver->control("Command5")->isEnabled());
 }
 
-void TestPreview::quitEndsPreview()
+void TestPreviewCommand::quitEndsPreview()
 {
     clickPoints(4);
     int ticks = 0;
@@ -161,14 +161,14 @@ void TestPreview::quitEndsPreview()
     QVERIFY(!m_driver->window().isVisible());
 }
 
-void TestPreview::smoothPlaysAtItsRate_data()
+void TestPreviewCommand::smoothPlaysAtItsRate_data()
 {
     QTest::addColumn<bool>("quit");
     QTest::newRow("to the end") << false;
     QTest::newRow("Quitter pressed") << true;
 }
 
-void TestPreview::smoothPlaysAtItsRate()
+void TestPreviewCommand::smoothPlaysAtItsRate()
 {
     QFETCH(bool, quit);
     clickPoints(3);
@@ -224,5 +224,5 @@ void TestPreview::smoothPlaysAtItsRate()
     QCOMPARE(services.clockReads, 0);
 }
 
-QTEST_MAIN(TestPreview)
+QTEST_MAIN(TestPreviewCommand)
 #include "tst_preview.moc"
