@@ -238,3 +238,11 @@ void VideoWriter::close()
     sws_freeContext(m_scaler);
     m_scaler = nullptr;
 }
+
+// The module's one entry, looked up by name by the program that loads it.
+extern "C" Q_DECL_EXPORT FrameWriter *corvelin_make_video_writer(const QString &path,
+                                                                 VideoWriter::Codec codec,
+                                                                 const QSize &size, int fps)
+{
+    return new VideoWriter(path, codec, size, fps);
+}

@@ -2,7 +2,7 @@
 
 #include "output/BmpWriter.h"
 #include "output/PngSequenceWriter.h"
-#include "output/VideoWriter.h"
+#include "output/VideoModule.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/NumberText.h"
@@ -126,7 +126,7 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
         overlay.emplace(routeAlone, *m_plan);
     }
     const std::unique_ptr<FrameWriter> writer = makeWriter();
-    bool wentThrough = true;
+    bool wentThrough = writer != nullptr;
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
         const QRect changed = renderer.render(m_plan->frame(i));
         m_services.pumpEvents();
@@ -156,7 +156,7 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
     return m_failure.isEmpty() && m_framesWritten == m_plan->count();
 }
 
-std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter() const
+std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter()
 {
     const QString folder = m_listing.folder();
     // Frame numbers outgrow the 16 bits of the settings: names then get more digits.
@@ -170,12 +170,18 @@ std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter() const
     case Output::Kind::Overlay:
         return std::make_unique<PngSequenceWriter>(folder, frameNames);
     case Output::Kind::Mp4:
-    case Output::Kind::Mov:
-        return std::make_unique<VideoWriter>(folder + QLatin1Char('/') + FrameName::videoName(m_prefix, m_output),
-                                             m_output == Output::Kind::Mp4
-                                                     ? VideoWriter::Codec::H264
-                                                     : VideoWriter::Codec::ProRes4444,
-                                             m_canvas.size(), m_fps);
+    case Output::Kind::Mov: {
+        const QString path = folder + QLatin1Char('/') + FrameName::videoName(m_prefix, m_output);
+        QString reason;
+        std::unique_ptr<FrameWriter> writer =
+                VideoModule::makeWriter(path,
+                                        m_output == Output::Kind::Mp4 ? VideoWriter::Codec::H264
+                                                                      : VideoWriter::Codec::ProRes4444,
+                                        m_canvas.size(), m_fps, reason);
+        if (!writer)
+            report(path, reason);
+        return writer;
+    }
     }
     return nullptr;
 }

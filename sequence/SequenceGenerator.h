@@ -62,7 +62,8 @@ private:
     bool readSettings(const QString &prefix, const QString &startNumber,
                       const QString &framesPerPoint, const AnimationOptions &options);
     bool lockFolder();
-    std::unique_ptr<FrameWriter> makeWriter() const;
+    // Null when the video module cannot be loaded, the failure then reported.
+    std::unique_ptr<FrameWriter> makeWriter();
     // Tells the user why the file could not be written; returns false.
     bool report(const QString &path, const QString &reason);
 

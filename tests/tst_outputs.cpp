@@ -5,6 +5,7 @@
 #include "app/ResultLine.h"
 #include "app/Trajet.h"
 #include "output/PngSequenceWriter.h"
+#include "output/VideoModule.h"
 #include "platform/FileListing.h"
 
 #include <QDir>
@@ -85,6 +86,8 @@ private slots:
     void overwriteQuestionFollowsOutput_data();
     void overwriteQuestionFollowsOutput();
     void stopDropsFramesInFlight();
+    void missingVideoModuleFailsCleanly_data();
+    void missingVideoModuleFailsCleanly();
 };
 
 void TestOutputs::pngFramesEqualBmpFrames()
@@ -328,6 +331,38 @@ void TestOutputs::stopDropsFramesInFlight()
             QCOMPARE(read.pixelColor(5, 5), colorOf(i % 3 == 2 ? i - 1 : i));
         }
     }
+}
+
+void TestOutputs::missingVideoModuleFailsCleanly_data()
+{
+    QTest::addColumn<Output::Kind>("kind");
+    QTest::newRow("mp4") << Output::Kind::Mp4;
+    QTest::newRow("mov") << Output::Kind::Mov;
+}
+
+void TestOutputs::missingVideoModuleFailsCleanly()
+{
+    QFETCH(Output::Kind, kind);
+    QTemporaryDir empty;
+    VideoModule::setSearchPath({empty.path()});
+    WindowDriver driver;
+    runWith(driver, withOutput(kind));
+    VideoModule::setSearchPath({});
+
+    const QString reason = QStringLiteral("la prise en charge des vidéos est introuvable");
+    QCOMPARE(driver.services.messages.size(), 1);
+    const ScriptedServices::Message message = driver.services.messages.takeFirst();
+    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+    QVERIFY(message.text.contains(empty.path()));
+    QCOMPARE(message.code, int(Services::Critical));
+    QVERIFY2(driver.window().resultLine().text().contains(reason),
+             qPrintable(driver.window().resultLine().text()));
+    QCOMPARE(driver.allFiles(), QStringList());
+
+    // The failure is not remembered: with the module found again, the video is written.
+    driver.go();
+    QCOMPARE(driver.services.messages.size(), 0);
+    QCOMPARE(driver.sequenceFiles(), QStringList{QStringLiteral("Seq") + Output::extension(kind)});
 }
 
 QTEST_MAIN(TestOutputs)
