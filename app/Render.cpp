@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 
 #include <cstdio>
 
@@ -87,9 +88,12 @@ QStringList existingFrames(const QString &folder, const QString &prefix, Output:
         if (FrameName::isFrame(name, prefix, kind))
             found << name;
     }
+    // Names the run writes that are no frame of the pattern ("Seq00-5.bmp"), from the
+    // same reading of the folder.
+    const QSet<QString> present(names.begin(), names.end());
     for (qint64 number = first; number < first + count && !Output::isVideo(kind); ++number) {
         const QString name = FrameName::fileName(prefix, number, kind);
-        if (!found.contains(name) && QFileInfo::exists(QDir(folder).filePath(name)))
+        if (present.contains(name) && !FrameName::isFrame(name, prefix, kind))
             found << name;
     }
     return found;

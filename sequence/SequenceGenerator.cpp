@@ -24,6 +24,18 @@ const QString paragraph = QStringLiteral("\n\n");
 
 }
 
+SequenceGenerator::~SequenceGenerator() = default;
+
+qint64 SequenceGenerator::framesWritten() const
+{
+    return m_writer ? m_writer->framesWritten() : 0;
+}
+
+qint64 SequenceGenerator::bytesWritten() const
+{
+    return m_writer ? m_writer->bytesWritten() : 0;
+}
+
 QString SequenceGenerator::notANumber(const QString &field)
 {
     return QStringLiteral("Le champ « %1 » doit contenir un nombre.")
@@ -125,7 +137,8 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
         routeAlone.setTransparent(m_canvas.size());
         overlay.emplace(routeAlone, *m_plan);
     }
-    const std::unique_ptr<FrameWriter> writer = makeWriter();
+    m_writer = makeWriter();
+    FrameWriter *const writer = m_writer.get();
     bool wentThrough = writer != nullptr;
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
         const QRect changed = renderer.render(m_plan->frame(i));
@@ -137,23 +150,18 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
         } else {
             written = writer->write(renderer.frame(), changed);
         }
-        m_framesWritten = writer->framesWritten();
-        m_bytesWritten = writer->bytesWritten();
         wentThrough = written && goesOn();
         if (!written)
             report(writer->failedFile(), writer->reason());
     }
-    if (m_failure.isEmpty()) {
-        if (!writer->finish(wentThrough ? FrameWriter::End::Complete : FrameWriter::End::Stopped))
-            report(writer->failedFile(), writer->reason());
-        m_framesWritten = writer->framesWritten();
-        m_bytesWritten = writer->bytesWritten();
-    }
+    if (m_failure.isEmpty()
+        && !writer->finish(wentThrough ? FrameWriter::End::Complete : FrameWriter::End::Stopped))
+        report(writer->failedFile(), writer->reason());
     renderer.finish(wentThrough);
     m_services.pumpEvents();
     m_listing.refresh();
     m_lock.release();
-    return m_failure.isEmpty() && m_framesWritten == m_plan->count();
+    return m_failure.isEmpty() && framesWritten() == m_plan->count();
 }
 
 std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter()

@@ -28,6 +28,7 @@ public:
     // is kept: frames are written from their encoded form, since at the size of a big
     // map a copy per frame costs more than writing it.
     SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing, Services &services);
+    ~SequenceGenerator();
 
     // Everything that may stop a run before it draws anything: an empty route, a setting
     // that does not do, another run in the folder, older frames the user keeps. False
@@ -51,8 +52,8 @@ public:
     const FramePlan &plan() const { return *m_plan; }
     // How far the run got: whole files written, and why it ended early when a frame
     // could not be written (empty text otherwise).
-    qint64 framesWritten() const { return m_framesWritten; }
-    qint64 bytesWritten() const { return m_bytesWritten; }
+    qint64 framesWritten() const;
+    qint64 bytesWritten() const;
     const QString &failure() const { return m_failure; }
 
     // The message for a setting that does not convert to a number.
@@ -78,7 +79,7 @@ private:
     int m_fps = 25;
     qint64 m_startNumber = 1;
     std::optional<FramePlan> m_plan;
-    qint64 m_framesWritten = 0;
-    qint64 m_bytesWritten = 0;
+    // The run's writer, kept for its counts once the run is over.
+    std::unique_ptr<FrameWriter> m_writer;
     QString m_failure;
 };
