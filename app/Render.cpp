@@ -13,6 +13,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QSet>
@@ -156,15 +157,23 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
                                    .arg(quoted(frame.fileName()), frame.errorString()));
     }
 
+    // A terminal's line is rewritten at every frame; a log gets a line a second and the last.
     const bool terminal = onTerminal();
     const qint64 total = generator.plan().count();
+    QElapsedTimer sinceLine;
+    const auto progress = [&](bool last) {
+        if (!terminal && !last && sinceLine.isValid() && sinceLine.elapsed() < 1000)
+            return;
+        sinceLine.start();
+        const QString line = QStringLiteral("%1 / %2 images écrites").arg(generator.framesWritten()).arg(total);
+        std::fprintf(stderr, "%s%s%s", terminal ? "\r" : "", line.toUtf8().constData(),
+                     terminal && !last ? "" : "\n");
+    };
     const bool written = generator.run([&] {
-        const QString progress = QStringLiteral("%1 / %2 images écrites").arg(generator.framesWritten()).arg(total);
-        std::fprintf(stderr, terminal ? "\r%s" : "%s\n", progress.toUtf8().constData());
+        progress(false);
         return true;
     });
-    if (terminal)
-        std::fputc('\n', stderr);
+    progress(true);
     if (!written)
         return failure(services.lastMessage);
     say(QStringLiteral("%1 images écrites dans %2.").arg(total).arg(quoted(folder)));

@@ -346,6 +346,8 @@ void Trajet::Command2_Click()
         m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
         return playGoesOn();
     });
+    // The last frames were counted once in their files, after the last look.
+    m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
     unsetCursor();
     if (!generator.failure().isEmpty())
         m_resultLine->failWriting(generator.failure());

@@ -61,13 +61,16 @@ QImage benchMap(int width, int height)
     return image;
 }
 
+QPointF wavePoint(int i, int points, const QSize &size)
+{
+    const double x = 40 + i * (size.width() - 80.0) / std::max(1, points - 1);
+    const double y = size.height() / 2.0 + std::sin(i * 0.7) * size.height() / 3.0;
+    return QPointF(std::round(x), std::round(y));
+}
+
 void addWave(Route &route, int points, const QSize &size)
 {
     constexpr int twipsPerPixel = 15;
-    for (int i = 0; i < points; ++i) {
-        const double x = 40 + i * (size.width() - 80.0) / std::max(1, points - 1);
-        const double y = size.height() / 2.0 + std::sin(i * 0.7) * size.height() / 3.0;
-        route.addPoint(QPointF(std::round(x) * twipsPerPixel, std::round(y) * twipsPerPixel),
-                       QStringLiteral("6"), 255);
-    }
+    for (int i = 0; i < points; ++i)
+        route.addPoint(wavePoint(i, points, size) * twipsPerPixel, QStringLiteral("6"), 255);
 }

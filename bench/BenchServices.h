@@ -2,6 +2,8 @@
 
 #include "platform/Services.h"
 
+class QPointF;
+class QSize;
 class Route;
 
 // Services without a user: every question is answered OK, and every message is
@@ -23,5 +25,7 @@ public:
 // A map-like picture: a gradient with a grid, so the frames are not uniform.
 QImage benchMap(int width, int height);
 
-// Points of width 6 in a wave across a picture of that size.
+// Points of width 6 in a wave across a picture of that size; wavePoint is the pixel of
+// point i of such a wave.
 void addWave(Route &route, int points, const QSize &size);
+QPointF wavePoint(int i, int points, const QSize &size);

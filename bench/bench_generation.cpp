@@ -25,6 +25,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -189,27 +190,49 @@ double measure(const Cell &cell, int rounds, const QString &folder)
     return ratio;
 }
 
-// Erasing the last point of a long route, adding a point with the view's repaint, and
+// Adds a point to the route and lets the window paint what changed, as a click does.
+double addPointMs(Route &route, const QPointF &pixel)
+{
+    QElapsedTimer timer;
+    timer.start();
+    route.addPoint(pixel * twipsPerPixel, QStringLiteral("6"), 255);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// Adding a point with the window's repaint, erasing the last point of a long route, and
 // the first frame of a run on disk, on a big map.
 void interactions(int width, int height, const QString &folder)
 {
     BenchServices services;
     Canvas canvas(benchMap(width, height));
-    CanvasView view(canvas);
-    view.resize(canvas.size());
+    // As in the window: the map in a scrolled area of a screen's size, there where the
+    // route ends.
+    QScrollArea area;
+    area.resize(1920, 1080);
+    auto *const view = new CanvasView(canvas);
+    view->resize(canvas.size());
+    area.setWidget(view);
+    area.show();
     ListStore list;
     Route route(list, canvas, services);
-    addWave(route, 199, QSize(width, height));
+    const QSize size(width, height);
+    addWave(route, 199, size);
+    const QPointF last = wavePoint(198, 199, size);
+    area.ensureVisible(int(last.x()), int(last.y()), 960, 540);
+    QCoreApplication::processEvents();
+
+    // The wave's next step: a segment like the route's own, spanning up to a thousand
+    // rows; then one across half the map, which costs Qt about the square of its rows.
+    const QPointF next(2 * last.x() - wavePoint(197, 199, size).x(), wavePoint(199, 199, size).y());
+    const double nearMs = addPointMs(route, next);
+    const double farMs = addPointMs(route, QPointF(width / 2, 40));
 
     QElapsedTimer timer;
     timer.start();
-    route.addPoint(QPointF(width / 2 * twipsPerPixel, 40 * twipsPerPixel), QStringLiteral("6"), 255);
-    view.repaint(QRect(width / 2 - 500, 0, 1000, 200));
-    const double addMs = timer.nsecsElapsed() / 1e6;
-
-    timer.restart();
     route.eraseLast([](int) { return true; });
-    view.repaint();
+    QCoreApplication::processEvents();
     const double eraseMs = timer.nsecsElapsed() / 1e6;
 
     QDir runFolder(folder + QStringLiteral("/first-%1").arg(::getpid()));
@@ -229,8 +252,8 @@ void interactions(int width, int height, const QString &folder)
         });
     }
     runFolder.removeRecursively();
-    std::printf("%dx%d, route of 200 points: dernier %.1f ms, adding a point %.2f ms, "
-                "first frame of GO on disk %.0f ms\n", width, height, eraseMs, addMs, firstMs);
+    std::printf("%dx%d, route of 200 points: dernier %.1f ms, adding a point %.2f ms (a far one %.2f ms), "
+                "first frame of GO on disk %.0f ms\n", width, height, eraseMs, nearMs, farMs, firstMs);
 }
 
 }

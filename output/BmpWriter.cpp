@@ -4,6 +4,7 @@
 #include "platform/WholeFile.h"
 
 #include <QImage>
+#include <QtConcurrent>
 
 #include <sys/mman.h>
 
@@ -29,10 +30,20 @@ BmpWriter::BmpWriter(const QString &folder, std::function<QString(qint64)> fileN
     : m_folder(folder)
     , m_fileName(std::move(fileName))
 {
+    m_thread.setMaxThreadCount(1);
+}
+
+BmpWriter::~BmpWriter()
+{
+    // Its bytes are ours: they must outlive the write.
+    if (!m_inFlightPath.isEmpty())
+        m_inFlight.waitForFinished();
 }
 
 bool BmpWriter::write(const QImage &frame, const QRect &changed)
 {
+    if (!settle())
+        return false;
     if (frame.size() != m_size || frame.format() != QImage::Format_RGB32) {
         m_bytes = QByteArray();
         m_bytes.resize(BmpEncoder::fileSize(frame.size()));
@@ -42,8 +53,19 @@ bool BmpWriter::write(const QImage &frame, const QRect &changed)
     } else if (!changed.isEmpty()) {
         BmpEncoder::update(frame, changed, m_bytes);
     }
-    const QString path = m_folder + QLatin1Char('/') + m_fileName(m_framesWritten);
-    const QString reason = WholeFile::write(path, m_bytes);
+    m_inFlightPath = m_folder + QLatin1Char('/') + m_fileName(m_framesWritten);
+    m_inFlight = QtConcurrent::run(&m_thread, [path = m_inFlightPath, &bytes = std::as_const(m_bytes)] {
+        return WholeFile::write(path, bytes);
+    });
+    return true;
+}
+
+bool BmpWriter::settle()
+{
+    if (m_inFlightPath.isEmpty())
+        return true;
+    const QString reason = m_inFlight.result();
+    const QString path = std::exchange(m_inFlightPath, QString());
     if (!reason.isEmpty())
         return fail(path, reason);
     ++m_framesWritten;

@@ -143,6 +143,11 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
         const QRect changed = renderer.render(m_plan->frame(i));
         m_services.pumpEvents();
+        // Asked before the frame is handed over: the writer may still be busy with the
+        // one before, and a stop then ends the run with that one.
+        wentThrough = goesOn();
+        if (!wentThrough)
+            break;
         bool written;
         if (overlay) {
             const QRect overlayChanged = overlay->render(m_plan->frame(i));
@@ -150,9 +155,10 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
         } else {
             written = writer->write(renderer.frame(), changed);
         }
-        wentThrough = written && goesOn();
-        if (!written)
+        if (!written) {
+            wentThrough = false;
             report(writer->failedFile(), writer->reason());
+        }
     }
     if (m_failure.isEmpty()
         && !writer->finish(wentThrough ? FrameWriter::End::Complete : FrameWriter::End::Stopped))

@@ -42,7 +42,8 @@ public:
                const AnimationOptions &options = AnimationOptions());
 
     // Clears the drawings and writes every frame of the plan, showing each on the canvas.
-    // Events are pumped and goesOn is asked after each frame: false ends the run there.
+    // Events are pumped and goesOn is asked once each frame is drawn, before it is
+    // written: false ends the run there, the frames handed over before still written.
     // Stops at the first frame that cannot be written. A run that went through leaves
     // the whole route drawn, even when it wrote no frame. True when every frame was
     // written.

@@ -537,7 +537,8 @@ void TestGeneration::quitDuringRun()
     driver.draw(threePoints);
     int filesAtClick = -1;
     driver.services.onPump = [&] {
-        if (filesAtClick < 0 && driver.sequenceFiles().size() == 25) {
+        // Frames are written while the next is drawn: the count may pass 25 between two looks.
+        if (filesAtClick < 0 && driver.sequenceFiles().size() >= 25) {
             filesAtClick = int(driver.sequenceFiles().size());
             driver.click("CdeQuit");
         }
@@ -545,7 +546,7 @@ void TestGeneration::quitDuringRun()
 
     driver.go();
 
-    QCOMPARE(filesAtClick, 25);
+    QVERIFY(filesAtClick >= 25);
     QVERIFY(!driver.window().isVisible());
     // The frame in hand is finished, at most one more is written.
     const QStringList files = driver.sequenceFiles();

@@ -86,10 +86,14 @@ void TestResultLine::stopAfterSomeFrames()
     driver.setText("Text4", QStringLiteral("5"));
     driver.draw(threePoints);
     bool stopped = false;
+    qsizetype atClick = 0;
     driver.services.onPump = [&] {
-        if (stopped || frames(driver).size() != after)
+        // Frames are written while the next is drawn: the count may pass `after` between
+        // two looks.
+        if (stopped || frames(driver).size() < after)
             return;
         stopped = true;
+        atClick = frames(driver).size();
         if (escape)
             QTest::keyClick(&driver.window(), Qt::Key_Escape);
         else
@@ -103,7 +107,7 @@ void TestResultLine::stopAfterSomeFrames()
     // The frame in hand is finished, no other; every frame on disk is whole and the line
     // counts them all.
     const QStringList written = frames(driver);
-    QVERIFY2(written.size() == after || written.size() == after + 1, qPrintable(written.join(' ')));
+    QVERIFY2(written.size() == atClick || written.size() == atClick + 1, qPrintable(written.join(' ')));
     QCOMPARE(written, WindowDriver::frameNames(1, int(written.size())));
     for (const QString &name : written)
         QCOMPARE(QImage(driver.frame(name)).size(), QSize(400, 300));

@@ -4,6 +4,7 @@
 
 #include "WindowDriver.h"
 #include "app/Trajet.h"
+#include "platform/Canvas.h"
 #include "platform/FileListing.h"
 
 #include <QFile>
@@ -249,12 +250,16 @@ void TestWriteFaults::inject(Fault fault)
         break;
     }
     case Fault::ReadOnlyDuringRun: {
-        // As soon as the first frame is there, between two frames of the run. A mount of
-        // its own on top: the one below holds the run's open lock file, and a mount with
-        // a file open for writing cannot turn read-only.
+        // Once the second frame is drawn, before it is handed over: the first is then the
+        // only one in flight, and is waited for. A mount of its own on top: the one below
+        // holds the run's open lock file, and a mount with a file open for writing cannot
+        // turn read-only.
         driver.services.onPump = [this, &driver] {
-            if (m_readOnly || !QFileInfo::exists(driver.frame(WindowDriver::frameName(1))))
+            const Canvas &canvas = driver.window().canvas();
+            if (m_readOnly || canvas.image() == canvas.picture())
                 return;
+            const QString first = driver.frame(WindowDriver::frameName(1));
+            QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(first); }));
             QString problem = bindOntoItself(driver.sequences());
             if (problem.isEmpty())
                 problem = remountBind(driver.sequences(), true);
