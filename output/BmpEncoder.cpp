@@ -71,7 +71,7 @@ qsizetype fileSize(const QSize &size)
     return headerSize + rowBytesOf(size.width()) * size.height();
 }
 
-void encode(const QImage &picture, QByteArray &bytes)
+void encode(const QImage &picture, QByteArray &bytes, const std::function<void(qsizetype)> &ready)
 {
     const QImage rgb = picture.format() == QImage::Format_RGB32
             ? picture : picture.convertToFormat(QImage::Format_RGB32);
@@ -80,11 +80,24 @@ void encode(const QImage &picture, QByteArray &bytes)
     bytes.resize(headerSize + pixelBytes);
     char *data = bytes.data();
     writeHeader(data, rgb, pixelBytes);
-    for (int y = 0; y < rgb.height(); ++y) {
-        char *row = data + headerSize + (y + 1) * rowBytes;
-        std::fill(row - (rowBytes - qsizetype(rgb.width()) * 3), row, '\0');
+    // Bands of about a megabyte: few enough calls, and the writer starts early.
+    const int bandRows = int(std::max<qsizetype>(1, (1 << 20) / rowBytes));
+    const int padding = int(rowBytes - qsizetype(rgb.width()) * 3);
+    // The file's rows run bottom-up: its start is the picture's last row.
+    for (int done = 0; done < rgb.height();) {
+        const int rows = std::min(bandRows, rgb.height() - done);
+        const int bottom = rgb.height() - 1 - done;
+        for (int y = bottom; y > bottom - rows; --y) {
+            char *row = data + headerSize + (rgb.height() - 1 - y) * rowBytes;
+            putRow(reinterpret_cast<const QRgb *>(rgb.constScanLine(y)), rgb.width(), row);
+            std::fill(row + rowBytes - padding, row + rowBytes, '\0');
+        }
+        done += rows;
+        if (ready)
+            ready(headerSize + done * rowBytes);
     }
-    update(rgb, rgb.rect(), bytes);
+    if (ready && rgb.height() == 0)
+        ready(headerSize);
 }
 
 void update(const QImage &picture, const QRect &area, QByteArray &bytes)

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 class QImage;
 class QRect;
 class QSize;
@@ -13,8 +15,12 @@ namespace BmpEncoder {
 qsizetype fileSize(const QSize &size);
 
 // Writes the whole file into bytes. Reusing the same array for pictures of one size
-// costs no new memory: frames are large, and fresh memory is slow to touch.
-void encode(const QImage &picture, QByteArray &bytes);
+// costs no new memory: frames are large, and fresh memory is slow to touch. The file
+// is made from its start on: ready(n), when given, is told after each band of rows
+// that its first n bytes are final, so that another thread can write them out while
+// the rest is encoded. Its last call gives the whole size.
+void encode(const QImage &picture, QByteArray &bytes,
+            const std::function<void(qsizetype)> &ready = std::function<void(qsizetype)>());
 
 // Encodes only the pixels of area again, into bytes that already hold the file of a
 // picture of the same size: a step of a run changes a small part of a big picture.

@@ -3,12 +3,16 @@
 #include "output/BmpEncoder.h"
 #include "platform/WholeFile.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QSemaphore>
 #include <QtConcurrent>
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace {
 
@@ -44,20 +48,52 @@ bool BmpWriter::write(const QImage &frame, const QRect &changed)
 {
     if (!settle())
         return false;
-    if (frame.size() != m_size || frame.format() != QImage::Format_RGB32) {
-        m_bytes = QByteArray();
-        m_bytes.resize(BmpEncoder::fileSize(frame.size()));
-        adviseHugePages(m_bytes);
-        BmpEncoder::encode(frame, m_bytes);
-        m_size = frame.size();
-    } else if (!changed.isEmpty()) {
-        BmpEncoder::update(frame, changed, m_bytes);
-    }
     m_inFlightPath = m_folder + QLatin1Char('/') + m_fileName(m_framesWritten);
+    if (frame.size() != m_size || frame.format() != QImage::Format_RGB32) {
+        encodeWhileWriting(frame);
+        return true;
+    }
+    if (!changed.isEmpty())
+        BmpEncoder::update(frame, changed, m_bytes);
     m_inFlight = QtConcurrent::run(&m_thread, [path = m_inFlightPath, &bytes = std::as_const(m_bytes)] {
         return WholeFile::write(path, bytes);
     });
     return true;
+}
+
+void BmpWriter::encodeWhileWriting(const QImage &frame)
+{
+    m_bytes = QByteArray();
+    m_bytes.resize(BmpEncoder::fileSize(frame.size()));
+    adviseHugePages(m_bytes);
+    m_size = frame.size();
+    // A whole frame of a big map takes about as long to encode as to write: its file
+    // is written as its bands come, in the time of the longer of the two.
+    struct Encoded
+    {
+        std::atomic<qsizetype> bytes {0};
+        QSemaphore more;
+    };
+    const auto encoded = std::make_shared<Encoded>();
+    m_inFlight = QtConcurrent::run(&m_thread, [path = m_inFlightPath, encoded, data = std::as_const(m_bytes).data(),
+                                               total = m_bytes.size()] {
+        qsizetype written = 0;
+        const auto next = [&] {
+            qsizetype ready = 0;
+            while (written < total && (ready = encoded->bytes.load(std::memory_order_acquire)) == written)
+                encoded->more.acquire();
+            const QByteArrayView piece(data + written, written < total ? ready - written : 0);
+            written += piece.size();
+            return piece;
+        };
+        QString part;
+        const QString reason = WholeFile::writeTemporary(QFileInfo(path).path(), next, part);
+        return reason.isEmpty() ? WholeFile::commit(part, path) : reason;
+    });
+    BmpEncoder::encode(frame, m_bytes, [&encoded](qsizetype ready) {
+        encoded->bytes.store(ready, std::memory_order_release);
+        encoded->more.release();
+    });
 }
 
 bool BmpWriter::settle()

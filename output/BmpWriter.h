@@ -31,6 +31,8 @@ public:
 private:
     // Waits for the file in flight, if any, and counts it.
     bool settle();
+    // Encodes a whole frame into fresh memory while its file is written.
+    void encodeWhileWriting(const QImage &frame);
 
     const QString m_folder;
     const std::function<QString(qint64)> m_fileName;

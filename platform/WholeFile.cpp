@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,7 +21,7 @@ const QString partPrefix = QStringLiteral(".part-");
 
 // Writes everything or returns the error number: a write cut short (the disk filled
 // in the middle) reports no error, only writing the rest tells why.
-int writeAll(int fd, const QByteArray &bytes)
+int writeAll(int fd, QByteArrayView bytes)
 {
     qint64 written = 0;
     while (written < bytes.size()) {
@@ -71,10 +72,19 @@ QString createTemporary(const QString &folder, QString &part)
 
 QString writeTemporary(const QString &folder, const QByteArray &bytes, QString &part)
 {
+    bool given = false;
+    return writeTemporary(folder, [&] { return std::exchange(given, true) ? QByteArrayView() : QByteArrayView(bytes); },
+                          part);
+}
+
+QString writeTemporary(const QString &folder, const std::function<QByteArrayView()> &next, QString &part)
+{
     const int fd = openTemporary(folder, part);
     if (fd < 0)
         return SystemError::text(errno);
-    int error = writeAll(fd, bytes);
+    int error = 0;
+    for (QByteArrayView piece; error == 0 && !(piece = next()).isEmpty();)
+        error = writeAll(fd, piece);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error == 0)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 // Writes a file whole or not at all: the bytes go to a new file beside the target,
 // which is then renamed over it. A failure leaves neither a partial target nor the
@@ -19,6 +22,9 @@ QString write(const QString &path, const QByteArray &bytes);
 // fails and then has removed the temporary file.
 QString createTemporary(const QString &folder, QString &part);
 QString writeTemporary(const QString &folder, const QByteArray &bytes, QString &part);
+// The same with the bytes in pieces, for a file written while it is made: next() gives
+// the next piece, waiting for it if need be, and an empty one after the last.
+QString writeTemporary(const QString &folder, const std::function<QByteArrayView()> &next, QString &part);
 QString commit(const QString &part, const QString &path);
 void discard(const QString &part);
 

@@ -13,6 +13,7 @@ private slots:
     void roundTrip();
     void updateArea_data();
     void updateArea();
+    void bandsAreFinalWhenAnnounced();
 };
 
 void TestBmpEncoder::roundTrip_data()
@@ -88,6 +89,33 @@ void TestBmpEncoder::updateArea()
     }
     BmpEncoder::encode(expected, whole);
     QCOMPARE(bytes, whole);
+}
+
+void TestBmpEncoder::bandsAreFinalWhenAnnounced()
+{
+    // Rows of 3,004 bytes: a megabyte's band is 349 of them, so 700 rows make three bands.
+    QImage picture(1001, 700, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
+    }
+    // Other bytes in the array before: what is announced must already be this picture's.
+    QImage other(picture.size(), QImage::Format_RGB32);
+    other.fill(Qt::white);
+    QByteArray bytes;
+    BmpEncoder::encode(other, bytes);
+    QList<QByteArray> announced;
+    BmpEncoder::encode(picture, bytes, [&](qsizetype ready) { announced << bytes.left(ready); });
+
+    QByteArray whole;
+    BmpEncoder::encode(picture, whole);
+    QCOMPARE(bytes, whole);
+    QCOMPARE(announced.size(), 3);
+    for (qsizetype i = 0; i < announced.size(); ++i) {
+        QVERIFY(i == 0 || announced[i].size() > announced[i - 1].size());
+        QCOMPARE(announced[i], whole.left(announced[i].size()));
+    }
+    QCOMPARE(announced.last().size(), whole.size());
 }
 
 QTEST_MAIN(TestBmpEncoder)
