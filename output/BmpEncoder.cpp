@@ -114,4 +114,26 @@ void update(const QImage &picture, const QRect &area, QByteArray &bytes)
     }
 }
 
+QByteArray encodeArea(const QImage &picture, const QRect &area)
+{
+    Q_ASSERT(picture.format() == QImage::Format_RGB32 && picture.rect().contains(area));
+    const qsizetype rowBytes = qsizetype(area.width()) * 3;
+    QByteArray rows(rowBytes * area.height(), Qt::Uninitialized);
+    char *target = rows.data();
+    for (int y = area.top(); y <= area.bottom(); ++y, target += rowBytes)
+        putRow(reinterpret_cast<const QRgb *>(picture.constScanLine(y)) + area.left(), area.width(), target);
+    return rows;
+}
+
+void putArea(const QByteArray &rows, const QRect &area, const QSize &size, QByteArray &bytes)
+{
+    const qsizetype fileRowBytes = rowBytesOf(size.width());
+    const qsizetype areaRowBytes = qsizetype(area.width()) * 3;
+    char *data = bytes.data();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memcpy(data + headerSize + (size.height() - 1 - y) * fileRowBytes + qsizetype(area.left()) * 3,
+                    rows.constData() + (y - area.top()) * areaRowBytes, size_t(areaRowBytes));
+    }
+}
+
 }

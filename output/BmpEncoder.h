@@ -27,4 +27,11 @@ void encode(const QImage &picture, QByteArray &bytes,
 // The picture must be RGB32.
 void update(const QImage &picture, const QRect &area, QByteArray &bytes);
 
+// The same in two halves, for a writer that encodes a change while the file before is
+// still being written from bytes: the pixels of area (inside the RGB32 picture) as the
+// file has them, row after row; then those rows put into bytes, the file of a picture
+// of size.
+QByteArray encodeArea(const QImage &picture, const QRect &area);
+void putArea(const QByteArray &rows, const QRect &area, const QSize &size, QByteArray &bytes);
+
 }

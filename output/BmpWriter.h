@@ -3,18 +3,23 @@
 #include "output/FrameWriter.h"
 
 #include <QByteArray>
-#include <QFuture>
+#include <QRect>
 #include <QSize>
 #include <QString>
-#include <QThreadPool>
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 // Numbered BMP frames. The encoded frame is kept from one to the next: a step of a run
 // changes a small part of a big picture, and only that part is encoded again; a frame
-// like the one before is written from the same bytes. A frame's file is written on a
-// thread of its own while the caller draws the next frame, so that drawing costs no
-// time beside the writing.
+// like the one before is written from the same bytes. Files are written on a thread of
+// their own, one after the other without a pause: the caller draws and encodes the next
+// change meanwhile, and that thread puts it into the kept frame once the file before is
+// written. At most one frame waits behind the one being written.
 class BmpWriter : public FrameWriter
 {
 public:
@@ -22,25 +27,38 @@ public:
     BmpWriter(const QString &folder, std::function<QString(qint64)> fileName);
     ~BmpWriter() override;
 
-    // Waits for the frame before to be in its file: false when that one, or this one's
-    // start, failed.
+    // False once a frame before could not be written.
     bool write(const QImage &frame, const QRect &changed) override;
-    // The frame in hand is finished even after a stop: it was taken before the stop.
-    bool finish(End) override { return settle(); }
+    // Stopped: the frame waiting is dropped, the one being written is finished.
+    bool finish(End end) override;
 
 private:
-    // Waits for the file in flight, if any, and counts it.
-    bool settle();
-    // Encodes a whole frame into fresh memory while its file is written.
-    void encodeWhileWriting(const QImage &frame);
+    struct Job;
+
+    void work();
+    // Writes the job's file from the kept frame; the reason when it fails.
+    QString writeFile(const Job &job);
+    // Waits until no frame waits and, when idle, until none is being written either;
+    // counts the files written. False once one failed.
+    bool waitFor(bool idle);
+    // Encodes a whole frame into fresh memory while the thread writes its file.
+    void encodeWhileWriting(const QImage &frame, Job &job);
 
     const QString m_folder;
     const std::function<QString(qint64)> m_fileName;
+    qint64 m_taken = 0;
+    // The kept frame: the thread's while a job is waiting or being written.
     QByteArray m_bytes;
     QSize m_size;
-    // The frame being written from m_bytes, which stay untouched until it is in its
-    // file; an empty path when none is.
-    QString m_inFlightPath;
-    QFuture<QString> m_inFlight;
-    QThreadPool m_thread;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_waiting;
+    bool m_busy = false;
+    bool m_quit = false;
+    qint64 m_filesDone = 0;
+    qint64 m_bytesDone = 0;
+    QString m_failedPath;
+    QString m_failure;
+    std::thread m_thread;
 };

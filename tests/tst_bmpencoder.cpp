@@ -78,17 +78,21 @@ void TestBmpEncoder::updateArea()
         for (int x = 0; x < changed.width(); ++x)
             changed.setPixelColor(x, y, QColor(x * 20, y * 25, 200));
     }
+    // Both ways: at once, and encoded aside then put in.
+    QByteArray inTwoHalves = bytes;
     BmpEncoder::update(changed, area, bytes);
+    const QRect inside = area & picture.rect();
+    BmpEncoder::putArea(BmpEncoder::encodeArea(changed, inside), inside, picture.size(), inTwoHalves);
 
     QByteArray whole;
     QImage expected = picture;
-    const QRect inside = area & picture.rect();
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x)
             expected.setPixelColor(x, y, changed.pixelColor(x, y));
     }
     BmpEncoder::encode(expected, whole);
     QCOMPARE(bytes, whole);
+    QCOMPARE(inTwoHalves, whole);
 }
 
 void TestBmpEncoder::bandsAreFinalWhenAnnounced()
