@@ -23,6 +23,8 @@ void TestBmpEncoder::roundTrip_data()
     QTest::newRow("rows need no padding") << QSize(4, 3) << QImage::Format_RGB32;
     QTest::newRow("rows padded") << QSize(5, 2) << QImage::Format_RGB32;
     QTest::newRow("single pixel") << QSize(1, 1) << QImage::Format_RGB32;
+    // Pixels by fours, then the ones left: 37 = 8 x 4 + 5.
+    QTest::newRow("long rows") << QSize(37, 4) << QImage::Format_RGB32;
     QTest::newRow("other format") << QSize(7, 3) << QImage::Format_RGB888;
 }
 
@@ -60,6 +62,8 @@ void TestBmpEncoder::updateArea_data()
     QTest::addColumn<QRect>("area");
     QTest::newRow("inside") << QRect(3, 2, 4, 5);
     QTest::newRow("corner pixel") << QRect(10, 8, 1, 1);
+    // Pixels by fours, with unchanged pixels on both sides that must stay.
+    QTest::newRow("wide, inside") << QRect(2, 1, 7, 3);
     QTest::newRow("left column") << QRect(0, 0, 1, 9);
     QTest::newRow("past the edges") << QRect(-5, -5, 40, 40);
 }
