@@ -3,10 +3,12 @@
 // its own so that its peak memory is its own; then times the interactions that a big
 // map makes slow: erasing the last point, adding one, the first frame of a run.
 //
-//   bench_generation [--folder FOLDER] [--quick]
+//   bench_generation [--folder FOLDER] [--rounds N] [--quick]
 //
 // FOLDER defaults to a temporary folder; TMPDIR=/dev/shm puts it on a tmpfs, which
-// leaves the disk's noise out. --quick runs a few seconds' worth, as a smoke test.
+// leaves the disk's noise out. N rounds (5 by default): a disk, whose write-back comes
+// and goes, needs more for its best round to be an undisturbed one. --quick runs a few
+// seconds' worth, as a smoke test.
 
 #include "BenchServices.h"
 #include "platform/Canvas.h"
@@ -283,7 +285,10 @@ int main(int argc, char *argv[])
     };
     const std::vector<Size> sizes = quick ? std::vector<Size>{{1920, 1080, 3}}
                                           : std::vector<Size>{{1920, 1080, 50}, {3840, 2160, 30}, {7680, 4320, 10}};
-    const int rounds = quick ? 1 : 5;
+    const int roundsAt = arguments.indexOf(QStringLiteral("--rounds"));
+    const int rounds = quick ? 1 : roundsAt > 0 ? arguments.value(roundsAt + 1).toInt() : 5;
+    if (rounds < 1)
+        fail("--rounds takes a number of rounds, at least 1");
     double worst = 0;
     for (const Size &size : sizes) {
         for (const int frames : {1, 10}) {

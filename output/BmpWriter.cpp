@@ -81,11 +81,7 @@ bool BmpWriter::write(const QImage &frame, const QRect &changed)
     }
     if (!aside)
         BmpEncoder::update(frame, job.area, m_bytes);
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_waiting.push_back(std::move(job));
-    }
-    m_changed.notify_all();
+    hand(std::move(job));
     return true;
 }
 
@@ -99,15 +95,20 @@ void BmpWriter::encodeWhileWriting(const QImage &frame, Job &job)
     // is written as its bands come, in the time of the longer of the two.
     const auto encoded = std::make_shared<Encoded>();
     job.encoded = encoded;
+    hand(std::move(job));
+    BmpEncoder::encode(frame, m_bytes, [&encoded](qsizetype ready) {
+        encoded->bytes.store(ready, std::memory_order_release);
+        encoded->more.release();
+    });
+}
+
+void BmpWriter::hand(Job &&job)
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_waiting.push_back(std::move(job));
     }
     m_changed.notify_all();
-    BmpEncoder::encode(frame, m_bytes, [&encoded](qsizetype ready) {
-        encoded->bytes.store(ready, std::memory_order_release);
-        encoded->more.release();
-    });
 }
 
 bool BmpWriter::finish(End end)

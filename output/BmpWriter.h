@@ -36,6 +36,8 @@ private:
     struct Job;
 
     void work();
+    // Puts the job in line for the thread.
+    void hand(Job &&job);
     // Writes the job's file from the kept frame; the reason when it fails.
     QString writeFile(const Job &job);
     // Waits until no frame waits and, when idle, until none is being written either;
