@@ -28,6 +28,13 @@ qsizetype rowBytesOf(int width)
     return (qsizetype(width) * 3 + 3) & ~qsizetype(3);
 }
 
+// Bands of about a megabyte: few enough to share out, small enough for the writing of
+// a file to start early.
+int bandRows(int width)
+{
+    return int(std::max<qsizetype>(1, (qsizetype(1) << 20) / rowBytesOf(width)));
+}
+
 // One row's pixels as blue, green, red triples. Each pixel but the last goes as a
 // whole 32-bit word whose top byte the next pixel overwrites: faster than byte by
 // byte, and no byte outside the row's part is touched.
@@ -106,33 +113,49 @@ qsizetype fileSize(const QSize &size)
     return headerSize + rowBytesOf(size.width()) * size.height();
 }
 
-void encode(const QImage &picture, QByteArray &bytes, const std::function<void(qsizetype)> &ready)
+void encode(const QImage &picture, QByteArray &bytes)
 {
     const QImage rgb = picture.format() == QImage::Format_RGB32
             ? picture : picture.convertToFormat(QImage::Format_RGB32);
-    const qsizetype rowBytes = rowBytesOf(rgb.width());
-    const quint32 pixelBytes = quint32(rowBytes * rgb.height());
+    start(rgb, bytes);
+    for (int band = 0; band < bandCount(rgb.size()); ++band)
+        encodeBand(rgb, band, bytes);
+}
+
+void start(const QImage &picture, QByteArray &bytes)
+{
+    const quint32 pixelBytes = quint32(rowBytesOf(picture.width()) * picture.height());
     bytes.resize(headerSize + pixelBytes);
+    writeHeader(bytes.data(), picture, pixelBytes);
+}
+
+int bandCount(const QSize &size)
+{
+    const int rows = bandRows(size.width());
+    return (size.height() + rows - 1) / rows;
+}
+
+qsizetype bandEnd(const QSize &size, int band)
+{
+    const qsizetype rows = std::min(qsizetype(band + 1) * bandRows(size.width()), qsizetype(size.height()));
+    return headerSize + rows * rowBytesOf(size.width());
+}
+
+void encodeBand(const QImage &picture, int band, QByteArray &bytes)
+{
+    Q_ASSERT(picture.format() == QImage::Format_RGB32);
+    const qsizetype rowBytes = rowBytesOf(picture.width());
+    const int padding = int(rowBytes - qsizetype(picture.width()) * 3);
+    const int height = picture.height();
+    // The file's rows run bottom-up: its first band is the picture's last rows.
+    const int first = band * bandRows(picture.width());
+    const int last = std::min(first + bandRows(picture.width()), height);
     char *data = bytes.data();
-    writeHeader(data, rgb, pixelBytes);
-    // Bands of about a megabyte: few enough calls, and the writer starts early.
-    const int bandRows = int(std::max<qsizetype>(1, (1 << 20) / rowBytes));
-    const int padding = int(rowBytes - qsizetype(rgb.width()) * 3);
-    // The file's rows run bottom-up: its start is the picture's last row.
-    for (int done = 0; done < rgb.height();) {
-        const int rows = std::min(bandRows, rgb.height() - done);
-        const int bottom = rgb.height() - 1 - done;
-        for (int y = bottom; y > bottom - rows; --y) {
-            char *row = data + headerSize + (rgb.height() - 1 - y) * rowBytes;
-            putRow(reinterpret_cast<const QRgb *>(rgb.constScanLine(y)), rgb.width(), row);
-            std::fill(row + rowBytes - padding, row + rowBytes, '\0');
-        }
-        done += rows;
-        if (ready)
-            ready(headerSize + done * rowBytes);
+    for (int fileRow = first; fileRow < last; ++fileRow) {
+        char *row = data + headerSize + fileRow * rowBytes;
+        putRow(reinterpret_cast<const QRgb *>(picture.constScanLine(height - 1 - fileRow)), picture.width(), row);
+        std::fill(row + rowBytes - padding, row + rowBytes, '\0');
     }
-    if (ready && rgb.height() == 0)
-        ready(headerSize);
 }
 
 void update(const QImage &picture, const QRect &area, QByteArray &bytes)

@@ -2,8 +2,6 @@
 
 #include <QByteArray>
 
-#include <functional>
-
 class QImage;
 class QRect;
 class QSize;
@@ -15,12 +13,18 @@ namespace BmpEncoder {
 qsizetype fileSize(const QSize &size);
 
 // Writes the whole file into bytes. Reusing the same array for pictures of one size
-// costs no new memory: frames are large, and fresh memory is slow to touch. The file
-// is made from its start on: ready(n), when given, is told after each band of rows
-// that its first n bytes are final, so that another thread can write them out while
-// the rest is encoded. Its last call gives the whole size.
-void encode(const QImage &picture, QByteArray &bytes,
-            const std::function<void(qsizetype)> &ready = std::function<void(qsizetype)>());
+// costs no new memory: frames are large, and fresh memory is slow to touch.
+void encode(const QImage &picture, QByteArray &bytes);
+
+// The same in bands of rows, for threads that share a whole frame's work and write its
+// file while it is made: start() sizes bytes and writes the header; encodeBand() then
+// makes band b of bandCount(), in any order and on any thread, after which the file's
+// bytes are final from bandEnd(b - 1) (0 for the first band) to bandEnd(b). The
+// picture must be RGB32.
+void start(const QImage &picture, QByteArray &bytes);
+int bandCount(const QSize &size);
+qsizetype bandEnd(const QSize &size, int band);
+void encodeBand(const QImage &picture, int band, QByteArray &bytes);
 
 // Encodes only the pixels of area again, into bytes that already hold the file of a
 // picture of the same size: a step of a run changes a small part of a big picture.

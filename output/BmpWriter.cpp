@@ -1,15 +1,13 @@
 #include "output/BmpWriter.h"
 
 #include "output/BmpEncoder.h"
+#include "output/FrameBands.h"
 #include "platform/WholeFile.h"
 
-#include <QFileInfo>
 #include <QImage>
-#include <QSemaphore>
 
 #include <sys/mman.h>
 
-#include <atomic>
 #include <cstdint>
 
 namespace {
@@ -26,25 +24,7 @@ void adviseHugePages(QByteArray &bytes)
         ::madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
 }
 
-// A whole frame that one thread encodes while the other writes it: how many of its
-// bytes are final so far.
-struct Encoded
-{
-    std::atomic<qsizetype> bytes {0};
-    QSemaphore more;
-};
-
 }
-
-struct BmpWriter::Job
-{
-    QString path;
-    // The change since the frame before, encoded.
-    QRect area;
-    QByteArray rows;
-    // Set while the whole frame is being encoded.
-    std::shared_ptr<Encoded> encoded;
-};
 
 BmpWriter::BmpWriter(const QString &folder, std::function<QString(qint64)> fileName)
     : m_folder(folder)
@@ -57,7 +37,7 @@ BmpWriter::~BmpWriter()
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_waiting.clear();
+        m_waiting.reset();
         m_quit = true;
     }
     m_changed.notify_all();
@@ -82,48 +62,43 @@ bool BmpWriter::write(const QImage &frame, const QRect &changed)
     if (!aside)
         BmpEncoder::update(frame, job.area, m_bytes);
     hand(std::move(job));
-    return true;
+    // Back once the thread has taken it: the caller then draws the next frame while this
+    // one is written, and a stop asked meanwhile has only this one to finish.
+    return waitFor(false);
 }
 
 void BmpWriter::encodeWhileWriting(const QImage &frame, Job &job)
 {
+    const QImage rgb = frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
     m_bytes = QByteArray();
-    m_bytes.resize(BmpEncoder::fileSize(frame.size()));
+    m_bytes.resize(BmpEncoder::fileSize(rgb.size()));
     adviseHugePages(m_bytes);
-    m_size = frame.size();
-    // A whole frame of a big map takes about as long to encode as to write: its file
-    // is written as its bands come, in the time of the longer of the two.
-    const auto encoded = std::make_shared<Encoded>();
-    job.encoded = encoded;
+    BmpEncoder::start(rgb, m_bytes);
+    m_size = rgb.size();
+    const auto bands = std::make_shared<FrameBands>(rgb, m_bytes);
+    job.bands = bands;
     hand(std::move(job));
-    BmpEncoder::encode(frame, m_bytes, [&encoded](qsizetype ready) {
-        encoded->bytes.store(ready, std::memory_order_release);
-        encoded->more.release();
-    });
+    bands->encodeFromStart();
 }
 
 void BmpWriter::hand(Job &&job)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_waiting.push_back(std::move(job));
+        m_waiting = std::move(job);
     }
     m_changed.notify_all();
 }
 
-bool BmpWriter::finish(End end)
+bool BmpWriter::finish(End)
 {
-    if (end == End::Stopped) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_waiting.clear();
-    }
     return waitFor(true);
 }
 
 bool BmpWriter::waitFor(bool idle)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&] { return !m_failure.isEmpty() || (m_waiting.empty() && !(idle && m_busy)); });
+    m_changed.wait(lock, [&] { return !m_failure.isEmpty() || (!m_waiting && !(idle && m_busy)); });
     m_framesWritten = m_filesDone;
     m_bytesWritten = m_bytesDone;
     if (m_failure.isEmpty())
@@ -140,11 +115,11 @@ void BmpWriter::work()
         Job job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_quit || !m_waiting.empty(); });
-            if (m_waiting.empty())
+            m_changed.wait(lock, [this] { return m_quit || m_waiting; });
+            if (!m_waiting)
                 return;
-            job = std::move(m_waiting.front());
-            m_waiting.pop_front();
+            job = std::move(*m_waiting);
+            m_waiting.reset();
             m_busy = true;
         }
         if (!job.rows.isEmpty())
@@ -156,7 +131,7 @@ void BmpWriter::work()
             if (!reason.isEmpty() && m_failure.isEmpty()) {
                 m_failedPath = job.path;
                 m_failure = reason;
-                m_waiting.clear();
+                m_waiting.reset();
             } else if (reason.isEmpty()) {
                 ++m_filesDone;
                 m_bytesDone += m_bytes.size();
@@ -168,20 +143,9 @@ void BmpWriter::work()
 
 QString BmpWriter::writeFile(const Job &job)
 {
-    if (!job.encoded)
+    if (!job.bands)
         return WholeFile::write(job.path, m_bytes);
-    const char *const data = m_bytes.constData();
-    const qsizetype total = m_bytes.size();
-    qsizetype written = 0;
-    const auto next = [&] {
-        qsizetype ready = 0;
-        while (written < total && (ready = job.encoded->bytes.load(std::memory_order_acquire)) == written)
-            job.encoded->more.acquire();
-        const QByteArrayView piece(data + written, written < total ? ready - written : 0);
-        written += piece.size();
-        return piece;
-    };
     QString part;
-    const QString reason = WholeFile::writeTemporary(m_folder, next, part);
+    const QString reason = WholeFile::writeTemporary(m_folder, [&job] { return job.bands->next(); }, part);
     return reason.isEmpty() ? WholeFile::commit(part, job.path) : reason;
 }

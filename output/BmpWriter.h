@@ -8,18 +8,22 @@
 #include <QString>
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+class FrameBands;
 
 // Numbered BMP frames. The encoded frame is kept from one to the next: a step of a run
 // changes a small part of a big picture, and only that part is encoded again; a frame
 // like the one before is written from the same bytes. Files are written on a thread of
 // their own, one after the other without a pause: the caller draws and encodes the next
 // change meanwhile, and that thread puts it into the kept frame once the file before is
-// written. At most one frame waits behind the one being written.
+// written. A frame handed over is taken as soon as the one before is written, so none
+// is left waiting when the caller gets back. A whole frame (the first) is written
+// while both threads encode it.
 class BmpWriter : public FrameWriter
 {
 public:
@@ -29,21 +33,31 @@ public:
 
     // False once a frame before could not be written.
     bool write(const QImage &frame, const QRect &changed) override;
-    // Stopped: the frame waiting is dropped, the one being written is finished.
+    // Even after a stop, the frame being written is finished.
     bool finish(End end) override;
 
 private:
-    struct Job;
+    struct Job
+    {
+        QString path;
+        // The change since the frame before, encoded.
+        QRect area;
+        QByteArray rows;
+        // Set for a whole frame, encoded while it is written.
+        std::shared_ptr<FrameBands> bands;
+    };
 
     void work();
     // Puts the job in line for the thread.
     void hand(Job &&job);
     // Writes the job's file from the kept frame; the reason when it fails.
     QString writeFile(const Job &job);
-    // Waits until no frame waits and, when idle, until none is being written either;
+    // Waits until the thread has taken the frame handed over and, when idle, until it
+    // has written it too;
     // counts the files written. False once one failed.
     bool waitFor(bool idle);
-    // Encodes a whole frame into fresh memory while the thread writes its file.
+    // Encodes a whole frame into fresh memory, sharing the work with the thread, which
+    // writes its file meanwhile.
     void encodeWhileWriting(const QImage &frame, Job &job);
 
     const QString m_folder;
@@ -55,7 +69,7 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Job> m_waiting;
+    std::optional<Job> m_waiting;
     bool m_busy = false;
     bool m_quit = false;
     qint64 m_filesDone = 0;

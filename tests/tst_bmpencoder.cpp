@@ -1,8 +1,11 @@
 #include "output/BmpEncoder.h"
+#include "output/FrameBands.h"
 
 #include <QImage>
 #include <QtEndian>
 #include <QtTest>
+
+#include <thread>
 
 class TestBmpEncoder : public QObject
 {
@@ -13,7 +16,8 @@ private slots:
     void roundTrip();
     void updateArea_data();
     void updateArea();
-    void bandsAreFinalWhenAnnounced();
+    void sharedEncoding_data();
+    void sharedEncoding();
 };
 
 void TestBmpEncoder::roundTrip_data()
@@ -99,31 +103,48 @@ void TestBmpEncoder::updateArea()
     QCOMPARE(inTwoHalves, whole);
 }
 
-void TestBmpEncoder::bandsAreFinalWhenAnnounced()
+void TestBmpEncoder::sharedEncoding_data()
 {
-    // Rows of 3,004 bytes: a megabyte's band is 349 of them, so 700 rows make three bands.
-    QImage picture(1001, 700, QImage::Format_RGB32);
+    QTest::addColumn<QSize>("size");
+    // Rows of 3,004 bytes: a megabyte's band is 349 of them.
+    QTest::newRow("three bands, the last short") << QSize(1001, 700);
+    QTest::newRow("many bands") << QSize(300, 5000);
+    QTest::newRow("one band") << QSize(37, 4);
+}
+
+void TestBmpEncoder::sharedEncoding()
+{
+    QFETCH(QSize, size);
+    QImage picture(size, QImage::Format_RGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, qRgb(x % 256, y % 256, (x ^ y) % 256));
     }
-    // Other bytes in the array before: what is announced must already be this picture's.
-    QImage other(picture.size(), QImage::Format_RGB32);
-    other.fill(Qt::white);
-    QByteArray bytes;
-    BmpEncoder::encode(other, bytes);
-    QList<QByteArray> announced;
-    BmpEncoder::encode(picture, bytes, [&](qsizetype ready) { announced << bytes.left(ready); });
-
     QByteArray whole;
     BmpEncoder::encode(picture, whole);
+
+    // Bands in any order make the same file.
+    QByteArray backwards;
+    BmpEncoder::start(picture, backwards);
+    for (int band = BmpEncoder::bandCount(size) - 1; band >= 0; --band)
+        BmpEncoder::encodeBand(picture, band, backwards);
+    QCOMPARE(backwards, whole);
+
+    // Two threads encoding, one of them writing the pieces out as they come.
+    QByteArray bytes;
+    BmpEncoder::start(picture, bytes);
+    FrameBands bands(picture, bytes);
+    QByteArray written;
+    std::thread writer([&] {
+        for (QByteArrayView piece = bands.next(); !piece.isEmpty(); piece = bands.next())
+            written += piece;
+    });
+    bands.encodeFromStart();
+    // Let go of: the canvas it came from is drawn on next, and must not be copied.
+    QVERIFY(picture.isDetached());
+    writer.join();
+    QCOMPARE(written, whole);
     QCOMPARE(bytes, whole);
-    QCOMPARE(announced.size(), 3);
-    for (qsizetype i = 0; i < announced.size(); ++i) {
-        QVERIFY(i == 0 || announced[i].size() > announced[i - 1].size());
-        QCOMPARE(announced[i], whole.left(announced[i].size()));
-    }
-    QCOMPARE(announced.last().size(), whole.size());
 }
 
 QTEST_MAIN(TestBmpEncoder)
