@@ -122,6 +122,7 @@ void BmpWriter::work()
             m_waiting.reset();
             m_busy = true;
         }
+        m_changed.notify_all();
         if (!job.rows.isEmpty())
             BmpEncoder::putArea(job.rows, job.area, m_size, m_bytes);
         const QString reason = writeFile(job);
