@@ -8,6 +8,7 @@
 
 #include <sys/mman.h>
 
+#include <chrono>
 #include <cstdint>
 
 namespace {
@@ -62,9 +63,14 @@ bool BmpWriter::write(const QImage &frame, const QRect &changed)
     if (!aside)
         BmpEncoder::update(frame, job.area, m_bytes);
     hand(std::move(job));
-    // Back once the thread has taken it: the caller then draws the next frame while this
-    // one is written, and a stop asked meanwhile has only this one to finish.
-    return waitFor(false);
+    return true;
+}
+
+bool BmpWriter::hasRoom(int waitMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(waitMs),
+                              [this] { return !m_failure.isEmpty() || !m_waiting; });
 }
 
 void BmpWriter::encodeWhileWriting(const QImage &frame, Job &job)
@@ -90,8 +96,12 @@ void BmpWriter::hand(Job &&job)
     m_changed.notify_all();
 }
 
-bool BmpWriter::finish(End)
+bool BmpWriter::finish(End end)
 {
+    if (end == End::Stopped) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_waiting.reset();
+    }
     return waitFor(true);
 }
 

@@ -21,9 +21,8 @@ class FrameBands;
 // like the one before is written from the same bytes. Files are written on a thread of
 // their own, one after the other without a pause: the caller draws and encodes the next
 // change meanwhile, and that thread puts it into the kept frame once the file before is
-// written. A frame handed over is taken as soon as the one before is written, so none
-// is left waiting when the caller gets back. A whole frame (the first) is written
-// while both threads encode it.
+// written. At most one frame waits behind the one being written. A whole frame (the
+// first) is written while both threads encode it.
 class BmpWriter : public FrameWriter
 {
 public:
@@ -33,7 +32,10 @@ public:
 
     // False once a frame before could not be written.
     bool write(const QImage &frame, const QRect &changed) override;
-    // Even after a stop, the frame being written is finished.
+    // Room once the thread has taken the frame handed over before.
+    bool hasRoom(int waitMs) override;
+    // Stopped: the frame handed over but not taken yet is dropped; the one being
+    // written is finished.
     bool finish(End end) override;
 
 private:

@@ -19,6 +19,14 @@ public:
     // the same picture again). False once the output cannot be written: failedFile()
     // and reason() tell which file and why, and nothing unfinished is left behind.
     virtual bool write(const QImage &frame, const QRect &changed) = 0;
+    // Whether write() would take a frame at once, waiting up to waitMs for it: a caller
+    // that must answer its user meanwhile waits in such steps. Also true once the output
+    // failed, for write() to tell.
+    virtual bool hasRoom(int waitMs)
+    {
+        Q_UNUSED(waitMs);
+        return true;
+    }
     // Ends the output. Complete: every frame taken gets written. Stopped: frames still
     // being written are dropped, and a video is closed with the frames taken so far.
     // False on a failure, as for write().

@@ -21,6 +21,8 @@
 namespace {
 
 const QString paragraph = QStringLiteral("\n\n");
+// How long events may wait while a frame waits for the writer.
+constexpr int pumpEveryMs = 20;
 
 }
 
@@ -142,10 +144,13 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
     bool wentThrough = writer != nullptr;
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
         const QRect changed = renderer.render(m_plan->frame(i));
-        m_services.pumpEvents();
-        // Asked before the frame is handed over: the writer may still be busy with the
-        // one before, and a stop then ends the run with that one.
-        wentThrough = goesOn();
+        // Events are seen and the stop asked before the frame is handed over, and again
+        // while the writer has no room for it: a click then ends the run with the frame
+        // being written, whatever the time a frame takes.
+        do {
+            m_services.pumpEvents();
+            wentThrough = goesOn();
+        } while (wentThrough && !writer->hasRoom(pumpEveryMs));
         if (!wentThrough)
             break;
         bool written;

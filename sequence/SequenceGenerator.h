@@ -42,8 +42,9 @@ public:
                const AnimationOptions &options = AnimationOptions());
 
     // Clears the drawings and writes every frame of the plan, showing each on the canvas.
-    // Events are pumped and goesOn is asked once each frame is drawn, before it is
-    // written: false ends the run there, the frames handed over before still written.
+    // Events are pumped and goesOn is asked once each frame is drawn, before it goes to
+    // the writer, and again every few milliseconds while the writer has no room for it:
+    // false ends the run there, the frame being written still finished.
     // Stops at the first frame that cannot be written. A run that went through leaves
     // the whole route drawn, even when it wrote no frame. True when every frame was
     // written.
