@@ -174,7 +174,7 @@ void update(const QImage &picture, const QRect &area, QByteArray &bytes)
 
 QByteArray encodeArea(const QImage &picture, const QRect &area)
 {
-    Q_ASSERT(picture.format() == QImage::Format_RGB32 && picture.rect().contains(area));
+    Q_ASSERT(picture.format() == QImage::Format_RGB32 && (area.isEmpty() || picture.rect().contains(area)));
     const qsizetype rowBytes = qsizetype(area.width()) * 3;
     QByteArray rows(rowBytes * area.height(), Qt::Uninitialized);
     char *target = rows.data();

@@ -70,6 +70,7 @@ void TestBmpEncoder::updateArea_data()
     QTest::newRow("wide, inside") << QRect(2, 1, 7, 3);
     QTest::newRow("left column") << QRect(0, 0, 1, 9);
     QTest::newRow("past the edges") << QRect(-5, -5, 40, 40);
+    QTest::newRow("nothing, as between frames of a batch") << QRect();
 }
 
 void TestBmpEncoder::updateArea()
