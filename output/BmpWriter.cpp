@@ -96,6 +96,16 @@ void BmpWriter::hand(Job &&job)
     m_changed.notify_all();
 }
 
+void BmpWriter::hold(bool held)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = held;
+        m_finishedWhileHeld = false;
+    }
+    m_changed.notify_all();
+}
+
 bool BmpWriter::finish(End end)
 {
     if (end == End::Stopped) {
@@ -125,7 +135,9 @@ void BmpWriter::work()
         Job job;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            m_changed.wait(lock, [this] { return m_quit || m_waiting; });
+            // While held, only a frame given while the thread was idle is begun: after a
+            // frame finished, a stop may be on its way.
+            m_changed.wait(lock, [this] { return m_quit || (m_waiting && !(m_held && m_finishedWhileHeld)); });
             if (!m_waiting)
                 return;
             job = std::move(*m_waiting);
@@ -139,6 +151,7 @@ void BmpWriter::work()
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_busy = false;
+            m_finishedWhileHeld = m_held;
             if (!reason.isEmpty() && m_failure.isEmpty()) {
                 m_failedPath = job.path;
                 m_failure = reason;

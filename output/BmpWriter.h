@@ -34,6 +34,7 @@ public:
     bool write(const QImage &frame, const QRect &changed) override;
     // Room once the thread has taken the frame handed over before.
     bool hasRoom(int waitMs) override;
+    void hold(bool held) override;
     // Stopped: the frame handed over but not taken yet is dropped; the one being
     // written is finished.
     bool finish(End end) override;
@@ -73,6 +74,8 @@ private:
     std::condition_variable m_changed;
     std::optional<Job> m_waiting;
     bool m_busy = false;
+    bool m_held = false;
+    bool m_finishedWhileHeld = false;
     bool m_quit = false;
     qint64 m_filesDone = 0;
     qint64 m_bytesDone = 0;

@@ -27,6 +27,10 @@ public:
         Q_UNUSED(waitMs);
         return true;
     }
+    // While held, a writer begins no further frame once it has finished one: a caller
+    // that looks for a stop holds it meanwhile, so that a stop finds at most the frame
+    // being written begun.
+    virtual void hold(bool held) { Q_UNUSED(held); }
     // Ends the output. Complete: every frame taken gets written. Stopped: frames still
     // being written are dropped, and a video is closed with the frames taken so far.
     // False on a failure, as for write().

@@ -145,11 +145,14 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
         const QRect changed = renderer.render(m_plan->frame(i));
         // Events are seen and the stop asked before the frame is handed over, and again
-        // while the writer has no room for it: a click then ends the run with the frame
-        // being written, whatever the time a frame takes.
+        // while the writer has no room for it, the writer starting no other frame
+        // meanwhile: a click then ends the run with the frame being written, whatever
+        // the time a frame takes.
         do {
+            writer->hold(true);
             m_services.pumpEvents();
             wentThrough = goesOn();
+            writer->hold(false);
         } while (wentThrough && !writer->hasRoom(pumpEveryMs));
         if (!wentThrough)
             break;
