@@ -3,10 +3,15 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QJsonDocument>
+#include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
+
+const QString animationSetting = QStringLiteral("animation");
+const QString settingsOwner = QStringLiteral("Corvelin");
 
 template<typename Choice>
 QComboBox *choices(const QList<QPair<QString, Choice>> &items, Choice current, QWidget *parent)
@@ -115,4 +120,18 @@ void AnimationDialog::choicesChanged()
     const bool smooth = chosen<AnimationOptions::Growth>(m_growth) == AnimationOptions::Growth::Smooth;
     m_pace->setEnabled(smooth);
     m_fps->setEnabled(smooth || Output::isVideo(chosen<Output::Kind>(m_output)));
+}
+
+AnimationOptions AnimationDialog::remembered()
+{
+    const QSettings settings(settingsOwner, settingsOwner);
+    const QByteArray remembered = settings.value(animationSetting).toByteArray();
+    return AnimationOptions::fromJson(QJsonDocument::fromJson(remembered).object(), nullptr)
+            .value_or(AnimationOptions());
+}
+
+void AnimationDialog::remember(const AnimationOptions &options)
+{
+    QSettings settings(settingsOwner, settingsOwner);
+    settings.setValue(animationSetting, QJsonDocument(options.toJson()).toJson(QJsonDocument::Compact));
 }

@@ -17,6 +17,11 @@ public:
 
     AnimationOptions options() const;
 
+    // The options last chosen, which seed the route of the next start; options that no
+    // longer read (a hand-edited settings file) give way to the defaults.
+    static AnimationOptions remembered();
+    static void remember(const AnimationOptions &options);
+
 private:
     void choicesChanged();
 

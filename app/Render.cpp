@@ -1,13 +1,12 @@
 #include "app/Render.h"
 
 #include "app/RenderServices.h"
+#include "app/RouteDocument.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
-#include "platform/ListStore.h"
 #include "resources/BuiltInPictures.h"
 #include "route/PictureLoader.h"
 #include "route/Route.h"
-#include "route/RouteFile.h"
 #include "sequence/FrameName.h"
 #include "sequence/SequenceGenerator.h"
 
@@ -103,41 +102,38 @@ QStringList existingFrames(const QString &folder, const QString &prefix, Output:
 int render(const QString &routePath, const QString &folder, bool overwrite)
 {
     QString problem;
-    const auto file = RouteFile::read(routePath, &problem);
-    if (!file)
-        return failure(problem);
     // The file's own options, never the window's remembered ones.
-    const auto options = AnimationOptions::fromRouteKeys(file->others, &problem);
-    if (!options)
-        return failure(RouteFile::unreadable(routePath, problem));
+    RouteDocument document;
+    if (!document.open(routePath, &problem))
+        return failure(problem);
 
     RenderServices services;
     Canvas canvas(BuiltInPictures::canvas());
-    if (!file->picture.isEmpty() && !PictureLoader(canvas, services).load(file->picture)) {
+    const QString picture = document.picturePath();
+    if (!picture.isEmpty() && !PictureLoader(canvas, services).load(picture)) {
         return failure(QStringLiteral("l'image %1 du trajet %2 est introuvable ou illisible.")
-                               .arg(quoted(file->picture), quoted(routePath)));
+                               .arg(quoted(picture), quoted(routePath)));
     }
-    ListStore points;
-    for (const QString &point : file->points)
-        points.append(point);
-    const QString prefix = file->prefix.trimmed();
+    const RouteDocument::Settings &settings = document.settings();
+    const AnimationOptions &options = document.animation();
+    const QString prefix = settings.prefix.trimmed();
     FileListing listing;
     listing.setFolder(folder);
     listing.setPrefix(prefix);
-    Route route(points, canvas, services);
+    Route route(document.points(), canvas, services);
     SequenceGenerator generator(route, canvas, listing, services);
     // The folder must be there for its lock; one made here goes again when the run
     // cannot take place.
     const bool made = !QFileInfo::exists(folder);
     if (!QDir().mkpath(folder))
         return failure(QStringLiteral("impossible de créer le dossier %1.").arg(quoted(folder)));
-    if (!generator.check(prefix, QString::number(file->start), QString::number(file->frames), *options)) {
+    if (!generator.check(prefix, settings.start, settings.frames, options)) {
         if (made)
             QDir().rmdir(folder);
         return failure(quoted(routePath) + QStringLiteral(" : ") + services.lastMessage);
     }
 
-    const QStringList existing = existingFrames(folder, prefix, options->output, file->start,
+    const QStringList existing = existingFrames(folder, prefix, options.output, document.toRouteFile().start,
                                                 generator.plan().count());
     if (!existing.isEmpty() && !overwrite) {
         const QString names = existing.size() == 1
@@ -152,7 +148,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     // A name with a minus sign among the frames is replaced when its frame is written.
     for (const QString &name : existing) {
         QFile frame(QDir(folder).filePath(name));
-        if (FrameName::isFrame(name, prefix, options->output) && !frame.remove() && frame.exists())
+        if (FrameName::isFrame(name, prefix, options.output) && !frame.remove() && frame.exists())
             return failure(QStringLiteral("impossible de supprimer %1 : %2")
                                    .arg(quoted(frame.fileName()), frame.errorString()));
     }

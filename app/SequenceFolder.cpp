@@ -1,5 +1,8 @@
 #include "app/SequenceFolder.h"
 
+#include "platform/WholeFile.h"
+#include "sequence/FolderLock.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -36,6 +39,14 @@ QString choose(const QString &programFolder)
     if (pictures.isEmpty())
         pictures = QDir::homePath();
     return pictures + QStringLiteral("/Corvelin/sequences");
+}
+
+void prepare(const QString &folder)
+{
+    QDir().mkpath(folder);
+    FolderLock lock(folder);
+    if (lock.take() == FolderLock::Taken)
+        WholeFile::removeLeftovers(folder);
 }
 
 }

@@ -15,4 +15,9 @@ QString installMarker(const QString &programFolder);
 // The sequence folder for a program in programFolder; whoever writes there creates it.
 QString choose(const QString &programFolder);
 
+// At the window's start: makes the folder and sweeps the temporary files of runs
+// killed mid-write, only while no other copy runs there. Never fails: a folder that
+// cannot be made shows up later, when frames are written.
+void prepare(const QString &folder);
+
 }

@@ -1,6 +1,6 @@
 #include "app/Render.h"
 #include "app/SequenceFolder.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "app/VersionRecord.h"
 #include "platform/QtServices.h"
 
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(&qtFrench);
 
     QtServices services;
-    Trajet window(SequenceFolder::choose(QCoreApplication::applicationDirPath()), services);
+    MainWindow window(SequenceFolder::choose(QCoreApplication::applicationDirPath()), services);
     services.setParentWindow(&window);
     window.show();
     window.offerRecovery();

@@ -1,6 +1,6 @@
 #include "WindowDriver.h"
 
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -43,7 +43,7 @@ QString WindowDriver::frame(const QString &name) const
 
 void WindowDriver::create()
 {
-    m_window = std::make_unique<Trajet>(sequences(), services);
+    m_window = std::make_unique<MainWindow>(sequences(), services);
 }
 
 void WindowDriver::open()
@@ -52,7 +52,7 @@ void WindowDriver::open()
     m_window->show();
 }
 
-Trajet &WindowDriver::window() const
+MainWindow &WindowDriver::window() const
 {
     return *m_window;
 }

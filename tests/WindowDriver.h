@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class Trajet;
+class MainWindow;
 class QWidget;
 
 // A main window whose sequence folder is "sequences" in a fresh temporary folder of
@@ -34,7 +34,7 @@ public:
     void create();
     // The same, shown.
     void open();
-    Trajet &window() const;
+    MainWindow &window() const;
     QWidget *control(const char *name) const;
     // A left click on a control, as on a button.
     void click(const char *name);
@@ -68,5 +68,5 @@ public:
 private:
     QTemporaryDir m_root;
     QTemporaryDir m_home;
-    std::unique_ptr<Trajet> m_window;
+    std::unique_ptr<MainWindow> m_window;
 };

@@ -1,7 +1,7 @@
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "app/VersionRecord.h"
-#include "app/aprop.h"
+#include "app/AboutBox.h"
 #include "resources/BuiltInPictures.h"
 
 #include <QLabel>
@@ -61,7 +61,7 @@ void TestAbout::layout()
 {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
-    aprop about;
+    AboutBox about;
     auto *control = about.findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(),
@@ -70,7 +70,7 @@ void TestAbout::layout()
 
 void TestAbout::textsAndLook()
 {
-    aprop about;
+    AboutBox about;
     QCOMPARE(about.windowTitle(), QStringLiteral("A propos de Corvelin"));
     QCOMPARE(about.size(), QSize(229, 228));
     QCOMPARE(about.minimumSize(), about.maximumSize());
@@ -97,7 +97,7 @@ void TestAbout::textsAndLook()
 
 void TestAbout::picturesFillTheirControls()
 {
-    aprop about;
+    AboutBox about;
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     const QImage shown = about.grab().toImage();
@@ -128,7 +128,7 @@ void TestAbout::opensCentredAndModalEnterCloses()
     QFETCH(QPoint, windowAt);
     WindowDriver driver;
     driver.create();
-    Trajet &window = driver.window();
+    MainWindow &window = driver.window();
     window.move(windowAt);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

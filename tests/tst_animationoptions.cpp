@@ -1,6 +1,6 @@
 #include "WindowDriver.h"
 #include "app/AnimationDialog.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "platform/Twips.h"
 #include "sequence/AnimationOptions.h"
 

@@ -1,5 +1,5 @@
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "platform/Panel3D.h"
 
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 // leave behind.
 
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 
 #include <QFile>
 #include <QImage>

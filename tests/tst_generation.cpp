@@ -1,5 +1,5 @@
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "platform/Canvas.h"
 #include "platform/ColorValue.h"
 #include "platform/FileListing.h"

@@ -1,6 +1,6 @@
 #include "HandMadePicture.h"
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 
 #include <QtTest>
 
@@ -126,7 +126,7 @@ void TestHostilePictures::hostileFile()
     driver.services.openAnswers << path;
     driver.click("Command4");
 
-    const Trajet &window = driver.window();
+    const MainWindow &window = driver.window();
     const QImage shown = window.canvas().picture();
     if (!size.isValid()) {
         QCOMPARE(shown, former);

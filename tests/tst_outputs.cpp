@@ -3,7 +3,7 @@
 
 #include "WindowDriver.h"
 #include "app/ResultLine.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "output/PngSequenceWriter.h"
 #include "output/VideoModule.h"
 #include "platform/FileListing.h"

@@ -1,5 +1,5 @@
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "route/PictureLoader.h"
 
 #include <QBuffer>
@@ -211,7 +211,7 @@ void TestPicture::readsUprightAndOpaque()
 
 void TestPicture::largePictureScrolls()
 {
-    Trajet &window = m_driver->window();
+    MainWindow &window = m_driver->window();
     clickImage(fixture(QStringLiteral("grande.png"), encoded(filled(3000, 2000, Qt::white), "PNG")));
     QCOMPARE(window.canvas().size(), QSize(3000, 2000));
     QCoreApplication::processEvents();

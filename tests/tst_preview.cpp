@@ -1,5 +1,5 @@
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "platform/Canvas.h"
 #include "platform/ListStore.h"
 #include "route/Route.h"

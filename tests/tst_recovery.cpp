@@ -1,6 +1,6 @@
 #include "ScriptedServices.h"
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -18,7 +18,7 @@ const QList<QPoint> threePoints = {QPoint(20, 150), QPoint(200, 150), QPoint(300
 int child()
 {
     ScriptedServices services;
-    Trajet window(qEnvironmentVariable("SEQUENCES"), services);
+    MainWindow window(qEnvironmentVariable("SEQUENCES"), services);
     window.show();
     const QString route = qEnvironmentVariable("ROUTE");
     if (!route.isEmpty()) {
@@ -87,7 +87,7 @@ std::unique_ptr<WindowDriver> windowOn(const QString &dataHome)
     return driver;
 }
 
-QStringList points(const Trajet &window)
+QStringList points(const MainWindow &window)
 {
     QStringList records;
     for (int i = 0; i < window.pathList().count(); ++i)

@@ -1,5 +1,5 @@
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/FolderLock.h"
 

@@ -1,6 +1,6 @@
 #include "WindowDriver.h"
 #include "app/ResultLine.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "platform/Canvas.h"
 #include "platform/Services.h"
 #include "sequence/AnimationOptions.h"

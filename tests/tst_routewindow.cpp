@@ -1,5 +1,5 @@
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "platform/Panel3D.h"
 #include "resources/BuiltInPictures.h"
 #include "sequence/AnimationOptions.h"
@@ -18,7 +18,7 @@ QString text(const WindowDriver &driver, const char *name)
     return qobject_cast<QLineEdit *>(driver.control(name))->text();
 }
 
-QStringList points(const Trajet &window)
+QStringList points(const MainWindow &window)
 {
     QStringList records;
     for (int i = 0; i < window.pathList().count(); ++i)

@@ -1,5 +1,5 @@
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "platform/Canvas.h"
 #include "platform/ListStore.h"
 #include "platform/Panel3D.h"
@@ -31,7 +31,7 @@ double thickness(const QImage &drawn, const QImage &background, const QColor &pe
 
 // The window's route replayed on a fresh copy of its canvas, as erasing and
 // generating frames redraw it.
-QImage replayed(const Trajet &window)
+QImage replayed(const MainWindow &window)
 {
     ListStore list = window.pathList();
     Canvas canvas(window.canvas().picture());

@@ -3,7 +3,7 @@
 // in a mount namespace private to this process, so none outlives it, even on a crash.
 
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 

@@ -1,4 +1,4 @@
-#include "app/aprop.h"
+#include "app/AboutBox.h"
 
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
@@ -32,7 +32,7 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text, const QR
 
 }
 
-aprop::aprop(QWidget *parent)
+AboutBox::AboutBox(QWidget *parent)
     // A title bar without close, minimise or maximise buttons: only Ok ends the box.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -51,32 +51,32 @@ aprop::aprop(QWidget *parent)
     centreOnScreen();
 }
 
-void aprop::buildControls()
+void AboutBox::buildControls()
 {
-    Image2 = placed(new QLabel(this), "Image2", QRect(90, 90, 3225, 1785));
-    Image2->setPixmap(BuiltInPictures::about());
-    Image2->setScaledContents(true);
+    roadPicture = placed(new QLabel(this), "Image2", QRect(90, 90, 3225, 1785));
+    roadPicture->setPixmap(BuiltInPictures::about());
+    roadPicture->setScaledContents(true);
 
-    Etiquette1 = caption(this, "Etiquette1", QStringLiteral("Corvelin Version 1.0"),
+    versionLabel = caption(this, "Etiquette1", QStringLiteral("Corvelin Version 1.0"),
                          QRect(90, 1950, 3225, 420), UiFont::make(QStringLiteral("Tahoma"), 12, true));
-    Label1 = caption(this, "Label1", QStringLiteral("Auteur Falquin"), QRect(90, 2430, 3225, 270),
+    authorLabel = caption(this, "Label1", QStringLiteral("Auteur Falquin"), QRect(90, 2430, 3225, 270),
                      UiFont::make(QStringLiteral("Tahoma"), 8.25));
 
-    Image1 = placed(new QLabel(this), "Image1", QRect(500, 2700, 705, 600));
-    Image1->setPixmap(BuiltInPictures::car());
+    carPicture = placed(new QLabel(this), "Image1", QRect(500, 2700, 705, 600));
+    carPicture->setPixmap(BuiltInPictures::car());
 
-    Commande1 = placed(new QPushButton(QStringLiteral("&Ok"), this), "Commande1",
+    okButton = placed(new QPushButton(QStringLiteral("&Ok"), this), "Commande1",
                        QRect(1380, 2820, 1155, 435));
-    QPalette buttonColours = Commande1->palette();
+    QPalette buttonColours = okButton->palette();
     buttonColours.setColor(QPalette::Button, QColor(166, 202, 240));
     buttonColours.setColor(QPalette::ButtonText, Qt::black);
-    Commande1->setPalette(buttonColours);
-    Commande1->setDefault(true);
-    Commande1->setFocus();
-    connect(Commande1, &QPushButton::clicked, this, &QDialog::accept);
+    okButton->setPalette(buttonColours);
+    okButton->setDefault(true);
+    okButton->setFocus();
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void aprop::centreOnScreen()
+void AboutBox::centreOnScreen()
 {
     // The screen the main window is on; without one, the screen this box would open on.
     const QWidget *owner = parentWidget() ? parentWidget() : this;

@@ -1,5 +1,5 @@
 #include "WindowDriver.h"
-#include "app/Trajet.h"
+#include "app/MainWindow.h"
 #include "platform/Button3D.h"
 #include "platform/CanvasView.h"
 #include "platform/Panel3D.h"
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
-class TestTrajet : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 
@@ -26,7 +26,7 @@ private slots:
     void quitCloses();
 };
 
-void TestTrajet::startUpCreatesSequenceFolder()
+void TestMainWindow::startUpCreatesSequenceFolder()
 {
     WindowDriver driver;
     // A first start: no sequence folder yet.
@@ -40,7 +40,7 @@ void TestTrajet::startUpCreatesSequenceFolder()
     QVERIFY(driver.services.messages.isEmpty());
 }
 
-void TestTrajet::secondStartListsOlderFrames()
+void TestMainWindow::secondStartListsOlderFrames()
 {
     WindowDriver driver;
     for (const char *name : {"Seq0002.bmp", "Seq0001.bmp", "Other0001.bmp", "Seq0001.txt", "seq0003.bmp"})
@@ -51,7 +51,7 @@ void TestTrajet::secondStartListsOlderFrames()
     QVERIFY(driver.services.messages.isEmpty());
 }
 
-void TestTrajet::prefixChangeRefiltersListing()
+void TestMainWindow::prefixChangeRefiltersListing()
 {
     WindowDriver driver;
     for (const char *name : {"Seq0001.bmp", "Vol0001.bmp", "Volcan0001.bmp", "Vol[1]*.bmp"})
@@ -65,7 +65,7 @@ void TestTrajet::prefixChangeRefiltersListing()
     QCOMPARE(driver.window().frameListing().count(), 4);
 }
 
-void TestTrajet::layout_data()
+void TestMainWindow::layout_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips");
@@ -85,7 +85,7 @@ void TestTrajet::layout_data()
     QTest::newRow("quit") << "CdeQuit" << QRect(150, 4770, 700, 840);
 }
 
-void TestTrajet::layout()
+void TestMainWindow::layout()
 {
     QFETCH(QString, name);
     QFETCH(QRect, twips);
@@ -103,11 +103,11 @@ void TestTrajet::layout()
                                 .arg(actual.width()).arg(actual.height())));
 }
 
-void TestTrajet::captionsAndSettings()
+void TestMainWindow::captionsAndSettings()
 {
     WindowDriver driver;
     driver.create();
-    const Trajet &window = driver.window();
+    const MainWindow &window = driver.window();
     QCOMPARE(window.windowTitle(), QStringLiteral("Corvelin"));
     QCOMPARE(window.width(), 800);
     QCOMPARE(window.palette().color(QPalette::Window), QColor(166, 202, 240));
@@ -146,7 +146,7 @@ void TestTrajet::captionsAndSettings()
     QCOMPARE(window.canvas().size(), QSize(400, 300));
 }
 
-void TestTrajet::clickStoresRecord()
+void TestMainWindow::clickStoresRecord()
 {
     WindowDriver driver;
     driver.open();
@@ -157,7 +157,7 @@ void TestTrajet::clickStoresRecord()
     QCOMPARE(driver.window().canvas().image(), driver.window().canvas().picture());
 }
 
-void TestTrajet::segmentsUseTheirOwnPoint()
+void TestMainWindow::segmentsUseTheirOwnPoint()
 {
     WindowDriver driver;
     driver.open();
@@ -173,7 +173,7 @@ void TestTrajet::segmentsUseTheirOwnPoint()
     QCOMPARE(image.pixelColor(200, 240), driver.window().canvas().picture().pixelColor(200, 240));
 }
 
-void TestTrajet::anyButtonAddsPoint_data()
+void TestMainWindow::anyButtonAddsPoint_data()
 {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<Qt::KeyboardModifiers>("shift");
@@ -181,7 +181,7 @@ void TestTrajet::anyButtonAddsPoint_data()
     QTest::newRow("middle with ctrl") << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::ControlModifier);
 }
 
-void TestTrajet::anyButtonAddsPoint()
+void TestMainWindow::anyButtonAddsPoint()
 {
     QFETCH(Qt::MouseButton, button);
     QFETCH(Qt::KeyboardModifiers, shift);
@@ -191,7 +191,7 @@ void TestTrajet::anyButtonAddsPoint()
     QCOMPARE(driver.window().pathList().item(0), QStringLiteral("15,30,4,16711680"));
 }
 
-void TestTrajet::quitCloses()
+void TestMainWindow::quitCloses()
 {
     WindowDriver driver;
     driver.open();
@@ -200,5 +200,5 @@ void TestTrajet::quitCloses()
     QVERIFY(!driver.window().isVisible());
 }
 
-QTEST_MAIN(TestTrajet)
-#include "tst_trajet.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

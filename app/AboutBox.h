@@ -7,20 +7,20 @@ class QPushButton;
 
 // The about box: product name, version and author. It opens centred on the screen,
 // whatever the main window's place, and the Ok button (or Enter) closes it.
-class aprop : public QDialog
+class AboutBox : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit aprop(QWidget *parent = nullptr);
+    explicit AboutBox(QWidget *parent = nullptr);
 
 private:
     void buildControls();
     void centreOnScreen();
 
-    QLabel *Image2 = nullptr;
-    QLabel *Etiquette1 = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *Image1 = nullptr;
-    QPushButton *Commande1 = nullptr;
+    QLabel *roadPicture = nullptr;
+    QLabel *versionLabel = nullptr;
+    QLabel *authorLabel = nullptr;
+    QLabel *carPicture = nullptr;
+    QPushButton *okButton = nullptr;
 };

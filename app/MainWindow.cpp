@@ -1,0 +1,414 @@
+#include "app/MainWindow.h"
+
+#include "app/AboutBox.h"
+#include "app/AnimationDialog.h"
+#include "app/LineWidth.h"
+#include "app/ResultLine.h"
+#include "app/SequenceFolder.h"
+
+#include "platform/Button3D.h"
+#include "platform/CanvasView.h"
+#include "platform/ColorValue.h"
+#include "platform/Panel3D.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+#include "resources/BuiltInPictures.h"
+#include "sequence/SequenceGenerator.h"
+#include "sequence/TestPreview.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStandardPaths>
+
+namespace {
+
+const QColor windowColor(166, 202, 240);
+const QColor canvasPenColor(0, 0, 255);
+constexpr int canvasPenWidth = 4;
+// The window's docked parts, in twips.
+constexpr int toolbarHeight = 615;
+constexpr int buttonBarWidth = 1005;
+constexpr int canvasLeft = 1010;
+constexpr int canvasTop = 630;
+constexpr int resultLineHeight = 450;
+
+const QString applicationTitle = QStringLiteral("Corvelin");
+
+int px(int twips)
+{
+    return twips / Twips::perPixel;
+}
+
+QString recoveryFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/recovery");
+}
+
+}
+
+MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_sequenceFolder(sequenceFolder)
+    , m_document(recoveryFolder(), AnimationDialog::remembered())
+    , m_canvas(BuiltInPictures::canvas())
+    , m_route(m_document.points(), m_canvas, services)
+    , m_pictureLoader(m_canvas, services)
+    , m_filing(m_document, services)
+{
+    setObjectName(QStringLiteral("Trajet"));
+    setWindowTitle(applicationTitle);
+    setWindowIcon(BuiltInPictures::truckIcon());
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, windowColor);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    resize(px(11880), px(8205));
+
+    m_canvas.setPenColor(canvasPenColor);
+    m_canvas.setPenWidth(canvasPenWidth);
+    m_controls = WindowControls::build(this);
+    buildCanvas();
+    connectControls();
+    startUp();
+}
+
+void MainWindow::buildCanvas()
+{
+    // Large maps scroll inside the room the window leaves; positions stay the picture's.
+    m_canvasArea = new QScrollArea(this);
+    m_canvasArea->setFrameShape(QFrame::NoFrame);
+    m_canvasArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_canvasArea->viewport()->setAutoFillBackground(false);
+    m_canvasView = new CanvasView(m_canvas, m_canvasArea);
+    m_canvasView->setObjectName(QStringLiteral("Picture1"));
+    m_canvasArea->setWidget(m_canvasView);
+    m_resultLine = new ResultLine(this);
+    m_stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_stopKey->setEnabled(false);
+}
+
+void MainWindow::connectControls()
+{
+    const WindowControls &c = m_controls;
+    connect(m_resultLine, &ResultLine::stopRequested, &m_run, &RunControl::requestStop);
+    connect(m_stopKey, &QShortcut::activated, &m_run, &RunControl::requestStop);
+    connect(&m_run, &RunControl::runningChanged, this, &MainWindow::enableInputs);
+    connect(&m_document, &RouteDocument::replaced, this, &MainWindow::showReplacedRoute);
+    connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);
+
+    connect(m_canvasView, &CanvasView::mouseDown, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPointF &twips) { onCanvasClick(twips); });
+    connect(c.widthField, &QLineEdit::textChanged, this, &MainWindow::onWidthChanged);
+    connect(c.colorSwatch, &Panel3D::clicked, this, &MainWindow::onColor);
+    connect(c.animationButton, &Button3D::clicked, this, &MainWindow::onAnimation);
+    connect(c.aboutButton, &Button3D::clicked, this, &MainWindow::onAbout);
+    connect(c.quitButton, &Button3D::clicked, this, &MainWindow::close);
+    connect(c.goButton, &Button3D::clicked, this, &MainWindow::onGo);
+    connect(c.imageButton, &Button3D::clicked, this, &MainWindow::onImage);
+    connect(c.testButton, &Button3D::clicked, this, &MainWindow::onTest);
+    connect(c.eraseLastButton, &Button3D::clicked, this, &MainWindow::onEraseLast);
+    connect(c.eraseAllButton, &Button3D::clicked, this, &MainWindow::onEraseAll);
+    connect(c.openButton, &Button3D::clicked, this, [this] { m_filing.chooseAndOpen(); });
+    connect(c.saveButton, &Button3D::clicked, this, [this] { m_filing.save(false); });
+
+    const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_filing.chooseAndOpen(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_filing.save(false); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { m_filing.save(true); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { onEraseLast(); }},
+    };
+    for (const auto &[keys, action] : shortcuts) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+        m_shortcuts << shortcut;
+    }
+    // Each field updates its own setting only: while a route is shown, the fields are
+    // set one by one and must never mix the old route's settings with the new one's.
+    using Settings = RouteDocument::Settings;
+    for (const auto &[field, setting] : {std::pair(c.prefixField, &Settings::prefix),
+                                         std::pair(c.widthField, &Settings::width),
+                                         std::pair(c.startField, &Settings::start),
+                                         std::pair(c.framesField, &Settings::frames)}) {
+        connect(field, &QLineEdit::textChanged, this, [this, field = field, setting = setting] {
+            Settings settings = m_document.settings();
+            settings.*setting = field->text();
+            m_document.setSettings(settings);
+        });
+    }
+}
+
+void MainWindow::startUp()
+{
+    resize(px(12000), height());
+    dockPanels();
+    m_controls.colorSwatch->setBackColor(m_canvas.penColor());
+
+    SequenceFolder::prepare(m_sequenceFolder);
+    m_frameListing.setFolder(m_sequenceFolder);
+    m_frameListing.setPrefix(prefix());
+    m_resultLine->showDestination(m_sequenceFolder);
+    connect(m_controls.prefixField, &QLineEdit::textChanged, this, &MainWindow::onPrefixChanged);
+}
+
+void MainWindow::setAnimationOptions(const AnimationOptions &options)
+{
+    m_document.setAnimation(options);
+    AnimationDialog::remember(options);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    dockPanels();
+}
+
+void MainWindow::dockPanels()
+{
+    // The toolbar is docked to the top, the button bar to the left; the canvas takes
+    // the rest.
+    m_controls.toolbar->setGeometry(0, 0, width(), px(toolbarHeight));
+    m_controls.buttonBar->setGeometry(0, px(toolbarHeight), px(buttonBarWidth), height() - px(toolbarHeight));
+    // The result line runs under the canvas column, which gives up its height.
+    const int columnWidth = std::max(0, width() - px(canvasLeft));
+    const int lineHeight = px(resultLineHeight);
+    m_canvasArea->setGeometry(px(canvasLeft), px(canvasTop), columnWidth,
+                              std::max(0, height() - px(canvasTop) - lineHeight));
+    m_resultLine->setGeometry(px(canvasLeft), height() - lineHeight, columnWidth, lineHeight);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_run.isRunning()) {
+        m_run.requestQuit();
+        event->ignore();
+        return;
+    }
+    m_document.close();
+    QWidget::closeEvent(event);
+}
+
+void MainWindow::onCanvasClick(const QPointF &twips)
+{
+    // The record takes the whole width the pen draws with, never the raw text: a
+    // fraction or a decimal comma would not replay as drawn. onWidthChanged keeps a
+    // number in the field.
+    const int width = LineWidth::fromText(m_controls.widthField->text()).value_or(LineWidth::fallback);
+    if (m_run.queueClick({twips, QString::number(width), ColorValue::fromColor(m_controls.colorSwatch->backColor())}))
+        addWaitingClicks();
+}
+
+void MainWindow::addWaitingClicks()
+{
+    const bool added = m_run.addWaitingClicks([this](const RunControl::Click &click) {
+        m_route.addPoint(click.twips, click.width, click.colorValue);
+    });
+    // One recovery write for a burst: each write takes the whole route.
+    if (added)
+        m_document.markChanged();
+}
+
+void MainWindow::onPrefixChanged()
+{
+    m_frameListing.setPrefix(prefix());
+}
+
+void MainWindow::onGo()
+{
+    addWaitingClicks();
+    SequenceGenerator generator(m_route, m_canvas, m_frameListing, m_services);
+    if (!generator.prepare(prefix(), m_controls.startField->text(), m_controls.framesField->text(),
+                           m_document.animation()))
+        return;
+    m_resultLine->startWriting(m_sequenceFolder, generator.plan().count());
+    m_run.begin();
+    setCursor(Qt::WaitCursor);
+    generator.run([this, &generator] {
+        m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
+        return m_run.playGoesOn();
+    });
+    // The last frames were counted once in their files, after the last look.
+    m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
+    unsetCursor();
+    if (!generator.failure().isEmpty())
+        m_resultLine->failWriting(generator.failure());
+    else if (generator.framesWritten() < generator.plan().count())
+        m_resultLine->stopWriting();
+    else
+        m_resultLine->finishWriting();
+    showWholeRouteAfterStop();
+    m_run.end();
+}
+
+void MainWindow::onWidthChanged()
+{
+    QLineEdit *field = m_controls.widthField;
+    const std::optional<int> width = LineWidth::fromText(field->text());
+    if (!width) {
+        // The field never stays without a number: this change runs the handler again.
+        field->setText(QString::number(LineWidth::fallback));
+        return;
+    }
+    m_canvas.setPenWidth(*width);
+}
+
+void MainWindow::onColor()
+{
+    Panel3D *swatch = m_controls.colorSwatch;
+    // A cancelled dialog gives back the colour it opened on.
+    const QColor color = m_services.chooseColor(swatch->backColor(), QStringLiteral("Couleur du trait"));
+    swatch->setBackColor(color);
+    m_canvas.setPenColor(color);
+    RouteDocument::Settings settings = m_document.settings();
+    settings.color = ColorValue::fromColor(color);
+    m_document.setSettings(settings);
+}
+
+void MainWindow::onAnimation()
+{
+    AnimationDialog dialog(m_document.animation(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        setAnimationOptions(dialog.options());
+}
+
+void MainWindow::onAbout()
+{
+    AboutBox about(this);
+    about.exec();
+}
+
+void MainWindow::onImage()
+{
+    const QString picture = m_pictureLoader.chooseAndLoad();
+    if (picture.isEmpty())
+        return;
+    m_document.setPicturePath(picture);
+    // The new picture comes without drawings: the route is drawn over it at once, so
+    // that the next click does not start from a point nobody sees.
+    redraw();
+    m_document.markChanged();
+}
+
+void MainWindow::onTest()
+{
+    addWaitingClicks();
+    TestPreview preview(m_route, m_canvas, m_services);
+    const AnimationOptions &options = m_document.animation();
+    if (!preview.routeReady() || !preview.prepare(m_controls.framesField->text(), options))
+        return;
+    // Batches tick by seconds, too slowly to need a count; frames at a video's rate do.
+    const bool counted = options.growth == AnimationOptions::Growth::Smooth;
+    if (counted)
+        m_resultLine->startPlaying(preview.frameCount());
+    m_run.begin();
+    preview.run([this, &preview, counted] {
+        if (counted)
+            m_resultLine->playing(preview.framesShown());
+        return m_run.playGoesOn();
+    });
+    if (counted)
+        m_resultLine->finishPlaying();
+    showWholeRouteAfterStop();
+    m_run.end();
+}
+
+void MainWindow::onEraseLast()
+{
+    addWaitingClicks();
+    // The redraw pumps events, so it runs like any long command.
+    if (m_route.count() == 0)
+        return;
+    m_run.begin();
+    m_route.eraseLast([this](int) { return m_run.goesOn(); });
+    m_run.end();
+    m_document.markChanged();
+}
+
+void MainWindow::onEraseAll()
+{
+    addWaitingClicks();
+    const bool hadPoints = m_route.count() > 0;
+    m_route.eraseAll();
+    if (hadPoints)
+        m_document.markChanged();
+}
+
+void MainWindow::enableInputs(bool running)
+{
+    const WindowControls &c = m_controls;
+    m_stopKey->setEnabled(running);
+    for (QWidget *input : std::initializer_list<QWidget *>{
+                 c.prefixField, c.widthField, c.startField, c.framesField, c.colorSwatch,
+                 c.eraseAllButton, c.goButton, c.eraseLastButton, c.imageButton, c.openButton,
+                 c.saveButton, c.testButton, c.animationButton, c.aboutButton, m_canvasView})
+        input->setEnabled(!running);
+    for (QShortcut *shortcut : std::as_const(m_shortcuts))
+        shortcut->setEnabled(!running);
+    if (!running && m_run.quitRequested())
+        close();
+}
+
+void MainWindow::showWholeRouteAfterStop()
+{
+    // A stopped run leaves the route half drawn; the next click goes on from its last
+    // point, so the canvas must show all of it. A quit has no use for it.
+    if (!m_run.stopRequested() || m_run.quitRequested())
+        return;
+    m_canvas.clear();
+    m_route.replay();
+}
+
+QString MainWindow::prefix() const
+{
+    return m_controls.prefixField->text().trimmed();
+}
+
+void MainWindow::showReplacedRoute()
+{
+    const QString picture = m_document.picturePath();
+    if (picture.isEmpty()) {
+        m_canvas.setPicture(BuiltInPictures::canvas());
+    } else if (!m_pictureLoader.load(picture)) {
+        // The path stays in the route: a later save writes it unchanged.
+        m_canvas.setPicture(BuiltInPictures::canvas());
+        m_services.messageBox(QStringLiteral("L'image du trajet « %1 » est introuvable ou illisible.\n\n"
+                                             "Le trajet est dessiné sur l'image par défaut.")
+                                      .arg(QDir::toNativeSeparators(picture)),
+                              Services::Exclamation);
+    }
+    // The fields show the route's settings; as they are the route's own, no change.
+    const RouteDocument::Settings &settings = m_document.settings();
+    const WindowControls &c = m_controls;
+    c.prefixField->setText(settings.prefix);
+    c.startField->setText(settings.start);
+    c.framesField->setText(settings.frames);
+    c.widthField->setText(settings.width);
+    c.colorSwatch->setBackColor(ColorValue::toColor(settings.color));
+    m_canvas.setPenColor(c.colorSwatch->backColor());
+    AnimationDialog::remember(m_document.animation());
+    redraw();
+}
+
+void MainWindow::redraw()
+{
+    m_canvas.clear();
+    m_run.begin();
+    m_route.replay([this](int) { return m_run.goesOn(); });
+    m_run.end();
+}
+
+void MainWindow::updateTitle()
+{
+    // The file's name, with an asterisk while it has unsaved changes.
+    const QString file = m_document.fileName();
+    setWindowTitle(file.isEmpty() ? applicationTitle
+                                  : QFileInfo(file).fileName()
+                                          + (m_document.hasUnsavedChanges() ? QStringLiteral("*") : QString())
+                                          + QStringLiteral(" - ") + applicationTitle);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/RouteDocument.h"
+#include "app/RouteFiling.h"
+#include "app/RunControl.h"
+#include "app/WindowControls.h"
+#include "platform/Canvas.h"
+#include "platform/FileListing.h"
+#include "route/PictureLoader.h"
+#include "route/Route.h"
+
+#include <QWidget>
+
+class CanvasView;
+class QScrollArea;
+class QShortcut;
+class ResultLine;
+class Services;
+
+// The main window: the canvas, the toolbar with the settings of a run, the button bar
+// with the commands, and the frame listing of the sequence folder. It wires the
+// controls to the route in hand and to the runs; each command is one handler below.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // sequenceFolder: where frames are written; created at start-up when missing.
+    MainWindow(const QString &sequenceFolder, Services &services, QWidget *parent = nullptr);
+
+    const RouteDocument &document() const { return m_document; }
+    const ListStore &pathList() const { return m_document.points(); }
+    const FileListing &frameListing() const { return m_frameListing; }
+    const Canvas &canvas() const { return m_canvas; }
+    const ResultLine &resultLine() const { return *m_resultLine; }
+
+    const AnimationOptions &animationOptions() const { return m_document.animation(); }
+    // Also remembered, to seed the route of the next start.
+    void setAnimationOptions(const AnimationOptions &options);
+    bool hasUnsavedChanges() const { return m_document.hasUnsavedChanges(); }
+
+    // Opens a route file, replacing the route, the picture and the settings; a file
+    // that is no route is refused with a message and changes nothing.
+    bool openRoute(const QString &path) { return m_filing.open(path); }
+    // At start-up: offers the route a copy of the program that is no longer running
+    // left unsaved.
+    void offerRecovery() { m_filing.offerRecovery(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildCanvas();
+    void connectControls();
+    void startUp();
+    void dockPanels();
+
+    void onCanvasClick(const QPointF &twips);
+    void onPrefixChanged();
+    void onWidthChanged();
+    void onColor();
+    void onImage();
+    void onEraseLast();
+    void onEraseAll();
+    void onTest();
+    void onGo();
+    void onAnimation();
+    void onAbout();
+
+    // Adds the clicks still waiting, in order: every command sees the points clicked
+    // before it.
+    void addWaitingClicks();
+    // The route in hand was replaced: its picture, settings and points are shown.
+    void showReplacedRoute();
+    void updateTitle();
+    void redraw();
+    // While a long command runs, the settings, commands and canvas take no input; only
+    // "Quitter" stays active, and it ends the run after the step in hand.
+    void enableInputs(bool running);
+    void showWholeRouteAfterStop();
+    QString prefix() const;
+
+    Services &m_services;
+    const QString m_sequenceFolder;
+    RouteDocument m_document;
+    RunControl m_run;
+    Canvas m_canvas;
+    FileListing m_frameListing;
+    Route m_route;
+    PictureLoader m_pictureLoader;
+    RouteFiling m_filing;
+
+    WindowControls m_controls;
+    QScrollArea *m_canvasArea = nullptr;
+    CanvasView *m_canvasView = nullptr;
+    ResultLine *m_resultLine = nullptr;
+    QShortcut *m_stopKey = nullptr;
+    QList<QShortcut *> m_shortcuts;
+};

@@ -1,0 +1,127 @@
+#include "app/RouteDocument.h"
+
+#include "app/LineWidth.h"
+#include "platform/NumberText.h"
+
+#include <QFileInfo>
+
+RouteDocument::RouteDocument(const QString &recoveryFolder, const AnimationOptions &animation)
+    : m_animation(animation)
+    , m_recovery(recoveryFolder)
+{
+}
+
+std::optional<int> RouteDocument::number(const QString &text)
+{
+    const auto value = NumberText::toWhole(text, RouteFile::minNumber, RouteFile::maxNumber);
+    return value ? std::optional<int>(int(*value)) : std::nullopt;
+}
+
+bool RouteDocument::Settings::operator==(const Settings &other) const
+{
+    return prefix == other.prefix && start == other.start && frames == other.frames
+            && width == other.width && color == other.color;
+}
+
+void RouteDocument::setSettings(const Settings &settings)
+{
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    markChanged();
+}
+
+void RouteDocument::setAnimation(const AnimationOptions &options)
+{
+    if (options == m_animation)
+        return;
+    m_animation = options;
+    markChanged();
+}
+
+RouteFile RouteDocument::toRouteFile() const
+{
+    RouteFile route;
+    route.picture = m_picturePath;
+    for (int i = 0; i < m_points.count(); ++i)
+        route.points << m_points.item(i);
+    route.prefix = m_settings.prefix;
+    // A field caught without a number (emptied to type another) keeps the value the
+    // program starts with; saving refuses it before it gets here.
+    route.start = number(m_settings.start).value_or(RouteFile::initialStart);
+    route.frames = number(m_settings.frames).value_or(RouteFile::initialFrames);
+    route.width = std::clamp(LineWidth::fromText(m_settings.width).value_or(LineWidth::fallback),
+                             RouteFile::minWidth, RouteFile::maxWidth);
+    route.color = m_settings.color;
+    route.others = m_others;
+    m_animation.storeInRouteKeys(route.others);
+    return route;
+}
+
+bool RouteDocument::open(const QString &path, QString *problem)
+{
+    QString why;
+    const auto route = RouteFile::read(path, &why);
+    if (route && !AnimationOptions::fromRouteKeys(route->others, &why))
+        why = RouteFile::unreadable(path, why);
+    if (!route || !why.isEmpty()) {
+        if (problem)
+            *problem = why;
+        return false;
+    }
+    m_fileName = QFileInfo(path).absoluteFilePath();
+    load(*route);
+    setUnsaved(false);
+    return true;
+}
+
+void RouteDocument::take(const RouteFile &route, const QString &routeFile)
+{
+    m_fileName = routeFile;
+    load(route);
+    markChanged();
+}
+
+QString RouteDocument::saveAs(const QString &path)
+{
+    const QString reason = toRouteFile().write(path);
+    if (!reason.isEmpty())
+        return reason;
+    m_fileName = QFileInfo(path).absoluteFilePath();
+    setUnsaved(false);
+    return QString();
+}
+
+void RouteDocument::markChanged()
+{
+    setUnsaved(true);
+    m_recovery.keep(toRouteFile(), m_fileName);
+}
+
+void RouteDocument::close()
+{
+    if (!m_unsaved)
+        m_recovery.discard();
+}
+
+void RouteDocument::load(const RouteFile &route)
+{
+    m_picturePath = route.picture;
+    m_settings = {route.prefix, QString::number(route.start), QString::number(route.frames),
+                  QString::number(route.width), route.color};
+    m_points.clear();
+    for (const QString &point : route.points)
+        m_points.append(point);
+    m_others = route.others;
+    // Opening refuses a file whose options do not read; a recovery file's always do.
+    m_animation = AnimationOptions::fromRouteKeys(route.others, nullptr).value_or(AnimationOptions());
+    emit replaced();
+}
+
+void RouteDocument::setUnsaved(bool unsaved)
+{
+    m_unsaved = unsaved;
+    if (!unsaved)
+        m_recovery.discard();
+    emit statusChanged();
+}

@@ -1,0 +1,103 @@
+#include "app/RouteFiling.h"
+
+#include "app/RouteDocument.h"
+#include "platform/Services.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString routeFilter = QStringLiteral("Trajet (*.trajet)|*.trajet");
+
+}
+
+RouteFiling::RouteFiling(RouteDocument &document, Services &services)
+    : m_document(document)
+    , m_services(services)
+{
+}
+
+void RouteFiling::chooseAndOpen()
+{
+    if (m_document.hasUnsavedChanges()
+        && m_services.messageBox(QStringLiteral("Le trajet en cours n'est pas enregistré.\n\n"
+                                                "Ouvrir un autre trajet à sa place ?"),
+                                 Services::OkCancel | Services::Exclamation)
+                == Services::Cancel)
+        return;
+    OpenDialogRequest request;
+    request.title = QStringLiteral("Ouvrir un trajet");
+    request.defaultExtension = RouteFile::extension;
+    request.filter = routeFilter;
+    request.initialFolder = folder();
+    const QString path = m_services.openFileName(request);
+    if (!path.isEmpty())
+        open(path);
+}
+
+bool RouteFiling::open(const QString &path)
+{
+    QString problem;
+    if (m_document.open(path, &problem))
+        return true;
+    m_services.messageBox(problem, Services::Exclamation);
+    return false;
+}
+
+void RouteFiling::offerRecovery()
+{
+    for (const Recovery::Orphan &orphan : m_document.orphans()) {
+        const bool taken = m_services.messageBox(QStringLiteral("Reprendre le trajet non enregistré ?"),
+                                                 Services::OkCancel | Services::Question)
+                == Services::Ok;
+        if (taken)
+            m_document.take(orphan.route, orphan.routeFile);
+        Recovery::remove(orphan);
+        // One route at a time: the others wait for the next start.
+        if (taken)
+            return;
+    }
+}
+
+void RouteFiling::save(bool asking)
+{
+    const RouteDocument::Settings &settings = m_document.settings();
+    for (const auto &[text, name] : {std::pair(settings.start, "No départ"), std::pair(settings.frames, "Frames")}) {
+        if (!RouteDocument::number(text)) {
+            m_services.messageBox(QStringLiteral("Le champ « %1 » doit contenir un nombre de %2 à %3 "
+                                                 "pour que le trajet soit enregistré.")
+                                          .arg(QString::fromUtf8(name))
+                                          .arg(RouteFile::minNumber)
+                                          .arg(RouteFile::maxNumber),
+                                  Services::Exclamation);
+            return;
+        }
+    }
+    QString path = m_document.fileName();
+    if (asking || path.isEmpty()) {
+        OpenDialogRequest request;
+        request.save = true;
+        request.title = QStringLiteral("Enregistrer le trajet");
+        request.defaultExtension = RouteFile::extension;
+        request.filter = routeFilter;
+        request.initialFolder = folder();
+        request.fileName = QFileInfo(m_document.fileName()).fileName();
+        path = m_services.openFileName(request);
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + RouteFile::extension;
+    }
+    const QString reason = m_document.saveAs(path);
+    if (!reason.isEmpty())
+        m_services.messageBox(QStringLiteral("Impossible d'enregistrer le trajet « %1 ».\n\n%2")
+                                      .arg(QDir::toNativeSeparators(path), reason),
+                              Services::Critical);
+}
+
+QString RouteFiling::folder() const
+{
+    const QString file = m_document.fileName();
+    return file.isEmpty() ? QDir::currentPath() : QFileInfo(file).absolutePath();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class RouteDocument;
+class Services;
+
+// Route files as the user handles them: "Ouvrir", "Enregistrer" with its dialog, and
+// the question about a route a copy of the program left unsaved.
+class RouteFiling
+{
+public:
+    RouteFiling(RouteDocument &document, Services &services);
+
+    // Asks for a file and opens it; first asks whether to drop unsaved changes.
+    void chooseAndOpen();
+    // A file that is no route is refused with a message and changes nothing.
+    bool open(const QString &path);
+    // asking: the name is asked even when the route has a file already.
+    void save(bool asking);
+    // At start-up: offers one route left unsaved by a copy no longer running.
+    void offerRecovery();
+
+private:
+    QString folder() const;
+
+    RouteDocument &m_document;
+    Services &m_services;
+};

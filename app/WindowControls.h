@@ -1,0 +1,37 @@
+#pragma once
+
+class Button3D;
+class Panel3D;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// The main window's toolbar and button bar with every control on them, placed in
+// twips from one table. Each widget's object name is the one tests and scripts look
+// it up by.
+struct WindowControls
+{
+    Panel3D *toolbar = nullptr;
+    QLabel *carPicture = nullptr;
+    QLineEdit *prefixField = nullptr;
+    QLineEdit *startField = nullptr;
+    QLineEdit *framesField = nullptr;
+    QLineEdit *widthField = nullptr;
+    Panel3D *colorSwatch = nullptr;
+
+    Panel3D *buttonBar = nullptr;
+    Button3D *imageButton = nullptr;
+    QLabel *eraseLabel = nullptr;
+    Button3D *eraseLastButton = nullptr;
+    Button3D *eraseAllButton = nullptr;
+    Button3D *openButton = nullptr;
+    Button3D *saveButton = nullptr;
+    Button3D *testButton = nullptr;
+    Button3D *goButton = nullptr;
+    Button3D *aboutButton = nullptr;
+    Button3D *quitButton = nullptr;
+    Button3D *animationButton = nullptr;
+
+    // Builds them all on window, in the order focus goes through them.
+    static WindowControls build(QWidget *window);
+};

@@ -1,0 +1,125 @@
+#include "app/RouteDocument.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+}
+
+// The route in hand: what counts as a change, what opening and recovering take, and
+// what reaches the route file.
+class TestRouteDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void changesMarkAndKeepRecovery();
+    void openTakesTheFileWhole();
+    void badFileChangesNothing();
+    void fieldWithoutNumberWritesInitialValue();
+};
+
+void TestRouteDocument::changesMarkAndKeepRecovery()
+{
+    QTemporaryDir recovery;
+    RouteDocument document(recovery.path());
+    QSignalSpy status(&document, &RouteDocument::statusChanged);
+
+    // The same settings or options again are no change.
+    document.setSettings(RouteDocument::Settings());
+    document.setAnimation(AnimationOptions());
+    QVERIFY(!document.hasUnsavedChanges());
+    QCOMPARE(status.count(), 0);
+    const QString kept = recovery.filePath(QString::number(QCoreApplication::applicationPid())
+                                           + QStringLiteral(".json"));
+    QVERIFY(!QFile::exists(kept));
+
+    RouteDocument::Settings settings;
+    settings.frames = QStringLiteral("12");
+    document.setSettings(settings);
+    QVERIFY(document.hasUnsavedChanges());
+    QCOMPARE(status.count(), 1);
+    QVERIFY(QFile::exists(kept));
+    // Its own copy's file is no orphan.
+    QCOMPARE(document.orphans().size(), 0);
+
+    // Saving ends the unsaved state and the recovery file with it.
+    QTemporaryDir folder;
+    QCOMPARE(document.saveAs(folder.filePath(QStringLiteral("a.trajet"))), QString());
+    QVERIFY(!document.hasUnsavedChanges());
+    QCOMPARE(document.fileName(), folder.filePath(QStringLiteral("a.trajet")));
+    QVERIFY(!QFile::exists(kept));
+}
+
+void TestRouteDocument::openTakesTheFileWhole()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("r.trajet"),
+                                   R"({"format": "corvelin-trajet", "version": 1,
+                                       "points": ["1500,2250,4,16711680", "3000,2250,7,255"],
+                                       "prefix": "Vol", "start": -3, "frames": 12, "width": 7,
+                                       "color": 255, "animation": {"fps": 50}, "note": "à garder"})");
+    RouteDocument document;
+    document.points().append(QStringLiteral("15,15,4,0"));
+    QSignalSpy replaced(&document, &RouteDocument::replaced);
+    QString problem;
+    QVERIFY2(document.open(path, &problem), qPrintable(problem));
+    QCOMPARE(replaced.count(), 1);
+    QVERIFY(!document.hasUnsavedChanges());
+    QCOMPARE(document.points().count(), 2);
+    QCOMPARE(document.settings().prefix, QStringLiteral("Vol"));
+    QCOMPARE(document.settings().start, QStringLiteral("-3"));
+    QCOMPARE(document.settings().width, QStringLiteral("7"));
+    QCOMPARE(document.settings().color, 255);
+    QCOMPARE(document.animation().fps, 50);
+    const RouteFile back = document.toRouteFile();
+    QCOMPARE(back.frames, 12);
+    QCOMPARE(back.others.value(QStringLiteral("note")).toString(), QStringLiteral("à garder"));
+}
+
+void TestRouteDocument::badFileChangesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("bad.trajet"),
+                                   R"({"format": "corvelin-trajet", "version": 1, "points": [],
+                                       "animation": {"fps": 0}})");
+    RouteDocument document;
+    document.points().append(QStringLiteral("15,15,4,0"));
+    QSignalSpy replaced(&document, &RouteDocument::replaced);
+    QString problem;
+    QVERIFY(!document.open(path, &problem));
+    QVERIFY2(problem.contains(QStringLiteral("animation.fps")) && problem.contains(QStringLiteral("bad.trajet")),
+             qPrintable(problem));
+    QCOMPARE(replaced.count(), 0);
+    QCOMPARE(document.points().count(), 1);
+    QCOMPARE(document.fileName(), QString());
+}
+
+void TestRouteDocument::fieldWithoutNumberWritesInitialValue()
+{
+    RouteDocument document;
+    RouteDocument::Settings settings;
+    settings.start = QString();
+    settings.frames = QStringLiteral("-");
+    settings.width = QStringLiteral("x");
+    document.setSettings(settings);
+    const RouteFile route = document.toRouteFile();
+    QCOMPARE(route.start, RouteFile::initialStart);
+    QCOMPARE(route.frames, RouteFile::initialFrames);
+    QCOMPARE(route.width, RouteFile::initialWidth);
+}
+
+QTEST_MAIN(TestRouteDocument)
+#include "tst_routedocument.moc"
