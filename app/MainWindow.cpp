@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "resources/BuiltInPictures.h"
+#include "route/RouteEdit.h"
 #include "sequence/SequenceGenerator.h"
 #include "sequence/TestPreview.h"
 
@@ -102,6 +103,7 @@ void MainWindow::connectControls()
     connect(&m_run, &RunControl::runningChanged, this, &MainWindow::enableInputs);
     connect(&m_document, &RouteDocument::replaced, this, &MainWindow::showReplacedRoute);
     connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);
+    connect(&m_document, &RouteDocument::pointsReplaced, this, &MainWindow::redraw);
 
     connect(m_canvasView, &CanvasView::mouseDown, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPointF &twips) { onCanvasClick(twips); });
@@ -122,7 +124,9 @@ void MainWindow::connectControls()
         {QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_filing.chooseAndOpen(); }},
         {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_filing.save(false); }},
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { m_filing.save(true); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { onEraseLast(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { onUndo(false); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { onUndo(true); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { onUndo(true); }},
     };
     for (const auto &[keys, action] : shortcuts) {
         auto *shortcut = new QShortcut(keys, this);
@@ -208,10 +212,11 @@ void MainWindow::addWaitingClicks()
 {
     const bool added = m_run.addWaitingClicks([this](const RunControl::Click &click) {
         m_route.addPoint(click.twips, click.width, click.colorValue);
+        m_document.record(RouteEdit::added(m_document.points()));
     });
     // One recovery write for a burst: each write takes the whole route.
     if (added)
-        m_document.markChanged();
+        m_document.keepEdits();
 }
 
 void MainWindow::onPrefixChanged()
@@ -324,19 +329,38 @@ void MainWindow::onEraseLast()
     // The redraw pumps events, so it runs like any long command.
     if (m_route.count() == 0)
         return;
+    ListStore &points = m_document.points();
+    const QString last = points.item(points.count() - 1);
     m_run.begin();
     m_route.eraseLast([this](int) { return m_run.goesOn(); });
     m_run.end();
-    m_document.markChanged();
+    m_document.record(RouteEdit::takenLast(points, last));
+    m_document.keepEdits();
 }
 
 void MainWindow::onEraseAll()
 {
     addWaitingClicks();
-    const bool hadPoints = m_route.count() > 0;
+    ListStore &points = m_document.points();
+    QStringList all;
+    for (int i = 0; i < points.count(); ++i)
+        all << points.item(i);
+    // The canvas is cleared even without a point: it may show a stopped run's frame.
     m_route.eraseAll();
-    if (hadPoints)
-        m_document.markChanged();
+    if (all.isEmpty())
+        return;
+    m_document.record(RouteEdit::cleared(points, all));
+    m_document.keepEdits();
+}
+
+void MainWindow::onUndo(bool redo)
+{
+    addWaitingClicks();
+    QUndoStack &history = m_document.history();
+    if (redo)
+        history.redo();
+    else
+        history.undo();
 }
 
 void MainWindow::enableInputs(bool running)

@@ -63,6 +63,8 @@ private:
     void onImage();
     void onEraseLast();
     void onEraseAll();
+    // Undoes the last edit of the points, or redoes the last undone.
+    void onUndo(bool redo);
     void onTest();
     void onGo();
     void onAnimation();

@@ -1,6 +1,7 @@
 #include "app/RouteDocument.h"
 
 #include "app/LineWidth.h"
+#include "route/RouteEdit.h"
 #include "platform/NumberText.h"
 
 #include <QFileInfo>
@@ -9,6 +10,13 @@ RouteDocument::RouteDocument(const QString &recoveryFolder, const AnimationOptio
     : m_animation(animation)
     , m_recovery(recoveryFolder)
 {
+    connect(&m_history, &QUndoStack::indexChanged, this, &RouteDocument::onHistoryMoved);
+}
+
+RouteDocument::~RouteDocument()
+{
+    // The history empties itself as it goes, after this document's other parts.
+    m_history.disconnect(this);
 }
 
 std::optional<int> RouteDocument::number(const QString &text)
@@ -71,7 +79,8 @@ bool RouteDocument::open(const QString &path, QString *problem)
     }
     m_fileName = QFileInfo(path).absoluteFilePath();
     load(*route);
-    setUnsaved(false);
+    m_otherChanges = false;
+    updateStatus();
     return true;
 }
 
@@ -88,19 +97,35 @@ QString RouteDocument::saveAs(const QString &path)
     if (!reason.isEmpty())
         return reason;
     m_fileName = QFileInfo(path).absoluteFilePath();
-    setUnsaved(false);
+    m_otherChanges = false;
+    m_history.setClean();
+    updateStatus();
     return QString();
 }
 
 void RouteDocument::markChanged()
 {
-    setUnsaved(true);
-    m_recovery.keep(toRouteFile(), m_fileName);
+    m_otherChanges = true;
+    keepEdits();
+}
+
+void RouteDocument::record(RouteEdit *edit)
+{
+    m_recording = true;
+    m_history.push(edit);
+    m_recording = false;
+}
+
+void RouteDocument::keepEdits()
+{
+    updateStatus();
+    if (hasUnsavedChanges())
+        m_recovery.keep(toRouteFile(), m_fileName);
 }
 
 void RouteDocument::close()
 {
-    if (!m_unsaved)
+    if (!hasUnsavedChanges())
         m_recovery.discard();
 }
 
@@ -115,13 +140,28 @@ void RouteDocument::load(const RouteFile &route)
     m_others = route.others;
     // Opening refuses a file whose options do not read; a recovery file's always do.
     m_animation = AnimationOptions::fromRouteKeys(route.others, nullptr).value_or(AnimationOptions());
+    restartHistory();
     emit replaced();
 }
 
-void RouteDocument::setUnsaved(bool unsaved)
+void RouteDocument::restartHistory()
 {
-    m_unsaved = unsaved;
-    if (!unsaved)
+    m_recording = true;
+    m_history.clear();
+    m_recording = false;
+}
+
+void RouteDocument::updateStatus()
+{
+    if (!hasUnsavedChanges())
         m_recovery.discard();
     emit statusChanged();
+}
+
+void RouteDocument::onHistoryMoved()
+{
+    if (m_recording)
+        return;
+    emit pointsReplaced();
+    keepEdits();
 }

@@ -7,6 +7,9 @@
 
 #include <QJsonObject>
 #include <QObject>
+#include <QUndoStack>
+
+class RouteEdit;
 
 // The route in hand: its point records, its picture, the toolbar's settings, its
 // animation, the route file it was opened from or saved to, and whether it changed
@@ -35,6 +38,7 @@ public:
     // animation: the options a new route starts with.
     explicit RouteDocument(const QString &recoveryFolder = QString(),
                            const AnimationOptions &animation = AnimationOptions());
+    ~RouteDocument() override;
 
     // "X,Y,Width,Color" in click order.
     ListStore &points() { return m_points; }
@@ -68,9 +72,19 @@ public:
 
     // The route file opened or saved last; empty text when there is none.
     QString fileName() const { return m_fileName; }
-    bool hasUnsavedChanges() const { return m_unsaved; }
-    // After every change of the route, its picture or its settings.
+    // A change of the points since the file was saved, undone back to it, counts as
+    // none; any other change (picture, settings) counts until the next save.
+    bool hasUnsavedChanges() const { return m_otherChanges || !m_history.isClean(); }
+    // After a change of the route that is no edit of its points: its picture or settings.
     void markChanged();
+
+    // Every edit of the points, for undo and redo; opening a file or taking a recovered
+    // route starts a new one.
+    QUndoStack &history() { return m_history; }
+    // Puts an edit already made on the points into the history. Edits of a burst of
+    // clicks are kept in the recovery file once, by keepEdits().
+    void record(RouteEdit *edit);
+    void keepEdits();
 
     // Routes left unsaved by copies of the program no longer running.
     QList<Recovery::Orphan> orphans() const { return m_recovery.orphans(); }
@@ -82,10 +96,15 @@ signals:
     void replaced();
     // The file's name or the unsaved flag changed.
     void statusChanged();
+    // Undo or redo changed the points: the route is shown anew.
+    void pointsReplaced();
 
 private:
     void load(const RouteFile &route);
-    void setUnsaved(bool unsaved);
+    // The history starts again from the points in hand.
+    void restartHistory();
+    void updateStatus();
+    void onHistoryMoved();
 
     ListStore m_points;
     QString m_picturePath;
@@ -94,6 +113,10 @@ private:
     // What the route file holds that this program does not use, written back on save.
     QJsonObject m_others;
     QString m_fileName;
-    bool m_unsaved = false;
+    bool m_otherChanges = false;
     Recovery m_recovery;
+    QUndoStack m_history;
+    // Set while the history moves for a reason of ours (an edit recorded, a new start),
+    // not for undo or redo.
+    bool m_recording = false;
 };

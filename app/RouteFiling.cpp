@@ -3,6 +3,7 @@
 #include "app/RouteDocument.h"
 #include "platform/Services.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -48,7 +49,7 @@ bool RouteFiling::open(const QString &path)
 void RouteFiling::offerRecovery()
 {
     for (const Recovery::Orphan &orphan : m_document.orphans()) {
-        const bool taken = m_services.messageBox(QStringLiteral("Reprendre le trajet non enregistré ?"),
+        const bool taken = m_services.messageBox(recoveryQuestion(orphan, QDate::currentDate()),
                                                  Services::OkCancel | Services::Question)
                 == Services::Ok;
         if (taken)
@@ -58,6 +59,21 @@ void RouteFiling::offerRecovery()
         if (taken)
             return;
     }
+}
+
+QString RouteFiling::recoveryQuestion(const Recovery::Orphan &orphan, const QDate &today)
+{
+    const QString name = orphan.routeFile.isEmpty() ? QStringLiteral("sans nom")
+                                                    : QFileInfo(orphan.routeFile).fileName();
+    const qsizetype count = orphan.route.points.size();
+    const QString points = QStringLiteral("%1 point%2").arg(count).arg(count > 1 ? QStringLiteral("s") : QString());
+    const QString picture = orphan.route.picture.isEmpty() ? QStringLiteral("l'image intégrée")
+                                                           : QFileInfo(orphan.route.picture).fileName();
+    const QDateTime kept = QFileInfo(orphan.path).lastModified();
+    const QString day = kept.date().toString(kept.date().year() == today.year() ? QStringLiteral("dd/MM")
+                                                                               : QStringLiteral("dd/MM/yyyy"));
+    return QStringLiteral("Reprendre le trajet non enregistré «\u00a0%1\u00a0» (%2 sur %3, modifié le %4 à %5) ?")
+            .arg(name, points, picture, day, kept.time().toString(QStringLiteral("HH:mm")));
 }
 
 void RouteFiling::save(bool asking)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "route/Recovery.h"
+
 #include <QString>
 
+class QDate;
 class RouteDocument;
 class Services;
 
@@ -20,6 +23,8 @@ public:
     void save(bool asking);
     // At start-up: offers one route left unsaved by a copy no longer running.
     void offerRecovery();
+    // The question that offers orphan, saying what it holds and when it was last kept.
+    static QString recoveryQuestion(const Recovery::Orphan &orphan, const QDate &today);
 
 private:
     QString folder() const;

@@ -1,8 +1,15 @@
 #include "platform/ListStore.h"
 
+#include <algorithm>
+
 void ListStore::append(const QString &item)
 {
     m_items.append(item);
+}
+
+void ListStore::insert(int index, const QString &item)
+{
+    m_items.insert(std::clamp(index, 0, int(m_items.size())), item);
 }
 
 void ListStore::removeAt(int index)

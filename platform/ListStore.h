@@ -8,6 +8,8 @@ class ListStore
 {
 public:
     void append(const QString &item);
+    // Before index; at the end when index is past it.
+    void insert(int index, const QString &item);
     void removeAt(int index);
     void clear();
     int count() const;

@@ -1,6 +1,7 @@
 #include "ScriptedServices.h"
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
+#include "app/RouteFiling.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -106,6 +107,8 @@ private slots:
     void declinedRouteIsDeleted();
     void twoCopiesKeepTwoFiles();
     void quitKeepsOnlyUnsavedRoutes();
+    void questionNamesTheRoute_data();
+    void questionNamesTheRoute();
 };
 
 void TestRecovery::killedCopyIsOffered()
@@ -118,11 +121,17 @@ void TestRecovery::killedCopyIsOffered()
     QCOMPARE(recoveryFiles(data).size(), 1);
     copy.kill();
 
+    // The question names the route and says when it was last kept.
+    const QDateTime kept = QFileInfo(data + QStringLiteral("/tst_recovery/recovery/")
+                                     + recoveryFiles(data).constFirst()).lastModified();
     auto driver = windowOn(data);
     driver->services.answers << Services::Ok;
     driver->window().offerRecovery();
     QCOMPARE(driver->services.messages.size(), 1);
-    QCOMPARE(driver->services.messages[0].text, QStringLiteral("Reprendre le trajet non enregistré ?"));
+    QCOMPARE(driver->services.messages[0].text,
+             QStringLiteral("Reprendre le trajet non enregistré «\u00a0bretagne.trajet\u00a0» (3 points sur "
+                            "l'image intégrée, modifié le %1 à %2) ?")
+                     .arg(kept.toString(QStringLiteral("dd/MM")), kept.toString(QStringLiteral("HH:mm"))));
     QCOMPARE(driver->services.messages[0].code, Services::OkCancel | Services::Question);
     QCOMPARE(driver->window().pathList().count(), 3);
     QCOMPARE(driver->window().canvas().image(), copy.canvas().convertToFormat(QImage::Format_RGB32));
@@ -196,6 +205,47 @@ void TestRecovery::quitKeepsOnlyUnsavedRoutes()
     driver.reset();
     QVERIFY(recoveryFiles(data).isEmpty());
     QVERIFY(QDir(data + QStringLiteral("/tst_recovery/recovery")).entryList(QDir::Files).isEmpty());
+}
+
+void TestRecovery::questionNamesTheRoute_data()
+{
+    QTest::addColumn<QString>("routeFile");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QDateTime>("kept");
+    QTest::addColumn<QString>("question");
+    const QString start = QStringLiteral("Reprendre le trajet non enregistré «\u00a0");
+    QTest::newRow("no file, one point, this year")
+            << QString() << 1 << QString() << QDateTime(QDate(2026, 12, 14), QTime(10, 32))
+            << start + QStringLiteral("sans nom\u00a0» (1 point sur l'image intégrée, modifié le 14/12 à 10:32) ?");
+    QTest::newRow("a file and a map, another year")
+            << QStringLiteral("/cartes/tour.trajet") << 42 << QStringLiteral("/cartes/bretagne.jpg")
+            << QDateTime(QDate(2025, 3, 5), QTime(9, 7))
+            << start + QStringLiteral("tour.trajet\u00a0» (42 points sur bretagne.jpg, modifié le 05/03/2025 à 09:07) ?");
+    QTest::newRow("no point")
+            << QString() << 0 << QString() << QDateTime(QDate(2026, 1, 2), QTime(23, 59))
+            << start + QStringLiteral("sans nom\u00a0» (0 point sur l'image intégrée, modifié le 02/01 à 23:59) ?");
+}
+
+void TestRecovery::questionNamesTheRoute()
+{
+    QFETCH(QString, routeFile);
+    QFETCH(int, points);
+    QFETCH(QString, picture);
+    QFETCH(QDateTime, kept);
+    QFETCH(QString, question);
+    QTemporaryDir dir;
+    Recovery::Orphan orphan;
+    orphan.path = dir.filePath(QStringLiteral("1.json"));
+    WindowDriver::writeFile(orphan.path);
+    QFile file(orphan.path);
+    QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(kept, QFileDevice::FileModificationTime));
+    file.close();
+    orphan.routeFile = routeFile;
+    orphan.route.picture = picture;
+    for (int i = 0; i < points; ++i)
+        orphan.route.points << QStringLiteral("15,15,4,0");
+    QCOMPARE(RouteFiling::recoveryQuestion(orphan, QDate(2026, 12, 14)), question);
 }
 
 int main(int argc, char *argv[])

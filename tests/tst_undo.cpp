@@ -1,0 +1,142 @@
+#include "ScriptedServices.h"
+#include "WindowDriver.h"
+#include "app/MainWindow.h"
+#include "platform/Canvas.h"
+#include "route/Route.h"
+
+#include <QtTest>
+
+namespace {
+
+const QList<QPoint> fourPoints = {QPoint(20, 150), QPoint(200, 150), QPoint(300, 40), QPoint(380, 280)};
+
+QStringList points(const MainWindow &window)
+{
+    QStringList records;
+    for (int i = 0; i < window.pathList().count(); ++i)
+        records << window.pathList().item(i);
+    return records;
+}
+
+// The window's route replayed whole on a fresh copy of its picture.
+QImage replayed(const MainWindow &window)
+{
+    ListStore list = window.pathList();
+    Canvas canvas(window.canvas().picture());
+    ScriptedServices services;
+    Route(list, canvas, services).replay();
+    return canvas.image();
+}
+
+// What the user does, one letter a step: c a click at the next point, d "dernier",
+// t "tout", u undo (Ctrl+Z), r redo (Ctrl+Shift+Z), y redo (Ctrl+Y).
+void play(WindowDriver &driver, const QString &steps, int *clicks)
+{
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'c':
+            driver.draw({fourPoints.at((*clicks)++ % fourPoints.size())});
+            break;
+        case 'd':
+            driver.click("Command3");
+            break;
+        case 't':
+            driver.click("Command1");
+            break;
+        case 'u':
+            QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+            break;
+        case 'r':
+            QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            break;
+        case 'y':
+            QTest::keyClick(&driver.window(), Qt::Key_Y, Qt::ControlModifier);
+            break;
+        }
+    }
+}
+
+}
+
+// Every change of the route is undone and redone whole: the records of the state it
+// returns to, and the canvas showing that route replayed.
+class TestUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void undoRedo_data();
+    void undoRedo();
+    void asteriskFollowsHistory();
+};
+
+void TestUndo::undoRedo_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("steps");
+    // The state the steps must return to: the points clicked, by their number.
+    QTest::addColumn<QString>("same");
+    QTest::newRow("a click") << "cccc" << "u" << "012";
+    QTest::newRow("two clicks, then one again") << "cccc" << "uur" << "012";
+    QTest::newRow("dernier") << "cccc" << "du" << "0123";
+    QTest::newRow("dernier below 3 points") << "ccc" << "du" << "012";
+    QTest::newRow("tout") << "cccc" << "tu" << "0123";
+    QTest::newRow("tout, undone and redone") << "cccc" << "tuy" << "";
+    QTest::newRow("redo past the end does nothing") << "cc" << "urr" << "01";
+    QTest::newRow("a new edit ends the redos") << "ccc" << "uucr" << "03";
+}
+
+void TestUndo::undoRedo()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, steps);
+    QFETCH(QString, same);
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    int clicks = 0;
+    play(driver, before, &clicks);
+    play(driver, steps, &clicks);
+
+    WindowDriver reference;
+    reference.create();
+    for (const QChar point : same)
+        reference.draw({fourPoints.at(point.digitValue())});
+    QCOMPARE(points(driver.window()), points(reference.window()));
+    QCOMPARE(driver.window().canvas().image(), replayed(driver.window()));
+}
+
+void TestUndo::asteriskFollowsHistory()
+{
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    int clicks = 0;
+    play(driver, QStringLiteral("ccc"), &clicks);
+    driver.saveAs(driver.root() + QStringLiteral("/a.trajet"));
+    QCOMPARE(driver.window().windowTitle(), QStringLiteral("a.trajet - Corvelin"));
+
+    play(driver, QStringLiteral("c"), &clicks);
+    QCOMPARE(driver.window().windowTitle(), QStringLiteral("a.trajet* - Corvelin"));
+    // Back to the state saved: nothing unsaved, and no recovery file left to offer.
+    play(driver, QStringLiteral("u"), &clicks);
+    QCOMPARE(driver.window().windowTitle(), QStringLiteral("a.trajet - Corvelin"));
+    QVERIFY(QDir(driver.dataHome()).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty());
+    play(driver, QStringLiteral("r"), &clicks);
+    QCOMPARE(driver.window().windowTitle(), QStringLiteral("a.trajet* - Corvelin"));
+    play(driver, QStringLiteral("u"), &clicks);
+
+    // A setting changed since the save stays unsaved whatever the history does.
+    driver.setText("Text4", QStringLiteral("5"));
+    play(driver, QStringLiteral("cu"), &clicks);
+    QCOMPARE(driver.window().windowTitle(), QStringLiteral("a.trajet* - Corvelin"));
+
+    // Opening a file starts a new history: nothing to undo.
+    driver.openRoute(driver.root() + QStringLiteral("/a.trajet"));
+    play(driver, QStringLiteral("u"), &clicks);
+    QCOMPARE(driver.window().pathList().count(), 3);
+    QCOMPARE(driver.window().windowTitle(), QStringLiteral("a.trajet - Corvelin"));
+}
+
+QTEST_MAIN(TestUndo)
+#include "tst_undo.moc"
