@@ -116,6 +116,30 @@ void Canvas::takeBackLastLine()
     removeOverlay();
     const QRect area = m_lines.back().area;
     m_lines.pop_back();
+    redrawIn(area);
+}
+
+void Canvas::replaceLines(size_t first, const std::vector<Line> &lines)
+{
+    if (first + lines.size() > m_lines.size())
+        return;
+    removeOverlay();
+    QRect area;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Line &line = m_lines[first + i];
+        area |= line.area;
+        line = lines[i];
+        line.area = LineStroke::area(LineStroke::snap(line.from, line.width),
+                                     LineStroke::snap(line.to, line.width), line.width)
+                & m_image.rect();
+        area |= line.area;
+    }
+    m_drawn += area;
+    redrawIn(area);
+}
+
+void Canvas::redrawIn(const QRect &area)
+{
     restore(area);
     // Anti-aliased coverage does not depend on the clip, and a line whose area misses
     // this one leaves its pixels alone: drawing again, in order and clipped, the lines

@@ -54,6 +54,10 @@ public:
     // line's area rather than of drawing all the others again: a long route on a big
     // map takes a long time to draw. Any overlay comes off first.
     void takeBackLastLine();
+    // Gives the lines from first on new ends (their areas are worked out here), with
+    // the pixels of drawing every line again, at the cost of the areas of the lines
+    // replaced, old and new. Any overlay comes off first.
+    void replaceLines(size_t first, const std::vector<Line> &lines);
 
     // Background plus drawings, and the overlay while one is on, at the canvas's size.
     const QImage &image() const;
@@ -73,6 +77,8 @@ signals:
 private:
     // Puts the background back in area, in the image's own memory.
     void restore(const QRect &area);
+    // Puts the background back in area and draws there again the lines reaching into it.
+    void redrawIn(const QRect &area);
 
     QImage m_picture;
     QImage m_image;

@@ -84,6 +84,33 @@ void Route::eraseLast(const PassHook &hook)
     replay(hook);
 }
 
+void Route::setRecord(int index, const QString &record)
+{
+    if (index < 0 || index >= m_list.count())
+        return;
+    const QList<RouteSegment> before = segments();
+    m_list.removeAt(index);
+    m_list.insert(index, record);
+    const QList<RouteSegment> after = segments();
+    const auto allDrawable = [](const QList<RouteSegment> &list) {
+        return std::all_of(list.begin(), list.end(), [](const RouteSegment &s) { return s.drawable; });
+    };
+    if (!allDrawable(before) || !allDrawable(after) || !canvasHolds(before)) {
+        m_canvas.clear();
+        replay();
+        return;
+    }
+    // Segment i ends at point i and is the canvas's line i - 1.
+    const int first = std::max(1, index);
+    const int last = std::min(index + 1, int(after.size()));
+    std::vector<Canvas::Line> lines;
+    for (int i = first; i <= last; ++i) {
+        const RouteSegment &segment = after.at(i - 1);
+        lines.push_back({segment.from, segment.to, segment.width, segment.color, QRect()});
+    }
+    m_canvas.replaceLines(size_t(first - 1), lines);
+}
+
 bool Route::canvasHolds(const QList<RouteSegment> &segments) const
 {
     const std::vector<Canvas::Line> &lines = m_canvas.lines();

@@ -47,6 +47,11 @@ public:
     // Clears the drawings, then the path list.
     void eraseAll();
 
+    // Gives the point at index a new record. When the canvas holds just the route's
+    // segments, only the two segments that touch the point are drawn again, with the
+    // pixels of a whole replay; otherwise the canvas is cleared and the route replayed.
+    void setRecord(int index, const QString &record);
+
 private:
     // Whether the canvas's lines are the drawable segments, in order.
     bool canvasHolds(const QList<RouteSegment> &segments) const;

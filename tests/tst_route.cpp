@@ -1,6 +1,7 @@
 #include "ScriptedServices.h"
 #include "platform/Canvas.h"
 #include "platform/ListStore.h"
+#include "route/PointRecord.h"
 #include "route/Route.h"
 
 #include <QtTest>
@@ -28,6 +29,7 @@ private slots:
     void replayKeepsEachSegmentsWidth();
     void replayHookSeesEveryPassAndCanStop();
     void recordThatDoesNotConvertIsSkipped();
+    void movedPointHasThePixelsOfAWholeReplay();
 
 private:
     ListStore m_list;
@@ -100,6 +102,43 @@ void TestRoute::recordThatDoesNotConvertIsSkipped()
     const QImage &image = m_canvas->image();
     QCOMPARE(image.pixelColor(50, 10), QColor(5, 0, 0));     // drawn, in the shifted colour
     QCOMPARE(image.pixelColor(150, 10), QColor(Qt::red));
+}
+
+void TestRoute::movedPointHasThePixelsOfAWholeReplay()
+{
+    // Routes of random widths and colours on a gradient; any point, the ends included,
+    // moved anywhere (off the picture too), once or several times: the canvas redrawn
+    // around the point is byte for byte the route replayed whole.
+    QRandomGenerator random(7);
+    QImage gradient(120, 90, QImage::Format_RGB32);
+    for (int y = 0; y < gradient.height(); ++y) {
+        for (int x = 0; x < gradient.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x * 2, y * 2, 90));
+    }
+    const auto record = [&random](int width, qint64 color) {
+        return PointRecord::format(QPointF(15 * (random.bounded(160) - 20), 15 * (random.bounded(130) - 20)),
+                                   QString::number(width), color);
+    };
+    for (int round = 0; round < 150; ++round) {
+        ListStore list;
+        Canvas canvas(gradient);
+        Route route(list, canvas, m_services);
+        const int count = 2 + random.bounded(6);
+        for (int i = 0; i < count; ++i)
+            list.append(record(1 + random.bounded(9), random.bounded(0x1000000)));
+        route.replay();
+        for (int moves = 1 + random.bounded(3); moves > 0; --moves) {
+            const int index = random.bounded(count);
+            const auto kept = PointRecord::read(list.item(index));
+            route.setRecord(index, record(kept->width, kept->color.blue() << 16 | kept->color.green() << 8
+                                                                  | kept->color.red()));
+        }
+        Canvas fresh(gradient);
+        ListStore same = list;
+        Route(same, fresh, m_services).replay();
+        QVERIFY2(canvas.image() == fresh.image(), qPrintable(QStringLiteral("round %1").arg(round)));
+        QCOMPARE(canvas.lines().size(), size_t(count - 1));
+    }
 }
 
 QTEST_MAIN(TestRoute)
