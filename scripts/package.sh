@@ -4,15 +4,17 @@
 # any error fails it. Prints the package's path on its last line.
 #   bash scripts/package.sh            # in a build folder of its own, build-package
 #   bash scripts/package.sh build      # from build/, as scripts/setup.sh configures it
-# Needs what scripts/setup.sh installs.
+# Installs what is missing first, as run.sh and test.sh do.
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 build=${1:-$root/build-package}
 case $build in /*) ;; *) build=$PWD/$build ;; esac
 
 options=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr)
-# Its own folder needs no tests; a folder that has them keeps them.
-[ -f "$build/CMakeCache.txt" ] || [ "$build" != "$root/build-package" ] || options+=(-DBUILD_TESTING=OFF)
+# Its own folder needs no tests; another folder keeps what it has.
+if [ "$build" = "$root/build-package" ]; then
+    options+=(-DBUILD_TESTING=OFF)
+fi
 cmake -S "$root" -B "$build" "${options[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
