@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in the normal build
-# (then a quick run of the generation benchmark), once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer, where
-# any report fails the run; in between, fuzzes the picture loader for a minute.
+# (then a quick run of the generation benchmark, and the Debian package made from that
+# build and checked), once more in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails the run; in between, fuzzes the
+# picture loader for a minute.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 jobs=$(nproc)
@@ -15,6 +17,12 @@ echo "== Tests"
 # but a run that fails to write its frames fails the test command.
 echo "== Generation benchmark, quick run"
 QT_QPA_PLATFORM=offscreen "$root/build/bench/bench_generation" --quick
+
+# The Debian package, made from this build as it is (no second build): lintian's
+# errors fail it, then its contents, metadata and unpacked program are checked.
+echo "== Debian package"
+bash "$root/scripts/package.sh" "$root/build"
+bash "$root/scripts/check-package.sh" "$root"/build/corvelin_*.deb
 
 echo "== Fuzzing the picture loader"
 bash "$root/scripts/fuzz.sh" 60

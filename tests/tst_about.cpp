@@ -194,8 +194,11 @@ void TestAbout::desktopEntry()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    // The untranslated Comment is English, as desktop entries want it; the French one
+    // is VersionRecord's description with "vidéo" in lower case.
     for (const QString &line : {QStringLiteral("Name=Corvelin"),
-                                QStringLiteral("Comment=") + VersionRecord::description,
+                                QStringLiteral("Comment=Route drawing on a map for video editing"),
+                                QStringLiteral("Comment[fr]=Dessin de trajets pour montage vidéo"),
                                 QStringLiteral("Exec=corvelin %f"), QStringLiteral("Icon=corvelin"),
                                 QStringLiteral("MimeType=application/x-corvelin-trajet;")})
         QVERIFY2(lines.contains(line), qPrintable(line));
