@@ -22,6 +22,9 @@ constexpr double notch = 120;
 // Below the picture's fitted size the zoom may still go down to this.
 constexpr double smallestBound = 1.0 / 16;
 
+// Rows of the view enlarged at a time.
+constexpr int enlargedBand = 64;
+
 // The picture pixel, along one side of count pixels, whose area holds a point of the
 // view; one at the edge for a point just past it (the view's size is rounded).
 int pictureIndex(double viewCoordinate, double zoom, int count)
@@ -248,7 +251,14 @@ void CanvasView::paintEvent(QPaintEvent *event)
     if (m_zoom == 1) {
         painter.drawImage(exposed, m_canvas.image(), exposed);
     } else if (m_zoom > 1) {
-        painter.drawImage(exposed.topLeft(), enlarged(m_canvas.image(), m_zoom, exposed, devicePixelRatioF()));
+        // In bands: painting the whole view (a grab of it at 16×) must never need a
+        // picture of its size.
+        for (const QRect &area : event->region()) {
+            for (int top = area.top(); top <= area.bottom(); top += enlargedBand) {
+                const QRect band(area.left(), top, area.width(), std::min(enlargedBand, area.bottom() + 1 - top));
+                painter.drawImage(band.topLeft(), enlarged(m_canvas.image(), m_zoom, band, devicePixelRatioF()));
+            }
+        }
     } else {
         // From the reduced copy just larger than what shows, smoothed the rest of the
         // way; only the exposed part is drawn.
