@@ -105,6 +105,7 @@ void MainWindow::connectControls()
     connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);
     connect(&m_document, &RouteDocument::pointsReplaced, this, &MainWindow::redraw);
 
+    connect(m_canvasView, &CanvasView::zoomChanged, m_resultLine, &ResultLine::showZoom);
     connect(m_canvasView, &CanvasView::mouseDown, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, const QPointF &twips) { onCanvasClick(twips); });
     connect(c.widthField, &QLineEdit::textChanged, this, &MainWindow::onWidthChanged);
@@ -120,16 +121,20 @@ void MainWindow::connectControls()
     connect(c.openButton, &Button3D::clicked, this, [this] { m_filing.chooseAndOpen(); });
     connect(c.saveButton, &Button3D::clicked, this, [this] { m_filing.save(false); });
 
-    const std::pair<QKeySequence, std::function<void()>> shortcuts[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_filing.chooseAndOpen(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_filing.save(false); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { m_filing.save(true); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { onUndo(false); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { onUndo(true); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { onUndo(true); }},
+    const std::pair<QList<QKeySequence>, std::function<void()>> shortcuts[] = {
+        {{QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { m_filing.chooseAndOpen(); }},
+        {{QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { m_filing.save(false); }},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { m_filing.save(true); }},
+        {{QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { onUndo(false); }},
+        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, [this] { onUndo(true); }},
+        {QKeySequence::keyBindings(QKeySequence::ZoomIn), [this] { m_canvasView->zoomIn(); }},
+        {QKeySequence::keyBindings(QKeySequence::ZoomOut), [this] { m_canvasView->zoomOut(); }},
+        {{QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { m_canvasView->fitToView(); }},
+        {{QKeySequence(Qt::CTRL | Qt::Key_1)}, [this] { m_canvasView->showActualSize(); }},
     };
     for (const auto &[keys, action] : shortcuts) {
-        auto *shortcut = new QShortcut(keys, this);
+        auto *shortcut = new QShortcut(this);
+        shortcut->setKeys(keys);
         connect(shortcut, &QShortcut::activated, this, action);
         m_shortcuts << shortcut;
     }
@@ -158,6 +163,7 @@ void MainWindow::startUp()
     m_frameListing.setFolder(m_sequenceFolder);
     m_frameListing.setPrefix(prefix());
     m_resultLine->showDestination(m_sequenceFolder);
+    m_resultLine->showZoom(m_canvasView->zoom());
     connect(m_controls.prefixField, &QLineEdit::textChanged, this, &MainWindow::onPrefixChanged);
 }
 
@@ -294,6 +300,7 @@ void MainWindow::onImage()
     if (picture.isEmpty())
         return;
     m_document.setPicturePath(picture);
+    m_canvasView->showActualSize();
     // The new picture comes without drawings: the route is drawn over it at once, so
     // that the next click does not start from a point nobody sees.
     redraw();
@@ -416,6 +423,7 @@ void MainWindow::showReplacedRoute()
     c.colorSwatch->setBackColor(ColorValue::toColor(settings.color));
     m_canvas.setPenColor(c.colorSwatch->backColor());
     AnimationDialog::remember(m_document.animation());
+    m_canvasView->showActualSize();
     redraw();
 }
 

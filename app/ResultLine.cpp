@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <cmath>
+
 namespace {
 
 // Often enough to look alive, seldom enough to cost nothing next to a frame.
@@ -33,6 +35,10 @@ ResultLine::ResultLine(QWidget *parent)
     m_open = new QPushButton(QStringLiteral("Ouvrir le dossier"), this);
     m_open->setObjectName(QStringLiteral("ResultOpen"));
     m_open->setFlat(true);
+    m_zoom = new QLabel(this);
+    m_zoom->setObjectName(QStringLiteral("ResultZoom"));
+    m_zoom->setToolTip(QStringLiteral("Ctrl + molette, Ctrl++ et Ctrl+- : zoom\n"
+                                      "Ctrl+0 : toute l'image\nCtrl+1 : 100\u00a0%"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 2, 6, 2);
@@ -40,6 +46,7 @@ ResultLine::ResultLine(QWidget *parent)
     layout->addWidget(m_text, 1);
     layout->addWidget(m_stop);
     layout->addWidget(m_open);
+    layout->addWidget(m_zoom);
 
     connect(m_stop, &QPushButton::clicked, this, &ResultLine::stopRequested);
     connect(m_open, &QPushButton::clicked, this, &ResultLine::openFolder);
@@ -110,6 +117,11 @@ void ResultLine::finishPlaying()
 {
     setRunning(false, false);
     m_text->setText(m_beforePreview);
+}
+
+void ResultLine::showZoom(double zoom)
+{
+    m_zoom->setText(QStringLiteral("Zoom %1\u00a0%").arg(std::lround(zoom * 100)));
 }
 
 QString ResultLine::text() const

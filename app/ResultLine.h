@@ -36,6 +36,9 @@ public:
     void playing(qint64 frame);
     void finishPlaying();
 
+    // The canvas's zoom, at the line's right end.
+    void showZoom(double zoom);
+
     QString text() const;
     bool stopOffered() const;
 
@@ -50,6 +53,7 @@ private:
     QLabel *m_text = nullptr;
     QPushButton *m_stop = nullptr;
     QPushButton *m_open = nullptr;
+    QLabel *m_zoom = nullptr;
 
     QString m_folder;
     RunProgress m_progress;

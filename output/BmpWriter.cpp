@@ -2,30 +2,12 @@
 
 #include "output/BmpEncoder.h"
 #include "output/FrameBands.h"
+#include "platform/HugePages.h"
 #include "platform/WholeFile.h"
 
 #include <QImage>
 
-#include <sys/mman.h>
-
 #include <chrono>
-#include <cstdint>
-
-namespace {
-
-// The first frame touches all of a fresh frame's memory: in huge pages that is a few
-// dozen page faults rather than tens of thousands, a good part of the first frame's time
-// on a big map. Only advice: where the system has no huge pages nothing changes.
-void adviseHugePages(QByteArray &bytes)
-{
-    const auto page = uintptr_t(4096);
-    const auto start = (uintptr_t(bytes.data()) + page - 1) & ~(page - 1);
-    const auto end = (uintptr_t(bytes.data()) + uintptr_t(bytes.size())) & ~(page - 1);
-    if (end > start)
-        ::madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
-}
-
-}
 
 BmpWriter::BmpWriter(const QString &folder, std::function<QString(qint64)> fileName)
     : m_folder(folder)
@@ -78,7 +60,8 @@ void BmpWriter::encodeWhileWriting(const QImage &frame, Job &job)
     const QImage rgb = frame.format() == QImage::Format_RGB32 ? frame : frame.convertToFormat(QImage::Format_RGB32);
     m_bytes = QByteArray();
     m_bytes.resize(BmpEncoder::fileSize(rgb.size()));
-    adviseHugePages(m_bytes);
+    // The first frame touches all of its fresh memory.
+    HugePages::advise(m_bytes.data(), size_t(m_bytes.size()));
     BmpEncoder::start(rgb, m_bytes);
     m_size = rgb.size();
     const auto bands = std::make_shared<FrameBands>(rgb, m_bytes);
