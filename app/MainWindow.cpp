@@ -91,15 +91,21 @@ void MainWindow::buildCanvas()
     m_canvasView->setObjectName(QStringLiteral("Picture1"));
     m_canvasArea->setWidget(m_canvasView);
     m_resultLine = new ResultLine(this);
-    m_stopKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    m_stopKey->setEnabled(false);
+    m_escapeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    m_escapeKey->setEnabled(false);
+    m_editor = new RouteEditor(*m_canvasView, m_document, m_route, [this] { redraw(); });
 }
 
 void MainWindow::connectControls()
 {
     const WindowControls &c = m_controls;
     connect(m_resultLine, &ResultLine::stopRequested, &m_run, &RunControl::requestStop);
-    connect(m_stopKey, &QShortcut::activated, &m_run, &RunControl::requestStop);
+    connect(m_escapeKey, &QShortcut::activated, this, &MainWindow::onEscape);
+    connect(c.editButton, &Button3D::toggled, m_editor, &RouteEditor::setEditing);
+    connect(m_editor, &RouteEditor::editingChanged, this, [this](bool editing) {
+        m_controls.editButton->setChecked(editing);
+        m_escapeKey->setEnabled(editing || m_run.isRunning());
+    });
     connect(&m_run, &RunControl::runningChanged, this, &MainWindow::enableInputs);
     connect(&m_document, &RouteDocument::replaced, this, &MainWindow::showReplacedRoute);
     connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);
@@ -131,6 +137,7 @@ void MainWindow::connectControls()
         {QKeySequence::keyBindings(QKeySequence::ZoomOut), [this] { m_canvasView->zoomOut(); }},
         {{QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { m_canvasView->fitToView(); }},
         {{QKeySequence(Qt::CTRL | Qt::Key_1)}, [this] { m_canvasView->showActualSize(); }},
+        {{QKeySequence(Qt::Key_E)}, [this] { m_editor->setEditing(!m_editor->isEditing()); }},
     };
     for (const auto &[keys, action] : shortcuts) {
         auto *shortcut = new QShortcut(this);
@@ -233,6 +240,7 @@ void MainWindow::onPrefixChanged()
 void MainWindow::onGo()
 {
     addWaitingClicks();
+    m_editor->setEditing(false);
     SequenceGenerator generator(m_route, m_canvas, m_frameListing, m_services);
     if (!generator.prepare(prefix(), m_controls.startField->text(), m_controls.framesField->text(),
                            m_document.animation()))
@@ -310,6 +318,7 @@ void MainWindow::onImage()
 void MainWindow::onTest()
 {
     addWaitingClicks();
+    m_editor->setEditing(false);
     TestPreview preview(m_route, m_canvas, m_services);
     const AnimationOptions &options = m_document.animation();
     if (!preview.routeReady() || !preview.prepare(m_controls.framesField->text(), options))
@@ -370,14 +379,22 @@ void MainWindow::onUndo(bool redo)
         history.undo();
 }
 
+void MainWindow::onEscape()
+{
+    if (m_run.isRunning())
+        m_run.requestStop();
+    else
+        m_editor->setEditing(false);
+}
+
 void MainWindow::enableInputs(bool running)
 {
     const WindowControls &c = m_controls;
-    m_stopKey->setEnabled(running);
+    m_escapeKey->setEnabled(running || m_editor->isEditing());
     for (QWidget *input : std::initializer_list<QWidget *>{
                  c.prefixField, c.widthField, c.startField, c.framesField, c.colorSwatch,
                  c.eraseAllButton, c.goButton, c.eraseLastButton, c.imageButton, c.openButton,
-                 c.saveButton, c.testButton, c.animationButton, c.aboutButton, m_canvasView})
+                 c.saveButton, c.testButton, c.animationButton, c.aboutButton, c.editButton, m_canvasView})
         input->setEnabled(!running);
     for (QShortcut *shortcut : std::as_const(m_shortcuts))
         shortcut->setEnabled(!running);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RouteDocument.h"
+#include "app/RouteEditor.h"
 #include "app/RouteFiling.h"
 #include "app/RunControl.h"
 #include "app/WindowControls.h"
@@ -65,6 +66,8 @@ private:
     void onEraseAll();
     // Undoes the last edit of the points, or redoes the last undone.
     void onUndo(bool redo);
+    // Escape: ends the run in hand after its frame, or else leaves editing.
+    void onEscape();
     void onTest();
     void onGo();
     void onAnimation();
@@ -92,11 +95,12 @@ private:
     Route m_route;
     PictureLoader m_pictureLoader;
     RouteFiling m_filing;
+    RouteEditor *m_editor = nullptr;
 
     WindowControls m_controls;
     QScrollArea *m_canvasArea = nullptr;
     CanvasView *m_canvasView = nullptr;
     ResultLine *m_resultLine = nullptr;
-    QShortcut *m_stopKey = nullptr;
+    QShortcut *m_escapeKey = nullptr;
     QList<QShortcut *> m_shortcuts;
 };

@@ -19,6 +19,8 @@ enum class Kind {
     Field,
     Swatch,
     Command,
+    // A command that stays down while its mode is on.
+    Toggle,
     Label,
     Picture,
 };
@@ -69,6 +71,7 @@ const Placement placements[] = {
     {Kind::Command, "Bouton", Bar::ButtonBar, "", 230, 3960, 540, 540, 0, false, 0, Picture::QuestionMark},
     {Kind::Command, "CdeQuit", Bar::ButtonBar, "Quitter", 150, 4770, 700, 840, 8.25, true, 0, Picture::QuitCross},
     {Kind::Command, "CdeAnimation", Bar::ButtonBar, "Animation", 100, 5700, 800, 400, 8.25, false, 0, Picture::None},
+    {Kind::Toggle, "CdeModifier", Bar::ButtonBar, "Modifier", 100, 6150, 800, 400, 8.25, false, 0, Picture::None},
 };
 
 QPixmap picture(Picture which)
@@ -105,10 +108,12 @@ QWidget *make(const Placement &placement, QWidget *parent)
             field->setMaxLength(placement.maxLength);
         return field;
     }
-    case Kind::Command: {
+    case Kind::Command:
+    case Kind::Toggle: {
         auto *button = new Button3D(text, parent);
         if (placement.picture != Picture::None)
             button->setPicture(picture(placement.picture));
+        button->setCheckable(placement.kind == Kind::Toggle);
         return button;
     }
     case Kind::Label: {
@@ -178,5 +183,6 @@ WindowControls WindowControls::build(QWidget *window)
     get(controls.aboutButton, "Bouton");
     get(controls.quitButton, "CdeQuit");
     get(controls.animationButton, "CdeAnimation");
+    get(controls.editButton, "CdeModifier");
     return controls;
 }

@@ -31,6 +31,7 @@ struct WindowControls
     Button3D *aboutButton = nullptr;
     Button3D *quitButton = nullptr;
     Button3D *animationButton = nullptr;
+    Button3D *editButton = nullptr;
 
     // Builds them all on window, in the order focus goes through them.
     static WindowControls build(QWidget *window);

@@ -1,0 +1,204 @@
+#include "app/RouteEditor.h"
+
+#include "app/RouteDocument.h"
+#include "platform/CanvasView.h"
+#include "platform/Twips.h"
+#include "route/PointRecord.h"
+#include "route/Route.h"
+#include "route/RouteEdit.h"
+
+#include <QApplication>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+constexpr double handleRadius = 6;
+// A click this close to a segment's end is meant for the handle, not the segment.
+constexpr double clearOfEnds = 8;
+constexpr double minimumReach = 4;
+
+double distanceToSegment(const QPointF &point, const QPointF &from, const QPointF &to)
+{
+    const QPointF along = to - from;
+    const double squared = QPointF::dotProduct(along, along);
+    const double t = squared > 0 ? std::clamp(QPointF::dotProduct(point - from, along) / squared, 0.0, 1.0) : 0.0;
+    return QLineF(point, from + t * along).length();
+}
+
+}
+
+RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw)
+    : m_view(view)
+    , m_document(document)
+    , m_route(route)
+    , m_redraw(std::move(redraw))
+{
+    m_view.installEventFilter(this);
+    m_view.setDecoration([this](QPainter &painter) { paintHandles(painter); });
+}
+
+void RouteEditor::setEditing(bool editing)
+{
+    if (editing == m_editing)
+        return;
+    m_editing = editing;
+    m_press.reset();
+    m_view.update();
+    emit editingChanged(editing);
+}
+
+bool RouteEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_view || !m_editing)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        press(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::MouseMove:
+        move(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        release(static_cast<QMouseEvent *>(event));
+        return true;
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QPointF RouteEditor::handleAt(int index) const
+{
+    const auto twips = PointRecord::readPosition(m_document.points().item(index));
+    return m_view.toView(Twips::toPixels(twips.value_or(QPointF())) + QPointF(0.5, 0.5));
+}
+
+std::optional<int> RouteEditor::handleUnder(const QPointF &viewPoint) const
+{
+    std::optional<int> nearest;
+    double best = handleRadius;
+    for (int i = m_document.points().count() - 1; i >= 0; --i) {
+        const double distance = QLineF(viewPoint, handleAt(i)).length();
+        if (distance <= best) {
+            best = distance;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+std::optional<int> RouteEditor::segmentUnder(const QPointF &viewPoint) const
+{
+    std::optional<int> nearest;
+    double best = std::numeric_limits<double>::max();
+    // Later segments are drawn over earlier ones: on a tie, the one on top.
+    for (int i = m_document.points().count() - 1; i >= 1; --i) {
+        const auto end = PointRecord::read(m_document.points().item(i));
+        if (!end)
+            continue;
+        const QPointF from = handleAt(i - 1);
+        const QPointF to = handleAt(i);
+        const double reach = std::max(end->width * m_view.zoom() / 2, minimumReach);
+        const double distance = distanceToSegment(viewPoint, from, to);
+        if (distance <= reach && distance < best && QLineF(viewPoint, from).length() > clearOfEnds
+            && QLineF(viewPoint, to).length() > clearOfEnds) {
+            best = distance;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+QString RouteEditor::recordAt(int index, const QPointF &viewPoint) const
+{
+    const QPoint pixel = m_view.pixelAt(viewPoint);
+    // Width and colour stay as the record has them, to the letter.
+    return QStringLiteral("%1,%2,").arg(Twips::fromPixels(pixel.x())).arg(Twips::fromPixels(pixel.y()))
+            + m_document.points().item(index).section(QLatin1Char(','), 2);
+}
+
+void RouteEditor::press(const QMouseEvent *event)
+{
+    const QPointF at = event->position();
+    const std::optional<int> handle = handleUnder(at);
+    if (event->button() == Qt::RightButton) {
+        if (handle)
+            remove(*handle);
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (handle) {
+        m_press = Press{*handle, at, m_document.points().item(*handle), false};
+        return;
+    }
+    if (const std::optional<int> segment = segmentUnder(at))
+        insertAt(*segment, at);
+}
+
+void RouteEditor::move(const QMouseEvent *event)
+{
+    if (!m_press)
+        return;
+    if (!m_press->dragging
+        && (event->position() - m_press->at).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_press->dragging = true;
+    const QString record = recordAt(m_press->index, event->position());
+    if (record != m_document.points().item(m_press->index)) {
+        m_route.setRecord(m_press->index, record);
+        m_view.update();
+    }
+}
+
+void RouteEditor::release(const QMouseEvent *event)
+{
+    if (!m_press || event->button() != Qt::LeftButton)
+        return;
+    const Press press = *m_press;
+    m_press.reset();
+    if (!press.dragging || m_document.points().item(press.index) == press.record)
+        return;
+    m_document.record(RouteEdit::moved(m_document.points(), press.index, press.record));
+    m_document.keepEdits();
+}
+
+void RouteEditor::insertAt(int index, const QPointF &viewPoint)
+{
+    // The two halves keep the segment's width and colour, which its end point holds.
+    m_document.points().insert(index, recordAt(index, viewPoint));
+    m_document.record(RouteEdit::inserted(m_document.points(), index));
+    m_redraw();
+    m_document.keepEdits();
+}
+
+void RouteEditor::remove(int index)
+{
+    // The joined segment takes the later point's width and colour, which it holds.
+    const QString removed = m_document.points().item(index);
+    m_document.points().removeAt(index);
+    m_document.record(RouteEdit::deleted(m_document.points(), index, removed));
+    m_redraw();
+    m_document.keepEdits();
+}
+
+void RouteEditor::paintHandles(QPainter &painter) const
+{
+    if (!m_editing)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    // A white ring edged in black shows on a dark map as on a light one.
+    const QPen edge(Qt::black, 3.5);
+    const QPen ring(Qt::white, 1.5);
+    for (int i = 0; i < m_document.points().count(); ++i) {
+        const QPointF at = handleAt(i);
+        painter.setPen(edge);
+        painter.drawEllipse(at, handleRadius, handleRadius);
+        painter.setPen(ring);
+        painter.drawEllipse(at, handleRadius, handleRadius);
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class CanvasView;
+class QMouseEvent;
+class QPainter;
+class Route;
+class RouteDocument;
+
+// Editing the route on the canvas: while it is on, every point shows a handle drawn on
+// the view, and the mouse moves, inserts and deletes points instead of adding them.
+// Each edit is one change of the route's history.
+class RouteEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    // redraw: clears the canvas and replays the route, as the window does.
+    RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw);
+
+    bool isEditing() const { return m_editing; }
+    void setEditing(bool editing);
+
+signals:
+    void editingChanged(bool editing);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The point's place on the view: the centre of its picture pixel.
+    QPointF handleAt(int index) const;
+    // The point whose handle is under viewPoint, nearest first.
+    std::optional<int> handleUnder(const QPointF &viewPoint) const;
+    // The segment (by the index of the point it ends at) a click at viewPoint inserts
+    // a point into.
+    std::optional<int> segmentUnder(const QPointF &viewPoint) const;
+    // The record of the point at index, at the picture pixel under viewPoint.
+    QString recordAt(int index, const QPointF &viewPoint) const;
+
+    void press(const QMouseEvent *event);
+    void move(const QMouseEvent *event);
+    void release(const QMouseEvent *event);
+    void insertAt(int index, const QPointF &viewPoint);
+    void remove(int index);
+    void paintHandles(QPainter &painter) const;
+
+    CanvasView &m_view;
+    RouteDocument &m_document;
+    Route &m_route;
+    std::function<void()> m_redraw;
+    bool m_editing = false;
+
+    // A left press on a handle, which may become a drag.
+    struct Press
+    {
+        int index = -1;
+        QPointF at;
+        QString record;
+        bool dragging = false;
+    };
+    std::optional<Press> m_press;
+};

@@ -1,0 +1,139 @@
+#include "ScriptedServices.h"
+#include "WindowDriver.h"
+#include "app/MainWindow.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasView.h"
+#include "route/PointRecord.h"
+#include "route/Route.h"
+
+#include <QAbstractButton>
+#include <QtTest>
+
+namespace {
+
+const QList<QPoint> threePoints = {QPoint(20, 150), QPoint(200, 150), QPoint(300, 40)};
+
+QString record(const QPoint &pixel)
+{
+    return PointRecord::format(QPointF(pixel) * 15, QStringLiteral("4"), 16711680);
+}
+
+QStringList points(const MainWindow &window)
+{
+    QStringList records;
+    for (int i = 0; i < window.pathList().count(); ++i)
+        records << window.pathList().item(i);
+    return records;
+}
+
+QImage replayed(const MainWindow &window)
+{
+    ListStore list = window.pathList();
+    Canvas canvas(window.canvas().picture());
+    ScriptedServices services;
+    Route(list, canvas, services).replay();
+    return canvas.image();
+}
+
+void send(QWidget *view, QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, view->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+}
+
+}
+
+// Editing: a drag moves a point, a click on a segment inserts one, a right click on a
+// handle deletes one; each is one change that undo takes back whole.
+class TestEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void edit_data();
+    void edit();
+    void keysSwitchEditing();
+};
+
+void TestEdit::edit_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<QList<QPoint>>("path");
+    QTest::addColumn<QStringList>("after");
+    const QString p0 = record(threePoints[0]);
+    const QString p1 = record(threePoints[1]);
+    const QString p2 = record(threePoints[2]);
+    QTest::newRow("drag the middle point")
+            << "drag" << QList<QPoint>{{201, 151}, {215, 150}, {250, 100}} << QStringList{p0, record({250, 100}), p2};
+    QTest::newRow("drag the last point off its end")
+            << "drag" << QList<QPoint>{{300, 40}, {330, 40}, {380, 290}} << QStringList{p0, p1, record({380, 290})};
+    QTest::newRow("a press on a handle without moving")
+            << "drag" << QList<QPoint>{{200, 150}, {203, 150}} << QStringList{p0, p1, p2};
+    QTest::newRow("insert on a segment")
+            << "click" << QList<QPoint>{{110, 152}} << QStringList{p0, record({110, 152}), p1, p2};
+    QTest::newRow("a click near a segment's end is no insert")
+            << "click" << QList<QPoint>{{27, 150}} << QStringList{p0, p1, p2};
+    QTest::newRow("a click away from the route")
+            << "click" << QList<QPoint>{{100, 60}} << QStringList{p0, p1, p2};
+    QTest::newRow("delete the middle point")
+            << "right" << QList<QPoint>{{199, 149}} << QStringList{p0, p2};
+    QTest::newRow("delete the first point")
+            << "right" << QList<QPoint>{{20, 150}} << QStringList{p1, p2};
+    QTest::newRow("a right click away from any handle")
+            << "right" << QList<QPoint>{{110, 150}} << QStringList{p0, p1, p2};
+}
+
+void TestEdit::edit()
+{
+    QFETCH(QString, gesture);
+    QFETCH(QList<QPoint>, path);
+    QFETCH(QStringList, after);
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    driver.draw(threePoints);
+    const QStringList before = points(driver.window());
+    driver.click("CdeModifier");
+
+    QWidget *view = driver.control("Picture1");
+    if (gesture == QLatin1String("right")) {
+        send(view, QEvent::MouseButtonPress, path.first(), Qt::RightButton, Qt::RightButton);
+        send(view, QEvent::MouseButtonRelease, path.first(), Qt::RightButton, Qt::NoButton);
+    } else {
+        send(view, QEvent::MouseButtonPress, path.first(), Qt::LeftButton, Qt::LeftButton);
+        for (const QPoint &at : path.mid(1))
+            send(view, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        send(view, QEvent::MouseButtonRelease, path.last(), Qt::LeftButton, Qt::NoButton);
+    }
+    QCOMPARE(points(driver.window()), after);
+    QCOMPARE(driver.window().canvas().image(), replayed(driver.window()));
+    if (after == before)
+        return;
+
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(points(driver.window()), before);
+    QCOMPARE(driver.window().canvas().image(), replayed(driver.window()));
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(points(driver.window()), after);
+}
+
+void TestEdit::keysSwitchEditing()
+{
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    driver.draw(threePoints);
+    // E and Escape switch editing on and off; then a click adds a point as ever.
+    QTest::keyClick(&driver.window(), Qt::Key_E);
+    QVERIFY(qobject_cast<QAbstractButton *>(driver.control("CdeModifier"))->isChecked());
+    driver.draw({QPoint(110, 150)});
+    QCOMPARE(driver.window().pathList().count(), 4);
+    QTest::keyClick(&driver.window(), Qt::Key_Escape);
+    QVERIFY(!qobject_cast<QAbstractButton *>(driver.control("CdeModifier"))->isChecked());
+    driver.draw({QPoint(110, 60)});
+    QCOMPARE(driver.window().pathList().count(), 5);
+    QCOMPARE(driver.window().pathList().item(4), record({110, 60}));
+}
+
+QTEST_MAIN(TestEdit)
+#include "tst_edit.moc"
