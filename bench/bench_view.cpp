@@ -1,5 +1,5 @@
 // Times what the window does with a big map zoomed: repaints, a zoom step, scrolls,
-// and a point added while the map shows small, on an 8K map (7680 x 4320, a route of
+// a point added while the map shows small, and a point of the route dragged, on an 8K map (7680 x 4320, a route of
 // 200 points) in a view of 1600 x 900, starting fitted in it. Each is done many times;
 // the median and the worst are printed.
 //
@@ -121,5 +121,22 @@ int main(int argc, char *argv[])
         settle();
     }
     report("adding a point, fitted, with the repaint", ms);
+
+    // A point in the middle of the route dragged a few pixels a move, as a hand does:
+    // only the two segments that touch it are drawn again.
+    const int dragged = 100;
+    const QString kept = list.item(dragged).section(QLatin1Char(','), 2);
+    const QPointF from = wavePoint(dragged, 199, size);
+    ms.clear();
+    for (int i = 0; i < times; ++i) {
+        const QPointF at = from + QPointF(3 * i, 2 * i);
+        const QString record = QStringLiteral("%1,%2,").arg(qRound(at.x()) * twipsPerPixel).arg(qRound(at.y()) * twipsPerPixel)
+                + kept;
+        ms.push_back(timedMs([&route, &view, record] {
+            route.setRecord(dragged, record);
+            view->update();
+        }));
+    }
+    report("dragging a point, fitted, with the repaint", ms);
     return 0;
 }
