@@ -43,6 +43,7 @@ private slots:
     void drawGenerateAndQuit();
     void clickBurst();
     void stopLongRun();
+    void editWithTheMouse();
 
 private:
     // Copies the program into a fresh temporary folder, with an older frame of the given
@@ -160,6 +161,48 @@ void TestWindow::drawGenerateAndQuit()
     QVERIFY2(m_corvelin.waitForFinished(20000), "the program did not end");
     QCOMPARE(m_corvelin.exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_corvelin.exitCode(), 0);
+}
+
+void TestWindow::editWithTheMouse()
+{
+    start(QStringLiteral("Seq0050.bmp"));
+    if (QTest::currentTestFailed())
+        return;
+    const QList<QPoint> points = {QPoint(40, 60), QPoint(200, 200), QPoint(360, 60)};
+    for (const QPoint &point : points)
+        click(canvasLeft + point.x(), canvasTop + point.y());
+
+    // "Modifier"; the middle point dragged up, the first one deleted by a right click.
+    const int editX = 33;
+    const int editY = 41 + 410 + 13;
+    click(editX, editY);
+    const auto at = [](const QPoint &point) {
+        return QStringList{QString::number(canvasLeft + point.x()), QString::number(canvasTop + point.y())};
+    };
+    xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), m_window} + at(points[1])
+            + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2"),
+                          QStringLiteral("mousemove"), QStringLiteral("--window"), m_window} + at({200, 170})
+            + QStringList{QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"),
+                          QStringLiteral("--window"), m_window} + at({200, 100})
+            + QStringList{QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    QThread::msleep(200);
+    xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), m_window} + at(points[0])
+            + QStringList{QStringLiteral("click"), QStringLiteral("3")});
+    QThread::msleep(200);
+    click(editX, editY);
+
+    // One frame a point: the background, then the one segment left.
+    pressGoAndConfirm();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(waitFor([&] { return QFile::exists(frame(2)); }, 30000), "the frames were not written");
+    QThread::msleep(300);
+    QCOMPARE(QDir(m_sequences).entryList(QDir::Files), QStringList({QStringLiteral("Seq0001.bmp"), QStringLiteral("Seq0002.bmp")}));
+    const QImage last(frame(2));
+    QCOMPARE(last.pixelColor(280, 80), segmentColor);
+    QVERIFY(last.pixelColor(120, 130) != segmentColor);
+    QVERIFY(last.pixelColor(280, 130) != segmentColor);
+    QCOMPARE(m_corvelin.state(), QProcess::Running);
 }
 
 QString TestWindow::frame(int n) const
