@@ -13,18 +13,15 @@
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "resources/BuiltInPictures.h"
-#include "route/RouteEdit.h"
 #include "sequence/SequenceGenerator.h"
 #include "sequence/TestPreview.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QStandardPaths>
 
 namespace {
 
@@ -45,19 +42,13 @@ int px(int twips)
     return twips / Twips::perPixel;
 }
 
-QString recoveryFolder()
-{
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return data.isEmpty() ? QString() : data + QStringLiteral("/recovery");
-}
-
 }
 
 MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
     , m_sequenceFolder(sequenceFolder)
-    , m_document(recoveryFolder(), AnimationDialog::remembered())
+    , m_document(RouteDocument::userRecoveryFolder(), AnimationDialog::remembered())
     , m_canvas(BuiltInPictures::canvas())
     , m_route(m_document.points(), m_canvas, services)
     , m_pictureLoader(m_canvas, services)
@@ -224,8 +215,7 @@ void MainWindow::onCanvasClick(const QPointF &twips)
 void MainWindow::addWaitingClicks()
 {
     const bool added = m_run.addWaitingClicks([this](const RunControl::Click &click) {
-        m_route.addPoint(click.twips, click.width, click.colorValue);
-        m_document.record(RouteEdit::added(m_document.points()));
+        m_editor->addPoint(click.twips, click.width, click.colorValue);
     });
     // One recovery write for a burst: each write takes the whole route.
     if (added)
@@ -345,28 +335,15 @@ void MainWindow::onEraseLast()
     // The redraw pumps events, so it runs like any long command.
     if (m_route.count() == 0)
         return;
-    ListStore &points = m_document.points();
-    const QString last = points.item(points.count() - 1);
     m_run.begin();
-    m_route.eraseLast([this](int) { return m_run.goesOn(); });
+    m_editor->takeLast([this](int) { return m_run.goesOn(); });
     m_run.end();
-    m_document.record(RouteEdit::takenLast(points, last));
-    m_document.keepEdits();
 }
 
 void MainWindow::onEraseAll()
 {
     addWaitingClicks();
-    ListStore &points = m_document.points();
-    QStringList all;
-    for (int i = 0; i < points.count(); ++i)
-        all << points.item(i);
-    // The canvas is cleared even without a point: it may show a stopped run's frame.
-    m_route.eraseAll();
-    if (all.isEmpty())
-        return;
-    m_document.record(RouteEdit::cleared(points, all));
-    m_document.keepEdits();
+    m_editor->clear();
 }
 
 void MainWindow::onUndo(bool redo)
@@ -389,13 +366,9 @@ void MainWindow::onEscape()
 
 void MainWindow::enableInputs(bool running)
 {
-    const WindowControls &c = m_controls;
     m_escapeKey->setEnabled(running || m_editor->isEditing());
-    for (QWidget *input : std::initializer_list<QWidget *>{
-                 c.prefixField, c.widthField, c.startField, c.framesField, c.colorSwatch,
-                 c.eraseAllButton, c.goButton, c.eraseLastButton, c.imageButton, c.openButton,
-                 c.saveButton, c.testButton, c.animationButton, c.aboutButton, c.editButton, m_canvasView})
-        input->setEnabled(!running);
+    m_controls.enableInputs(!running);
+    m_canvasView->setEnabled(!running);
     for (QShortcut *shortcut : std::as_const(m_shortcuts))
         shortcut->setEnabled(!running);
     if (!running && m_run.quitRequested())
@@ -431,14 +404,8 @@ void MainWindow::showReplacedRoute()
                               Services::Exclamation);
     }
     // The fields show the route's settings; as they are the route's own, no change.
-    const RouteDocument::Settings &settings = m_document.settings();
-    const WindowControls &c = m_controls;
-    c.prefixField->setText(settings.prefix);
-    c.startField->setText(settings.start);
-    c.framesField->setText(settings.frames);
-    c.widthField->setText(settings.width);
-    c.colorSwatch->setBackColor(ColorValue::toColor(settings.color));
-    m_canvas.setPenColor(c.colorSwatch->backColor());
+    m_controls.showSettings(m_document.settings());
+    m_canvas.setPenColor(m_controls.colorSwatch->backColor());
     AnimationDialog::remember(m_document.animation());
     m_canvasView->showActualSize();
     redraw();
@@ -454,10 +421,5 @@ void MainWindow::redraw()
 
 void MainWindow::updateTitle()
 {
-    // The file's name, with an asterisk while it has unsaved changes.
-    const QString file = m_document.fileName();
-    setWindowTitle(file.isEmpty() ? applicationTitle
-                                  : QFileInfo(file).fileName()
-                                          + (m_document.hasUnsavedChanges() ? QStringLiteral("*") : QString())
-                                          + QStringLiteral(" - ") + applicationTitle);
+    setWindowTitle(m_document.title(applicationTitle));
 }

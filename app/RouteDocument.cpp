@@ -5,6 +5,7 @@
 #include "platform/NumberText.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 RouteDocument::RouteDocument(const QString &recoveryFolder, const AnimationOptions &animation)
     : m_animation(animation)
@@ -17,6 +18,12 @@ RouteDocument::~RouteDocument()
 {
     // The history empties itself as it goes, after this document's other parts.
     m_history.disconnect(this);
+}
+
+QString RouteDocument::userRecoveryFolder()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/recovery");
 }
 
 std::optional<int> RouteDocument::number(const QString &text)
@@ -101,6 +108,14 @@ QString RouteDocument::saveAs(const QString &path)
     m_history.setClean();
     updateStatus();
     return QString();
+}
+
+QString RouteDocument::title(const QString &program) const
+{
+    if (m_fileName.isEmpty())
+        return program;
+    return QFileInfo(m_fileName).fileName() + (hasUnsavedChanges() ? QStringLiteral("*") : QString())
+            + QStringLiteral(" - ") + program;
 }
 
 void RouteDocument::markChanged()

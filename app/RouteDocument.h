@@ -39,6 +39,8 @@ public:
     explicit RouteDocument(const QString &recoveryFolder = QString(),
                            const AnimationOptions &animation = AnimationOptions());
     ~RouteDocument() override;
+    // Where the program's copies keep their unsaved routes, in the user's data folder.
+    static QString userRecoveryFolder();
 
     // "X,Y,Width,Color" in click order.
     ListStore &points() { return m_points; }
@@ -75,6 +77,9 @@ public:
     // A change of the points since the file was saved, undone back to it, counts as
     // none; any other change (picture, settings) counts until the next save.
     bool hasUnsavedChanges() const { return m_otherChanges || !m_history.isClean(); }
+    // The window's title: the file's name, with an asterisk while it has unsaved
+    // changes, then the program's; the program's alone without a file.
+    QString title(const QString &program) const;
     // After a change of the route that is no edit of its points: its picture or settings.
     void markChanged();
 

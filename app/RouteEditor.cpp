@@ -2,6 +2,7 @@
 
 #include "app/RouteDocument.h"
 #include "platform/CanvasView.h"
+#include "platform/ListStore.h"
 #include "platform/Twips.h"
 #include "route/PointRecord.h"
 #include "route/Route.h"
@@ -37,6 +38,38 @@ RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route
 {
     m_view.installEventFilter(this);
     m_view.setDecoration([this](QPainter &painter) { paintHandles(painter); });
+}
+
+void RouteEditor::addPoint(const QPointF &twips, const QString &width, qint64 colorValue)
+{
+    m_route.addPoint(twips, width, colorValue);
+    // A burst of clicks is kept in the recovery file once, by whoever took it.
+    m_document.record(RouteEdit::added(m_document.points()));
+}
+
+void RouteEditor::takeLast(const std::function<bool(int)> &hook)
+{
+    ListStore &points = m_document.points();
+    if (points.count() == 0)
+        return;
+    const QString last = points.item(points.count() - 1);
+    m_route.eraseLast(hook);
+    m_document.record(RouteEdit::takenLast(points, last));
+    m_document.keepEdits();
+}
+
+void RouteEditor::clear()
+{
+    ListStore &points = m_document.points();
+    QStringList all;
+    for (int i = 0; i < points.count(); ++i)
+        all << points.item(i);
+    // The canvas is cleared even without a point: it may show a stopped run's frame.
+    m_route.eraseAll();
+    if (all.isEmpty())
+        return;
+    m_document.record(RouteEdit::cleared(points, all));
+    m_document.keepEdits();
 }
 
 void RouteEditor::setEditing(bool editing)

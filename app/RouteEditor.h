@@ -13,9 +13,10 @@ class QPainter;
 class Route;
 class RouteDocument;
 
-// Editing the route on the canvas: while it is on, every point shows a handle drawn on
-// the view, and the mouse moves, inserts and deletes points instead of adding them.
-// Each edit is one change of the route's history.
+// Every change of the route's points, each one change of its history: a click adds a
+// point, "dernier" and "tout" take points off, and while editing is on, every point
+// shows a handle drawn on the view and the mouse moves, inserts and deletes points
+// instead of adding them.
 class RouteEditor : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,13 @@ class RouteEditor : public QObject
 public:
     // redraw: clears the canvas and replays the route, as the window does.
     RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw);
+
+    // The point of a click, drawn at once.
+    void addPoint(const QPointF &twips, const QString &width, qint64 colorValue);
+    // "dernier": hook runs after each segment of a redraw, as in Route::replay().
+    void takeLast(const std::function<bool(int)> &hook);
+    // "tout".
+    void clear();
 
     bool isEditing() const { return m_editing; }
     void setEditing(bool editing);

@@ -1,6 +1,7 @@
 #include "app/WindowControls.h"
 
 #include "platform/Button3D.h"
+#include "platform/ColorValue.h"
 #include "platform/Panel3D.h"
 #include "platform/Twips.h"
 #include "platform/UiFont.h"
@@ -185,4 +186,22 @@ WindowControls WindowControls::build(QWidget *window)
     get(controls.animationButton, "CdeAnimation");
     get(controls.editButton, "CdeModifier");
     return controls;
+}
+
+void WindowControls::showSettings(const RouteDocument::Settings &settings) const
+{
+    prefixField->setText(settings.prefix);
+    startField->setText(settings.start);
+    framesField->setText(settings.frames);
+    widthField->setText(settings.width);
+    colorSwatch->setBackColor(ColorValue::toColor(settings.color));
+}
+
+void WindowControls::enableInputs(bool enabled) const
+{
+    for (QWidget *input : std::initializer_list<QWidget *>{
+                 prefixField, widthField, startField, framesField, colorSwatch, eraseAllButton, goButton,
+                 eraseLastButton, imageButton, openButton, saveButton, testButton, animationButton,
+                 aboutButton, editButton})
+        input->setEnabled(enabled);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/RouteDocument.h"
+
 class Button3D;
 class Panel3D;
 class QLabel;
@@ -35,4 +37,9 @@ struct WindowControls
 
     // Builds them all on window, in the order focus goes through them.
     static WindowControls build(QWidget *window);
+
+    // The toolbar's fields and swatch show settings.
+    void showSettings(const RouteDocument::Settings &settings) const;
+    // The settings and the commands, all but "Quitter", which ends a run.
+    void enableInputs(bool enabled) const;
 };
