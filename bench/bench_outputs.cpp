@@ -8,6 +8,7 @@
 //
 // --plain uses the gradient with a grid of the other benchmarks instead of the textured
 // map, which flatters every encoder. Without an ffmpeg program, only the program's rows.
+// Last, a run of each compared output stopped after 100 frames: how soon it ends.
 
 #include "BenchServices.h"
 #include "platform/Canvas.h"
@@ -66,32 +67,80 @@ QString freshFolder(const QString &path)
     return folder.path();
 }
 
-Result generate(const QImage &picture, const QString &folder, Output::Kind kind)
+// A listing of the folder from its construction on: the generator locks the folder then.
+struct FolderListing : FileListing
+{
+    explicit FolderListing(const QString &folder) { setFolder(folder); }
+};
+
+// The benchmark's route, to run into an output.
+struct Run
 {
     BenchServices services;
-    Canvas canvas(picture);
+    Canvas canvas;
     ListStore list;
-    Route route(list, canvas, services);
-    addWave(route, points, QSize(width, height));
-    FileListing listing;
-    listing.setFolder(folder);
-    SequenceGenerator generator(route, canvas, listing, services);
-    AnimationOptions options;
-    options.growth = AnimationOptions::Growth::Smooth;
-    options.marker = AnimationOptions::Marker::Car;
-    options.output = kind;
+    Route route;
+    FolderListing listing;
+    SequenceGenerator generator;
+    const Output::Kind kind;
 
+    Run(const QImage &picture, const QString &folder, Output::Kind output)
+        : canvas(picture)
+        , route(list, canvas, services)
+        , listing(folder)
+        , generator(route, canvas, listing, services)
+        , kind(output)
+    {
+        addWave(route, points, QSize(width, height));
+    }
+
+    void prepare()
+    {
+        AnimationOptions options;
+        options.growth = AnimationOptions::Growth::Smooth;
+        options.marker = AnimationOptions::Marker::Car;
+        options.output = kind;
+        if (!generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"),
+                               QString::number(framesPerPoint), options)) {
+            std::fprintf(stderr, "the run could not start\n");
+            std::exit(1);
+        }
+    }
+};
+
+Result generate(const QImage &picture, const QString &folder, Output::Kind kind)
+{
+    Run run(picture, folder, kind);
     QElapsedTimer timer;
     timer.start();
-    const bool written = generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"),
-                                           QString::number(framesPerPoint), options)
-            && generator.run([] { return true; });
+    run.prepare();
+    const bool written = run.generator.run([] { return true; });
     const double seconds = timer.nsecsElapsed() / 1e9;
-    if (!written || services.messages > 0) {
+    if (!written || run.services.messages > 0) {
         std::fprintf(stderr, "the run did not write its frames\n");
         std::exit(1);
     }
-    return {seconds, generator.plan().count(), folderBytes(folder)};
+    return {seconds, run.generator.plan().count(), folderBytes(folder)};
+}
+
+// A run stopped once the writer has taken `after` frames: how long the run took to end
+// after the stop, and the frames written.
+void stopRun(const QImage &picture, const QString &folder, Output::Kind kind, const char *name,
+             qint64 after)
+{
+    Run run(picture, folder, kind);
+    run.prepare();
+    QElapsedTimer timer;
+    qint64 stoppedAt = -1;
+    timer.start();
+    run.generator.run([&] {
+        if (stoppedAt < 0 && run.generator.framesWritten() >= after)
+            stoppedAt = timer.nsecsElapsed();
+        return stoppedAt < 0;
+    });
+    std::printf("%-8s stopped after %lld frames: the run ended %.0f ms after the stop, with %lld "
+                "frames written\n",
+                name, after, (timer.nsecsElapsed() - stoppedAt) / 1e6, run.generator.framesWritten());
 }
 
 Result runFfmpeg(const QString &ffmpeg, const QStringList &arguments, const QString &folder,
@@ -205,6 +254,12 @@ int main(int argc, char *argv[])
                         program.seconds / theirs.seconds);
         }
         std::fflush(stdout);
+    }
+    for (const auto &[kind, name] : {std::pair{Output::Kind::Mp4, "mp4"}, std::pair{Output::Kind::Mov, "mov"},
+                                     std::pair{Output::Kind::Png, "png"}}) {
+        if (only.isEmpty() || only.contains(QLatin1String(name)))
+            stopRun(picture, freshFolder(folder(name)), kind, name, 100);
+        QDir(folder(name)).removeRecursively();
     }
     return 0;
 }
