@@ -23,21 +23,30 @@ struct CompressorDeleter
     void operator()(libdeflate_compressor *compressor) const { libdeflate_free_compressor(compressor); }
 };
 
-// Each thread keeps its compressor, whose tables are large, and the memory of its last
+// Each thread keeps its compressors, whose tables are large, and the memory of its last
 // frame's filtered rows: fresh memory for every frame cost a page fault every 4 kB.
 struct ThreadState
 {
-    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressors[2];
     std::vector<uchar> filtered;
 };
 
 ThreadState &threadState()
 {
-    // The fastest level: on maps its files come out smaller than zlib's fastest all the
-    // same (tst_pngencoder checks it), and it is several times faster.
-    thread_local ThreadState state {
-        std::unique_ptr<libdeflate_compressor, CompressorDeleter>(libdeflate_alloc_compressor(1)), {}};
+    thread_local ThreadState state;
     return state;
+}
+
+// libdeflate's fastest level for a map: on maps its files come out smaller than zlib's
+// fastest all the same (tst_pngencoder checks it), and it is several times faster. The
+// next level for a picture with alpha, an overlay mostly transparent: on long runs of
+// zeros, the fastest level takes twice as long as the next, for larger files.
+libdeflate_compressor *compressor(ThreadState &state, bool alpha)
+{
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> &kept = state.compressors[alpha];
+    if (!kept)
+        kept.reset(libdeflate_alloc_compressor(alpha ? 2 : 1));
+    return kept.get();
 }
 
 void put32(uchar *at, quint32 value)
@@ -109,6 +118,13 @@ void filterRow(uchar *out, const uchar *raw, const uchar *above, int length, int
         filterSub(out + 1, raw, length, bpp);
         return;
     }
+    // A row like the one above (an overlay's empty rows) is zeros through Paeth, which
+    // nothing beats.
+    if (std::memcmp(raw, above, size_t(length)) == 0) {
+        out[0] = Paeth;
+        std::memset(out + 1, 0, size_t(length));
+        return;
+    }
     out[0] = Paeth;
     filterPaeth(out + 1, raw, above, length, bpp);
     quint32 best = cost(out + 1, length);
@@ -147,7 +163,8 @@ QByteArray encode(const QImage &picture)
     if (filteredSize > size_t(1) << 30)
         return QByteArray();
     ThreadState &state = threadState();
-    if (!state.compressor)
+    libdeflate_compressor *const deflater = compressor(state, alpha);
+    if (!deflater)
         return QByteArray();
     state.filtered.resize(filteredSize);
     uchar *const filtered = state.filtered.data();
@@ -170,7 +187,6 @@ QByteArray encode(const QImage &picture)
         haveAbove = true;
     }
 
-    libdeflate_compressor *const deflater = state.compressor.get();
     const size_t bound = libdeflate_zlib_compress_bound(deflater, filteredSize);
     static const uchar signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     constexpr int headerSize = 8 + 12 + 13 + 12 + 9;
