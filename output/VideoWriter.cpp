@@ -169,7 +169,7 @@ bool VideoWriter::open()
     m_encoder->colorspace = AVCOL_SPC_BT709;
     m_encoder->color_range = AVCOL_RANGE_MPEG;
     // Every core, as FFmpeg's own program asks: libavcodec's default is one thread. x264
-    // then encodes several frames at once, ProRes one per thread.
+    // then encodes several frames at once.
     m_encoder->thread_count = 0;
     if (h264) {
         // Near-transparent quality for drawn lines on a map, at a speed that keeps up.
@@ -177,6 +177,9 @@ bool VideoWriter::open()
         av_opt_set(m_encoder->priv_data, "crf", "16", 0);
     } else {
         av_opt_set(m_encoder->priv_data, "profile", "4444", 0);
+        // Each frame shared out between the cores rather than one frame per core: as fast
+        // (measured), and a stop waits for the frame in hand, not for one on every core.
+        m_encoder->thread_type = FF_THREAD_SLICE;
     }
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
