@@ -9,8 +9,8 @@ class QImage;
 //
 // The pictures of Qt's own PNG writer, pixel for pixel, several times faster: rows
 // filtered as libpng chooses (Average aside) by loops the compiler vectorizes, and
-// compressed by libdeflate at its fastest level, whose files come out no larger than
-// zlib's at its fastest.
+// compressed by libdeflate at one of its fastest levels, whose files come out no larger
+// than zlib's at its fastest.
 namespace PngEncoder {
 
 // Empty when the picture is null or memory runs out.
