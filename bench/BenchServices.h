@@ -24,6 +24,10 @@ public:
 
 // A map-like picture: a gradient with a grid, so the frames are not uniform.
 QImage benchMap(int width, int height);
+// A map with the texture of a real one, the same for the same seed: relief in value
+// noise over land and water, fine grain, roads and a graticule. Encoders find in it the
+// work a scanned or rendered map gives them, which a plain gradient spares them.
+QImage texturedMap(int width, int height, quint32 seed);
 
 // Points of width 6 in a wave across a picture of that size; wavePoint is the pixel of
 // point i of such a wave.

@@ -103,7 +103,8 @@ void PngSequenceWriter::work()
         }
         const QByteArray &bytes = job->bytes.get();
         QString part;
-        const QString reason = WholeFile::writeTemporary(m_folder, bytes, part);
+        const QString reason = bytes.isEmpty() ? QStringLiteral("mémoire insuffisante pour encoder l'image")
+                                               : WholeFile::writeTemporary(m_folder, bytes, part);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             job->part = part;

@@ -1,7 +1,8 @@
 #include "output/VideoWriter.h"
 
-#include "platform/WholeFile.h"
+#include "output/PicturePool.h"
 #include "platform/SystemError.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,12 +12,14 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
-#include <cstring>
+#include <chrono>
 
 namespace {
+
+// Frames waiting for the thread, besides the one it is sending.
+constexpr size_t waitingLimit = 1;
 
 // FFmpeg's errors are mostly the system's own (a full disk); the others in its words.
 QString errorText(int error)
@@ -45,6 +48,7 @@ VideoWriter::VideoWriter(const QString &path, Codec codec, const QSize &size, in
 
 VideoWriter::~VideoWriter()
 {
+    stopThread(true);
     close();
     if (!m_part.isEmpty())
         WholeFile::discard(m_part);
@@ -52,30 +56,70 @@ VideoWriter::~VideoWriter()
 
 bool VideoWriter::write(const QImage &frame, const QRect &changed)
 {
-    if (m_failed || (!m_format && !open()))
+    if (m_failed)
         return false;
-    // The same picture again is sent again from the frame already converted.
-    if ((!changed.isEmpty() || m_frames == 0) && !convert(frame))
-        return false;
-    m_picture->pts = m_frames;
-    if (!encode(m_picture))
-        return false;
-    ++m_frames;
-    m_framesWritten = m_frames;
-    m_bytesWritten = avio_tell(m_format->pb);
-    return true;
+    if (!m_format) {
+        if (!open())
+            return false;
+        m_thread = std::thread([this] { work(); });
+    }
+    AVFrame *handed = m_pictures->next(frame, changed);
+    if (!handed)
+        return abandon(AVERROR(ENOMEM));
+    handed->pts = m_taken;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_threadError < 0 || m_waiting.size() < waitingLimit; });
+    if (m_threadError < 0) {
+        av_frame_free(&handed);
+        return takeCounts(lock);
+    }
+    m_waiting.push_back(handed);
+    ++m_taken;
+    lock.unlock();
+    m_changed.notify_all();
+    lock.lock();
+    return takeCounts(lock);
 }
 
-bool VideoWriter::finish(End)
+bool VideoWriter::hasRoom(int waitMs)
 {
-    // A stopped video is closed like a finished one: the frames taken so far play.
+    if (m_failed || !m_format)
+        return true;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    const bool room = m_changed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] {
+        return m_threadError < 0 || m_waiting.size() < waitingLimit;
+    });
+    takeCounts(lock);
+    return room || m_failed;
+}
+
+void VideoWriter::hold(bool held)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = held;
+        m_finishedWhileHeld = false;
+    }
+    m_changed.notify_all();
+}
+
+bool VideoWriter::finish(End end)
+{
+    // A stopped video is closed like a finished one: the frames the encoder took play.
+    stopThread(end == End::Stopped);
     if (m_failed)
         return false;
     if (!m_format)
         return true;
-    if (!encode(nullptr))
-        return false;
-    int error = av_write_trailer(m_format);
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!takeCounts(lock))
+            return false;
+    }
+    int error = encode(nullptr);
+    if (error < 0)
+        return abandon(error);
+    error = av_write_trailer(m_format);
     const int closing = avio_closep(&m_format->pb);
     if (error >= 0)
         error = closing;
@@ -107,13 +151,12 @@ bool VideoWriter::open()
     const AVCodec *codec = avcodec_find_encoder_by_name(h264 ? "libx264" : "prores_ks");
     m_stream = avformat_new_stream(m_format, nullptr);
     m_encoder = avcodec_alloc_context3(codec);
-    m_picture = av_frame_alloc();
     m_packet = av_packet_alloc();
     if (!codec) {
         return abandon(QStringLiteral("les bibliothèques de FFmpeg installées n'ont pas "
                                       "l'encodeur « %1 »").arg(QLatin1String(h264 ? "libx264" : "prores_ks")));
     }
-    if (!m_stream || !m_encoder || !m_picture || !m_packet)
+    if (!m_stream || !m_encoder || !m_packet)
         return abandon(AVERROR(ENOMEM));
 
     m_encoder->width = h264 ? even(m_size.width()) : m_size.width();
@@ -125,12 +168,18 @@ bool VideoWriter::open()
     m_encoder->color_trc = AVCOL_TRC_BT709;
     m_encoder->colorspace = AVCOL_SPC_BT709;
     m_encoder->color_range = AVCOL_RANGE_MPEG;
+    // Every core, as FFmpeg's own program asks: libavcodec's default is one thread. x264
+    // then encodes several frames at once.
+    m_encoder->thread_count = 0;
     if (h264) {
         // Near-transparent quality for drawn lines on a map, at a speed that keeps up.
         av_opt_set(m_encoder->priv_data, "preset", "faster", 0);
         av_opt_set(m_encoder->priv_data, "crf", "16", 0);
     } else {
         av_opt_set(m_encoder->priv_data, "profile", "4444", 0);
+        // Each frame shared out between the cores rather than one frame per core: as fast
+        // (measured), and a stop waits for the frame in hand, not for one on every core.
+        m_encoder->thread_type = FF_THREAD_SLICE;
     }
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER)
         m_encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -140,25 +189,7 @@ bool VideoWriter::open()
     m_stream->time_base = m_encoder->time_base;
     m_stream->avg_frame_rate = m_encoder->framerate;
 
-    m_picture->format = m_encoder->pix_fmt;
-    m_picture->width = m_encoder->width;
-    m_picture->height = m_encoder->height;
-    m_picture->color_primaries = m_encoder->color_primaries;
-    m_picture->color_trc = m_encoder->color_trc;
-    m_picture->colorspace = m_encoder->colorspace;
-    m_picture->color_range = m_encoder->color_range;
-    if ((error = av_frame_get_buffer(m_picture, 0)) < 0)
-        return abandon(error);
-    // AV_PIX_FMT_RGB32 is QImage's ARGB32 in memory, whatever the byte order.
-    m_scaler = sws_getContext(m_size.width(), m_size.height(), AV_PIX_FMT_RGB32, m_size.width(),
-                              m_size.height(), m_encoder->pix_fmt,
-                              SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-                              nullptr, nullptr);
-    if (!m_scaler)
-        return abandon(AVERROR(ENOMEM));
-    // Full-range RGB to BT.709 limited-range YUV; swscale's default matrix is BT.601's.
-    const int *bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(m_scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    m_pictures = std::make_unique<PicturePool>(m_encoder);
 
     if ((error = avio_open(&m_format->pb, part.constData(), AVIO_FLAG_WRITE)) < 0
         || (error = avformat_write_header(m_format, nullptr)) < 0)
@@ -166,39 +197,53 @@ bool VideoWriter::open()
     return true;
 }
 
-bool VideoWriter::convert(const QImage &frame)
+void VideoWriter::work()
 {
-    // Straight alpha, as the video stores it.
-    const QImage source = frame.convertToFormat(frame.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                        : QImage::Format_RGB32);
-    const int error = av_frame_make_writable(m_picture);
-    if (error < 0)
-        return abandon(error);
-    const uint8_t *planes[] = {source.constBits()};
-    const int strides[] = {int(source.bytesPerLine())};
-    sws_scale(m_scaler, planes, strides, 0, source.height(), m_picture->data, m_picture->linesize);
-    // The extra column and row of an odd picture repeat its edge; the chroma samples
-    // already cover them.
-    uint8_t *luma = m_picture->data[0];
-    const int stride = m_picture->linesize[0];
-    const int width = source.width();
-    const int height = source.height();
-    if (m_picture->width > width) {
-        for (int y = 0; y < height; ++y)
-            luma[y * stride + width] = luma[y * stride + width - 1];
+    for (;;) {
+        AVFrame *frame = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            // While held, only a frame given while the thread was idle is begun: after a
+            // frame finished, a stop may be on its way.
+            m_changed.wait(lock, [this] {
+                return m_quit || (!m_waiting.empty() && !(m_held && m_finishedWhileHeld));
+            });
+            if (m_waiting.empty())
+                return;
+            frame = m_waiting.front();
+            m_waiting.pop_front();
+            m_busy = true;
+        }
+        m_changed.notify_all();
+        const int error = encode(frame);
+        av_frame_free(&frame);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_busy = false;
+            m_finishedWhileHeld = m_held;
+            if (error < 0) {
+                m_threadError = error;
+                for (AVFrame *dropped : m_waiting)
+                    av_frame_free(&dropped);
+                m_waiting.clear();
+            } else {
+                ++m_sent;
+                m_bytesSent = avio_tell(m_format->pb);
+            }
+        }
+        m_changed.notify_all();
+        if (error < 0)
+            return;
     }
-    if (m_picture->height > height)
-        std::memcpy(luma + height * stride, luma + (height - 1) * stride, size_t(m_picture->width));
-    return true;
 }
 
-bool VideoWriter::encode(AVFrame *frame)
+int VideoWriter::encode(AVFrame *frame)
 {
     int error = avcodec_send_frame(m_encoder, frame);
     while (error >= 0) {
         error = avcodec_receive_packet(m_encoder, m_packet);
         if (error == AVERROR(EAGAIN) || error == AVERROR_EOF)
-            return true;
+            return 0;
         if (error < 0)
             break;
         if (m_packet->duration == 0)
@@ -207,7 +252,41 @@ bool VideoWriter::encode(AVFrame *frame)
         m_packet->stream_index = m_stream->index;
         error = av_interleaved_write_frame(m_format, m_packet);
     }
-    return abandon(error);
+    return error;
+}
+
+void VideoWriter::stopThread(bool drop)
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (drop) {
+            for (AVFrame *dropped : m_waiting)
+                av_frame_free(&dropped);
+            m_waiting.clear();
+        }
+        m_held = false;
+        m_changed.wait(lock, [this] { return m_waiting.empty() && !m_busy; });
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+}
+
+bool VideoWriter::takeCounts(std::unique_lock<std::mutex> &lock)
+{
+    m_framesWritten = m_sent;
+    m_bytesWritten = m_bytesSent;
+    if (m_failed)
+        return false;
+    if (m_threadError >= 0)
+        return true;
+    const int error = m_threadError;
+    lock.unlock();
+    abandon(error);
+    lock.lock();
+    return false;
 }
 
 bool VideoWriter::abandon(int error)
@@ -218,6 +297,7 @@ bool VideoWriter::abandon(int error)
 bool VideoWriter::abandon(const QString &reason)
 {
     m_failed = true;
+    stopThread(true);
     close();
     if (!m_part.isEmpty())
         WholeFile::discard(m_part);
@@ -232,11 +312,9 @@ void VideoWriter::close()
     avformat_free_context(m_format);
     m_format = nullptr;
     m_stream = nullptr;
+    m_pictures.reset();
     avcodec_free_context(&m_encoder);
-    av_frame_free(&m_picture);
     av_packet_free(&m_packet);
-    sws_freeContext(m_scaler);
-    m_scaler = nullptr;
 }
 
 // The module's one entry, looked up by name by the program that loads it.

@@ -13,11 +13,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Output::Kind)
+Q_DECLARE_METATYPE(VideoWriter::Codec)
+Q_DECLARE_METATYPE(FrameWriter::End)
 
 namespace {
 
@@ -83,9 +86,12 @@ private slots:
     void videoReadsBack();
     void mp4IsCloseToBmpFrames();
     void stoppedVideoPlaysFramesSoFar();
+    void movIsOverlayWithAlpha();
     void overwriteQuestionFollowsOutput_data();
     void overwriteQuestionFollowsOutput();
     void stopDropsFramesInFlight();
+    void videoHasEveryFrameTaken_data();
+    void videoHasEveryFrameTaken();
     void missingVideoModuleFailsCleanly_data();
     void missingVideoModuleFailsCleanly();
 };
@@ -254,6 +260,53 @@ void TestOutputs::stoppedVideoPlaysFramesSoFar()
     QVERIFY(driver.window().resultLine().text().contains(QStringLiteral("Arrêté après %1 images").arg(frames)));
 }
 
+void TestOutputs::movIsOverlayWithAlpha()
+{
+    if (program("ffmpeg").isEmpty())
+        QFAIL("ffmpeg is missing: install Debian's ffmpeg package");
+    WindowDriver overlay;
+    runWith(overlay, withOutput(Output::Kind::Overlay), QImage(), "4");
+    WindowDriver mov;
+    runWith(mov, withOutput(Output::Kind::Mov), QImage(), "4");
+    const QStringList names = overlay.sequenceFiles();
+    QCOMPARE(names.size(), 12);
+
+    // Decoded as BT.709 limited range, back to straight RGBA: the overlay's frames, alpha
+    // to the rounding of 10 bits, colours to ProRes's losses where the route covers.
+    QProcess ffmpeg;
+    ffmpeg.start(program("ffmpeg"), {"-v", "error", "-i", mov.frame("Seq.mov"), "-vf",
+                                     "scale=in_color_matrix=bt709:in_range=tv,format=rgba",
+                                     mov.frame("Dec%04d.png")});
+    QVERIFY(ffmpeg.waitForFinished(120000));
+    QCOMPARE(ffmpeg.exitCode(), 0);
+    for (int i = 0; i < names.size(); ++i) {
+        const QImage expected = QImage(overlay.frame(names[i])).convertToFormat(QImage::Format_ARGB32);
+        const QImage decoded = QImage(mov.frame(QStringLiteral("Dec%1.png").arg(i + 1, 4, 10, QLatin1Char('0'))))
+                                       .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(decoded.size(), expected.size());
+        int worstAlpha = 0;
+        qint64 colourError = 0;
+        qint64 covered = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const QRgb want = expected.pixel(x, y);
+                const QRgb got = decoded.pixel(x, y);
+                worstAlpha = std::max(worstAlpha, qAbs(qAlpha(want) - qAlpha(got)));
+                if (qAlpha(want) < 128)
+                    continue;
+                ++covered;
+                colourError += qAbs(qRed(want) - qRed(got)) + qAbs(qGreen(want) - qGreen(got))
+                        + qAbs(qBlue(want) - qBlue(got));
+            }
+        }
+        QVERIFY2(worstAlpha <= 1, qPrintable(QStringLiteral("%1: alpha off by %2").arg(names[i]).arg(worstAlpha)));
+        QVERIFY2(covered == 0 || colourError <= covered * 3 * 3,
+                 qPrintable(QStringLiteral("%1: %2 over %3 pixels").arg(names[i]).arg(colourError).arg(covered)));
+        qInfo("%s: alpha within %d, colour off by %.2f a channel", qPrintable(names[i]), worstAlpha,
+              covered ? colourError / (3.0 * covered) : 0.0);
+    }
+}
+
 void TestOutputs::overwriteQuestionFollowsOutput_data()
 {
     QTest::addColumn<Output::Kind>("kind");
@@ -331,6 +384,54 @@ void TestOutputs::stopDropsFramesInFlight()
             QCOMPARE(read.pixelColor(5, 5), colorOf(i % 3 == 2 ? i - 1 : i));
         }
     }
+}
+
+void TestOutputs::videoHasEveryFrameTaken_data()
+{
+    QTest::addColumn<VideoWriter::Codec>("codec");
+    QTest::addColumn<FrameWriter::End>("end");
+    QTest::newRow("mp4, complete") << VideoWriter::Codec::H264 << FrameWriter::End::Complete;
+    QTest::newRow("mp4, stopped") << VideoWriter::Codec::H264 << FrameWriter::End::Stopped;
+    QTest::newRow("mov, complete") << VideoWriter::Codec::ProRes4444 << FrameWriter::End::Complete;
+    QTest::newRow("mov, stopped") << VideoWriter::Codec::ProRes4444 << FrameWriter::End::Stopped;
+}
+
+void TestOutputs::videoHasEveryFrameTaken()
+{
+    // Frames handed over as fast as the writer takes them, some repeating the one before,
+    // small changes and whole ones: the video holds exactly the frames the writer counts,
+    // all of them unless stopped, and a stop drops at most the frame waiting.
+    QFETCH(VideoWriter::Codec, codec);
+    QFETCH(FrameWriter::End, end);
+    if (program("ffprobe").isEmpty())
+        QFAIL("ffprobe is missing: install Debian's ffmpeg package");
+    QTemporaryDir folder;
+    const QString path = folder.filePath(codec == VideoWriter::Codec::H264 ? "v.mp4" : "v.mov");
+    QString reason;
+    const std::unique_ptr<FrameWriter> writer = VideoModule::makeWriter(path, codec, QSize(322, 242), 25, reason);
+    QVERIFY2(writer, qPrintable(reason));
+    constexpr int frames = 40;
+    QImage picture(322, 242, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    for (int i = 0; i < frames; ++i) {
+        QRect changed;
+        if (i % 10 == 5) {
+            picture.fill(QColor(i * 6, 100, 200, 255));
+            changed = picture.rect();
+        } else if (i % 3 != 2) {
+            changed = QRect(i * 7, i * 5, 9, 7);
+            QPainter(&picture).fillRect(changed, QColor(255, i * 6, 0, 128));
+        }
+        while (!writer->hasRoom(20)) {
+        }
+        QVERIFY2(writer->write(picture, changed), qPrintable(writer->reason()));
+    }
+    QVERIFY2(writer->finish(end), qPrintable(writer->reason()));
+    if (end == FrameWriter::End::Complete)
+        QCOMPARE(writer->framesWritten(), qint64(frames));
+    QVERIFY2(writer->framesWritten() >= frames - 1, qPrintable(QString::number(writer->framesWritten())));
+    QCOMPARE(probe(path).value("nb_read_frames").toString().toLongLong(), writer->framesWritten());
+    QCOMPARE(writer->bytesWritten(), QFileInfo(path).size());
 }
 
 void TestOutputs::missingVideoModuleFailsCleanly_data()
