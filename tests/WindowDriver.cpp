@@ -1,6 +1,8 @@
 #include "WindowDriver.h"
 
 #include "app/MainWindow.h"
+#include "platform/Canvas.h"
+#include "route/Route.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -140,6 +142,23 @@ QByteArray WindowDriver::contents(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList WindowDriver::records(const MainWindow &window)
+{
+    QStringList records;
+    for (int i = 0; i < window.pathList().count(); ++i)
+        records << window.pathList().item(i);
+    return records;
+}
+
+QImage WindowDriver::replayed(const MainWindow &window)
+{
+    ListStore list = window.pathList();
+    Canvas canvas(window.canvas().picture());
+    ScriptedServices scripted;
+    Route(list, canvas, scripted).replay();
+    return canvas.image();
 }
 
 QString WindowDriver::frameName(int number)

@@ -59,6 +59,12 @@ public:
     static void writeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("old"));
     static QByteArray contents(const QString &path);
 
+    // The window's point records, in order.
+    static QStringList records(const MainWindow &window);
+    // The window's route replayed whole on a fresh copy of its picture, as erasing,
+    // undoing and generating frames redraw it.
+    static QImage replayed(const MainWindow &window);
+
     // Seq0001.bmp and its followers.
     static QString frameName(int number);
     static QStringList frameNames(int first, int count);

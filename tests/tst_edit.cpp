@@ -18,23 +18,6 @@ QString record(const QPoint &pixel)
     return PointRecord::format(QPointF(pixel) * 15, QStringLiteral("4"), 16711680);
 }
 
-QStringList points(const MainWindow &window)
-{
-    QStringList records;
-    for (int i = 0; i < window.pathList().count(); ++i)
-        records << window.pathList().item(i);
-    return records;
-}
-
-QImage replayed(const MainWindow &window)
-{
-    ListStore list = window.pathList();
-    Canvas canvas(window.canvas().picture());
-    ScriptedServices services;
-    Route(list, canvas, services).replay();
-    return canvas.image();
-}
-
 void send(QWidget *view, QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held)
 {
     QMouseEvent event(type, at, view->mapToGlobal(at), button, held, Qt::NoModifier);
@@ -92,7 +75,7 @@ void TestEdit::edit()
     driver.open();
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
     driver.draw(threePoints);
-    const QStringList before = points(driver.window());
+    const QStringList before = WindowDriver::records(driver.window());
     driver.click("CdeModifier");
 
     QWidget *view = driver.control("Picture1");
@@ -105,16 +88,16 @@ void TestEdit::edit()
             send(view, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
         send(view, QEvent::MouseButtonRelease, path.last(), Qt::LeftButton, Qt::NoButton);
     }
-    QCOMPARE(points(driver.window()), after);
-    QCOMPARE(driver.window().canvas().image(), replayed(driver.window()));
+    QCOMPARE(WindowDriver::records(driver.window()), after);
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
     if (after == before)
         return;
 
     QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(points(driver.window()), before);
-    QCOMPARE(driver.window().canvas().image(), replayed(driver.window()));
+    QCOMPARE(WindowDriver::records(driver.window()), before);
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
     QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(points(driver.window()), after);
+    QCOMPARE(WindowDriver::records(driver.window()), after);
 }
 
 void TestEdit::keysSwitchEditing()

@@ -29,17 +29,6 @@ double thickness(const QImage &drawn, const QImage &background, const QColor &pe
     return sum;
 }
 
-// The window's route replayed on a fresh copy of its canvas, as erasing and
-// generating frames redraw it.
-QImage replayed(const MainWindow &window)
-{
-    ListStore list = window.pathList();
-    Canvas canvas(window.canvas().picture());
-    ScriptedServices services;
-    Route(list, canvas, services).replay();
-    return canvas.image();
-}
-
 }
 
 class TestSettings : public QObject
@@ -109,7 +98,7 @@ void TestSettings::widthField()
                                   QString::number(width), QStringLiteral("16711680")}));
     const QImage &drawn = m_driver->window().canvas().image();
     QVERIFY(qAbs(thickness(drawn, m_driver->window().canvas().picture(), blue, 200, 40) - width) < 0.3);
-    QCOMPARE(replayed(m_driver->window()), drawn);
+    QCOMPARE(WindowDriver::replayed(m_driver->window()), drawn);
 }
 
 void TestSettings::typingNoNumberPutsFourBack()
@@ -146,7 +135,7 @@ void TestSettings::chosenColourDrawsNextSegments()
     const QImage &drawn = m_driver->window().canvas().image();
     QCOMPARE(drawn.pixelColor(100, 40), blue);
     QCOMPARE(drawn.pixelColor(300, 40), red);
-    const QImage again = replayed(m_driver->window());
+    const QImage again = WindowDriver::replayed(m_driver->window());
     QCOMPARE(again, drawn);
     QCOMPARE(again.pixelColor(100, 40), blue);
 }

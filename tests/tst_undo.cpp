@@ -10,24 +10,6 @@ namespace {
 
 const QList<QPoint> fourPoints = {QPoint(20, 150), QPoint(200, 150), QPoint(300, 40), QPoint(380, 280)};
 
-QStringList points(const MainWindow &window)
-{
-    QStringList records;
-    for (int i = 0; i < window.pathList().count(); ++i)
-        records << window.pathList().item(i);
-    return records;
-}
-
-// The window's route replayed whole on a fresh copy of its picture.
-QImage replayed(const MainWindow &window)
-{
-    ListStore list = window.pathList();
-    Canvas canvas(window.canvas().picture());
-    ScriptedServices services;
-    Route(list, canvas, services).replay();
-    return canvas.image();
-}
-
 // What the user does, one letter a step: c a click at the next point, d "dernier",
 // t "tout", u undo (Ctrl+Z), r redo (Ctrl+Shift+Z), y redo (Ctrl+Y).
 void play(WindowDriver &driver, const QString &steps, int *clicks)
@@ -102,8 +84,8 @@ void TestUndo::undoRedo()
     reference.create();
     for (const QChar point : same)
         reference.draw({fourPoints.at(point.digitValue())});
-    QCOMPARE(points(driver.window()), points(reference.window()));
-    QCOMPARE(driver.window().canvas().image(), replayed(driver.window()));
+    QCOMPARE(WindowDriver::records(driver.window()), WindowDriver::records(reference.window()));
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
 }
 
 void TestUndo::asteriskFollowsHistory()
