@@ -84,7 +84,7 @@ void MainWindow::buildCanvas()
     m_resultLine = new ResultLine(this);
     m_escapeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escapeKey->setEnabled(false);
-    m_editor = new RouteEditor(*m_canvasView, m_document, m_route, [this] { redraw(); });
+    m_editor = new RouteEditor(*m_canvasView, m_document, m_route, [this] { redraw(); }, this);
 }
 
 void MainWindow::connectControls()

@@ -30,8 +30,10 @@ double distanceToSegment(const QPointF &point, const QPointF &from, const QPoint
 
 }
 
-RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw)
-    : m_view(view)
+RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw,
+                         QObject *parent)
+    : QObject(parent)
+    , m_view(view)
     , m_document(document)
     , m_route(route)
     , m_redraw(std::move(redraw))

@@ -23,7 +23,8 @@ class RouteEditor : public QObject
 
 public:
     // redraw: clears the canvas and replays the route, as the window does.
-    RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw);
+    RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw,
+                QObject *parent = nullptr);
 
     // The point of a click, drawn at once.
     void addPoint(const QPointF &twips, const QString &width, qint64 colorValue);
