@@ -1,8 +1,11 @@
 #include "app/AnimationDialog.h"
 
+#include "app/CameraGroup.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QPushButton>
 #include <QJsonDocument>
 #include <QSettings>
 #include <QSpinBox>
@@ -89,11 +92,16 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, QWidget *paren
     form->addRow(QStringLiteral("Cadence du test et des vidéos :"), m_fps);
     form->addRow(QStringLiteral("Écrire :"), m_output);
 
+    m_camera = new CameraGroup(options.camera, this);
+
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // A size being typed that no frame can have keeps the dialog open.
+    connect(m_camera, &CameraGroup::validityChanged, buttons->button(QDialogButtonBox::Ok), &QWidget::setEnabled);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(m_camera);
     layout->addWidget(buttons);
 
     connect(m_growth, &QComboBox::currentIndexChanged, this, &AnimationDialog::choicesChanged);
@@ -111,6 +119,7 @@ AnimationOptions AnimationDialog::options() const
     options.marker = chosen<AnimationOptions::Marker>(m_marker);
     options.fps = m_fps->value();
     options.output = chosen<Output::Kind>(m_output);
+    options.camera = m_camera->options();
     return options;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class CameraGroup;
 class QComboBox;
 class QSpinBox;
 
@@ -32,4 +33,5 @@ private:
     QComboBox *m_marker = nullptr;
     QSpinBox *m_fps = nullptr;
     QComboBox *m_output = nullptr;
+    CameraGroup *m_camera = nullptr;
 };

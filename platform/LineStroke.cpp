@@ -14,13 +14,13 @@ QPointF snap(const QPointF &pixels, int width)
     return QPointF(std::floor(pixels.x()) + offset, std::floor(pixels.y()) + offset);
 }
 
-QRect area(const QPointF &from, const QPointF &to, int width)
+QRect area(const QPointF &from, const QPointF &to, double width)
 {
     const int margin = int(std::ceil(width / 2.0)) + 2;
     return QRectF(from, to).normalized().toAlignedRect().adjusted(-margin, -margin, margin, margin);
 }
 
-void draw(QPainter &painter, const QPointF &from, const QPointF &to, int width, const QColor &color)
+void draw(QPainter &painter, const QPointF &from, const QPointF &to, double width, const QColor &color)
 {
     // Anti-aliased with round ends: the lines end up in videos, where jagged or
     // notched joints between segments show.

@@ -16,12 +16,13 @@ namespace LineStroke {
 QPointF snap(const QPointF &pixels, int width);
 
 // The area a line drawn from one position to another may touch, pen and
-// anti-aliasing included, before it is drawn.
-QRect area(const QPointF &from, const QPointF &to, int width);
+// anti-aliasing included, before it is drawn. Widths may have fractions where a
+// route is drawn through a camera's zoom.
+QRect area(const QPointF &from, const QPointF &to, double width);
 
 // Draws from one snapped position to another and returns the area it touched.
 QRect draw(QImage &image, const QPointF &from, const QPointF &to, int width, const QColor &color);
 // The same with a painter of the caller's.
-void draw(QPainter &painter, const QPointF &from, const QPointF &to, int width, const QColor &color);
+void draw(QPainter &painter, const QPointF &from, const QPointF &to, double width, const QColor &color);
 
 }

@@ -1,32 +1,24 @@
 #include "sequence/AnimationOptions.h"
 
-#include <QJsonValue>
-#include <QStringList>
+#include "sequence/OptionReader.h"
 
-#include <cmath>
+#include <QJsonValue>
 
 namespace {
 
-template<typename Choice>
-struct Named
-{
-    Choice value;
-    const char *name;
-};
-
-const Named<AnimationOptions::Growth> growths[] = {
+const OptionReader::Named<AnimationOptions::Growth> growths[] = {
     {AnimationOptions::Growth::Points, "points"},
     {AnimationOptions::Growth::Smooth, "smooth"},
 };
-const Named<AnimationOptions::Pace> paces[] = {
+const OptionReader::Named<AnimationOptions::Pace> paces[] = {
     {AnimationOptions::Pace::Segment, "segment"},
     {AnimationOptions::Pace::Speed, "speed"},
 };
-const Named<AnimationOptions::Marker> markers[] = {
+const OptionReader::Named<AnimationOptions::Marker> markers[] = {
     {AnimationOptions::Marker::None, "none"},
     {AnimationOptions::Marker::Car, "car"},
 };
-const Named<Output::Kind> outputs[] = {
+const OptionReader::Named<Output::Kind> outputs[] = {
     {Output::Kind::Bmp, "bmp"},
     {Output::Kind::Png, "png"},
     {Output::Kind::Overlay, "overlay"},
@@ -35,85 +27,14 @@ const Named<Output::Kind> outputs[] = {
 };
 
 const QString routeKey = QStringLiteral("animation");
-
-QString keyName(const char *key)
-{
-    return routeKey + QLatin1Char('.') + QLatin1String(key);
-}
-
-// Reads one key into value, which keeps its default when the key is missing.
-class Reader
-{
-public:
-    Reader(const QJsonObject &object, QString *error)
-        : m_object(object)
-        , m_error(error)
-    {
-    }
-
-    template<typename Choice, size_t count>
-    void choice(const char *key, const Named<Choice> (&names)[count], Choice &value)
-    {
-        const QJsonValue json = m_object.value(QLatin1String(key));
-        if (json.isUndefined() || !m_ok)
-            return;
-        QStringList allowed;
-        for (const Named<Choice> &named : names) {
-            if (json.isString() && json.toString() == QLatin1String(named.name)) {
-                value = named.value;
-                return;
-            }
-            allowed << QStringLiteral("\"%1\"").arg(QLatin1String(named.name));
-        }
-        fail(QStringLiteral("la clé « %1 » doit valoir %2")
-                     .arg(keyName(key), allowed.join(QStringLiteral(" ou "))));
-    }
-
-    void integer(const char *key, int low, int high, int &value)
-    {
-        const QJsonValue json = m_object.value(QLatin1String(key));
-        if (json.isUndefined() || !m_ok)
-            return;
-        const double number = json.toDouble(std::nan(""));
-        if (json.isDouble() && number == std::floor(number) && number >= low && number <= high) {
-            value = int(number);
-            return;
-        }
-        fail(QStringLiteral("la clé « %1 » doit être un nombre entier de %2 à %3")
-                     .arg(keyName(key)).arg(low).arg(high));
-    }
-
-    bool ok() const { return m_ok; }
-
-private:
-    void fail(const QString &text)
-    {
-        m_ok = false;
-        if (m_error)
-            *m_error = text;
-    }
-
-    const QJsonObject &m_object;
-    QString *m_error;
-    bool m_ok = true;
-};
-
-template<typename Choice, size_t count>
-QString nameOf(const Named<Choice> (&names)[count], Choice value)
-{
-    for (const Named<Choice> &named : names) {
-        if (named.value == value)
-            return QLatin1String(named.name);
-    }
-    return QString();
-}
+const QString cameraKey = QStringLiteral("camera");
 
 }
 
 std::optional<AnimationOptions> AnimationOptions::fromJson(const QJsonObject &object, QString *error)
 {
     AnimationOptions options;
-    Reader read(object, error);
+    OptionReader read(object, routeKey, error);
     read.choice("growth", growths, options.growth);
     read.choice("pace", paces, options.pace);
     read.integer("holdStart", 0, maxHold, options.holdStart);
@@ -121,8 +42,18 @@ std::optional<AnimationOptions> AnimationOptions::fromJson(const QJsonObject &ob
     read.choice("marker", markers, options.marker);
     read.integer("fps", minFps, maxFps, options.fps);
     read.choice("output", outputs, options.output);
+    const QJsonValue camera = read.value("camera");
+    if (!camera.isUndefined() && !camera.isObject())
+        read.fail("camera", QStringLiteral("être un objet"));
     if (!read.ok())
         return std::nullopt;
+    if (camera.isObject()) {
+        const std::optional<CameraOptions> shot =
+                CameraOptions::fromJson(camera.toObject(), routeKey + QLatin1Char('.') + cameraKey, error);
+        if (!shot)
+            return std::nullopt;
+        options.camera = *shot;
+    }
     return options;
 }
 
@@ -152,13 +83,14 @@ void AnimationOptions::storeInRouteKeys(QJsonObject &keys) const
 QJsonObject AnimationOptions::toJson() const
 {
     return QJsonObject{
-        {QStringLiteral("growth"), nameOf(growths, growth)},
-        {QStringLiteral("pace"), nameOf(paces, pace)},
+        {QStringLiteral("growth"), OptionReader::nameOf(growths, growth)},
+        {QStringLiteral("pace"), OptionReader::nameOf(paces, pace)},
         {QStringLiteral("holdStart"), holdStart},
         {QStringLiteral("holdEnd"), holdEnd},
-        {QStringLiteral("marker"), nameOf(markers, marker)},
+        {QStringLiteral("marker"), OptionReader::nameOf(markers, marker)},
         {QStringLiteral("fps"), fps},
-        {QStringLiteral("output"), nameOf(outputs, output)},
+        {QStringLiteral("output"), OptionReader::nameOf(outputs, output)},
+        {cameraKey, camera.toJson()},
     };
 }
 
@@ -166,5 +98,5 @@ bool AnimationOptions::operator==(const AnimationOptions &other) const
 {
     return growth == other.growth && pace == other.pace && holdStart == other.holdStart
             && holdEnd == other.holdEnd && marker == other.marker && fps == other.fps
-            && output == other.output;
+            && output == other.output && camera == other.camera;
 }

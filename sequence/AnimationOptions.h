@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/Output.h"
+#include "sequence/CameraOptions.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -30,6 +31,7 @@ struct AnimationOptions
     Marker marker = Marker::None;
     int fps = 25;
     Output::Kind output = Output::Kind::Bmp;
+    CameraOptions camera;
 
     // Keys missing from object take their defaults. A value of the wrong kind or out of
     // range refuses the whole object: error then names the key ("animation.fps").

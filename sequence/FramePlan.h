@@ -38,6 +38,8 @@ public:
     PlannedFrame frame(qint64 index) const;
 
     const QList<RouteSegment> &segments() const { return m_segments; }
+    // Where the head stands once segments 1 to i are whole, i from 0 (point 0).
+    const std::vector<QPointF> &ends() const { return m_ends; }
 
 private:
     qint64 animationCount() const;
@@ -50,7 +52,6 @@ private:
     QList<RouteSegment> m_segments;
     AnimationOptions m_options;
     qint64 m_framesPerPoint;
-    // Where the head stands once segments 1 to i are whole, i from 0.
     std::vector<QPointF> m_ends;
     // Length of the route up to the end of segment i, i from 0.
     std::vector<double> m_lengths;

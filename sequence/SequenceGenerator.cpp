@@ -10,7 +10,9 @@
 #include "platform/WholeFile.h"
 #include "route/Route.h"
 #include "sequence/FrameName.h"
+#include "sequence/CameraPath.h"
 #include "sequence/FrameRenderer.h"
+#include "sequence/ShotRenderer.h"
 #include "sequence/OverwriteConfirmation.h"
 
 #include <QDir>
@@ -124,6 +126,7 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     m_startNumber = *start;
     m_output = options.output;
     m_fps = options.fps;
+    m_camera = options.camera;
     return true;
 }
 
@@ -132,10 +135,17 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
     m_canvas.clear();
     m_services.pumpEvents();
     FrameRenderer renderer(m_canvas, *m_plan);
-    // The transparent outputs draw the route a second time, alone, beside what is shown.
+    // The transparent outputs draw the route a second time, alone, beside what is shown;
+    // a camera makes frames of its own, the canvas showing the whole map meanwhile.
+    const bool transparent = Output::isTransparent(m_output);
     Canvas routeAlone{QImage()};
     std::optional<FrameRenderer> overlay;
-    if (Output::isTransparent(m_output)) {
+    std::optional<CameraPath> path;
+    std::optional<ShotRenderer> shots;
+    if (!m_camera.followsPicture()) {
+        path.emplace(*m_plan, m_canvas.size(), m_camera);
+        shots.emplace(transparent ? QImage() : m_canvas.picture(), *m_plan, *path, m_camera);
+    } else if (transparent) {
         routeAlone.setTransparent(m_canvas.size());
         overlay.emplace(routeAlone, *m_plan);
     }
@@ -157,7 +167,10 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
         if (!wentThrough)
             break;
         bool written;
-        if (overlay) {
+        if (shots) {
+            const QRect shotChanged = shots->render(i);
+            written = writer->write(shots->frame(), shotChanged);
+        } else if (overlay) {
             const QRect overlayChanged = overlay->render(m_plan->frame(i));
             written = writer->write(overlay->frame(), overlayChanged);
         } else {
@@ -199,7 +212,8 @@ std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter()
                 VideoModule::makeWriter(path,
                                         m_output == Output::Kind::Mp4 ? VideoWriter::Codec::H264
                                                                       : VideoWriter::Codec::ProRes4444,
-                                        m_canvas.size(), m_fps, reason);
+                                        m_camera.followsPicture() ? m_canvas.size() : m_camera.size,
+                                        m_fps, reason);
         if (!writer)
             report(path, reason);
         return writer;

@@ -79,6 +79,7 @@ private:
     QString m_prefix;
     Output::Kind m_output = Output::Kind::Bmp;
     int m_fps = 25;
+    CameraOptions m_camera;
     qint64 m_startNumber = 1;
     std::optional<FramePlan> m_plan;
     // The run's writer, kept for its counts once the run is over.

@@ -5,6 +5,9 @@
 #include "sequence/AnimationOptions.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QJsonDocument>
 #include <QSpinBox>
 #include <QtTest>
@@ -26,6 +29,13 @@ AnimationOptions everythingChanged()
     options.marker = AnimationOptions::Marker::Car;
     options.fps = 120;
     options.output = Output::Kind::Overlay;
+    options.camera.size = QSize(1080, 1920);
+    options.camera.mode = CameraOptions::Mode::Follow;
+    options.camera.zoom = 0.75;
+    options.camera.overview = false;
+    options.camera.ease = 0.5;
+    options.camera.smoothing = 10;
+    options.camera.background = qRgb(0x12, 0x34, 0x56);
     return options;
 }
 
@@ -53,9 +63,17 @@ void TestAnimationOptions::missingKeysTakeDefaults()
     expected.holdEnd = 3;
     QVERIFY(*options == expected);
     QVERIFY(error.isEmpty());
+    // The same within the camera's object: what is missing is the default.
+    const auto framed = AnimationOptions::fromJson(json(R"({"camera": {"size": "1080x1920"}})"), nullptr);
+    QVERIFY(framed);
+    expected = AnimationOptions();
+    expected.camera.size = QSize(1080, 1920);
+    QVERIFY(*framed == expected);
     QCOMPARE(AnimationOptions().toJson(),
              json(R"({"growth": "points", "pace": "segment", "holdStart": 0, "holdEnd": 0,
-                      "marker": "none", "fps": 25, "output": "bmp"})"));
+                      "marker": "none", "fps": 25, "output": "bmp",
+                      "camera": {"size": "map", "mode": "whole", "zoom": 1, "overview": true,
+                                 "ease": 2, "smoothing": 1, "background": 0}})"));
 }
 
 void TestAnimationOptions::roundTrip()
@@ -65,6 +83,11 @@ void TestAnimationOptions::roundTrip()
     QCOMPARE(written.value("growth").toString(), QStringLiteral("smooth"));
     QCOMPARE(written.value("marker").toString(), QStringLiteral("car"));
     QCOMPARE(written.value("output").toString(), QStringLiteral("overlay"));
+    const QJsonObject camera = written.value("camera").toObject();
+    QCOMPARE(camera.value("size").toString(), QStringLiteral("1080x1920"));
+    QCOMPARE(camera.value("mode").toString(), QStringLiteral("follow"));
+    // A colour value, red in the lowest byte.
+    QCOMPARE(camera.value("background").toInt(), 0x563412);
     const auto read = AnimationOptions::fromJson(written, nullptr);
     QVERIFY(read && *read == options);
 }
@@ -87,6 +110,18 @@ void TestAnimationOptions::badValueNamesItsKey_data()
     QTest::newRow("unknown output") << QByteArray(R"({"output": "gif"})") << "animation.output";
     QTest::newRow("output in capitals") << QByteArray(R"({"output": "MP4"})") << "animation.output";
     QTest::newRow("huge") << QByteArray(R"({"fps": 1e300})") << "animation.fps";
+    QTest::newRow("camera not an object") << QByteArray(R"({"camera": "follow"})") << "animation.camera";
+    const QString size = QStringLiteral("animation.camera.size");
+    for (const char *text : {"0x0", "1920", "1920x1080x3", "99999x2", "15x100", "1920X1080", "01920x1080", " 1920x1080"})
+        QTest::newRow(text) << QByteArray(R"({"camera": {"size": ")") + text + R"("}})" << size;
+    QTest::newRow("size as numbers") << QByteArray(R"({"camera": {"size": [1920, 1080]}})") << size;
+    QTest::newRow("zoom 0") << QByteArray(R"({"camera": {"zoom": 0}})") << "animation.camera.zoom";
+    QTest::newRow("zoom 9") << QByteArray(R"({"camera": {"zoom": 9}})") << "animation.camera.zoom";
+    QTest::newRow("negative ease") << QByteArray(R"({"camera": {"ease": -1}})") << "animation.camera.ease";
+    QTest::newRow("smoothing as text") << QByteArray(R"({"camera": {"smoothing": "1"}})") << "animation.camera.smoothing";
+    QTest::newRow("mode misspelled") << QByteArray(R"({"camera": {"mode": "folow"}})") << "animation.camera.mode";
+    QTest::newRow("overview as number") << QByteArray(R"({"camera": {"overview": 1}})") << "animation.camera.overview";
+    QTest::newRow("background too big") << QByteArray(R"({"camera": {"background": 16777216}})") << "animation.camera.background";
 }
 
 void TestAnimationOptions::badValueNamesItsKey()
@@ -120,6 +155,27 @@ void TestAnimationOptions::dialogShowsAndReturnsOptions()
     expected.holdStart = 7;
     expected.output = Output::Kind::Mp4;
     QVERIFY(dialog.options() == expected);
+
+    // The frame size takes a preset or a size typed in either form; one no frame can
+    // have keeps OK off.
+    auto *size = dialog.findChild<QComboBox *>("size");
+    QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    const std::pair<const char *, QSize> typed[] = {{"1280 × 720", QSize(1280, 720)}, {"640x480", QSize(640, 480)}};
+    for (const auto &[text, wanted] : typed) {
+        size->setEditText(QString::fromUtf8(text));
+        QVERIFY(ok->isEnabled());
+        QCOMPARE(dialog.options().camera.size, wanted);
+    }
+    for (const char *text : {"9999x2", "1920", "0x0", "9000x9000"}) {
+        size->setEditText(QString::fromLatin1(text));
+        QVERIFY2(!ok->isEnabled(), text);
+    }
+    // At the map's size nothing else of the camera applies.
+    size->setCurrentIndex(0);
+    QVERIFY(ok->isEnabled());
+    QVERIFY(dialog.options().camera.followsPicture());
+    QVERIFY(!dialog.findChild<QComboBox *>("mode")->isEnabled());
+    QVERIFY(!dialog.findChild<QDoubleSpinBox *>("zoom")->isEnabled());
 }
 
 void TestAnimationOptions::buttonOpensDialogAndNewStartRemembers()

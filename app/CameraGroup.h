@@ -1,0 +1,42 @@
+#pragma once
+
+#include "sequence/CameraOptions.h"
+
+#include <QGroupBox>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QPushButton;
+
+// The "Cadrage" group of the animation dialog: the frames' size and what the camera
+// shows. Each control's object name is its key in the route file.
+class CameraGroup : public QGroupBox
+{
+    Q_OBJECT
+
+public:
+    explicit CameraGroup(const CameraOptions &options, QWidget *parent = nullptr);
+
+    // Only while valid() holds.
+    CameraOptions options() const;
+    // False while the typed size is not one a frame can have.
+    bool valid() const;
+
+signals:
+    void validityChanged(bool valid);
+
+private:
+    void choicesChanged();
+    void chooseBackground();
+    void showBackground();
+
+    QComboBox *m_size = nullptr;
+    QComboBox *m_mode = nullptr;
+    QDoubleSpinBox *m_zoom = nullptr;
+    QCheckBox *m_overview = nullptr;
+    QDoubleSpinBox *m_ease = nullptr;
+    QDoubleSpinBox *m_smoothing = nullptr;
+    QPushButton *m_background = nullptr;
+    QColor m_backgroundColor;
+};

@@ -1,0 +1,130 @@
+#include "sequence/ShotRenderer.h"
+
+#include "platform/LineStroke.h"
+#include "platform/PictureResampler.h"
+#include "resources/BuiltInPictures.h"
+#include "sequence/FrameRenderer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+void copyArea(const QImage &from, QImage &to, const QRect &area)
+{
+    if (area.isEmpty())
+        return;
+    QPainter painter(&to);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(area.topLeft(), from, area);
+}
+
+}
+
+ShotRenderer::ShotRenderer(const QImage &picture, const FramePlan &plan, const CameraPath &path,
+                           const CameraOptions &options)
+    : m_plan(plan)
+    , m_path(path)
+    , m_background(options.background)
+    , m_frame(options.size, picture.isNull() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
+{
+    if (!picture.isNull())
+        m_picture = std::make_unique<PictureResampler>(picture);
+}
+
+ShotRenderer::~ShotRenderer() = default;
+
+QRect ShotRenderer::render(qint64 index)
+{
+    const PlannedFrame planned = m_plan.frame(index);
+    const Shot &shot = m_path.shot(index);
+    if (!m_first && shot == m_lastShot && planned == m_lastFrame)
+        return QRect();
+    if (planned.marker && m_marker.isNull())
+        m_marker = BuiltInPictures::carImage();
+    QRect changed;
+    if (m_first || shot != m_lastShot || planned.wholeSegments < m_sceneSegments) {
+        m_transform = shot.toFrame(m_frame.size());
+        m_zoom = shot.zoom;
+        paintScene(m_frame, shot, planned.wholeSegments);
+        m_sceneValid = false;
+        changed = m_frame.rect();
+    } else {
+        // The camera stands still: the head comes off, new segments go on.
+        if (!m_sceneValid) {
+            paintScene(m_scene, shot, m_sceneSegments);
+            m_sceneValid = true;
+        }
+        copyArea(m_scene, m_frame, m_lastHead);
+        const QRect added = paintSegments(m_scene, m_sceneSegments, planned.wholeSegments);
+        copyArea(m_scene, m_frame, added);
+        changed = m_lastHead | added;
+    }
+    m_sceneSegments = planned.wholeSegments;
+    m_lastHead = paintHead(m_frame, planned);
+    changed |= m_lastHead;
+    m_first = false;
+    m_lastShot = shot;
+    m_lastFrame = planned;
+    return changed & m_frame.rect();
+}
+
+void ShotRenderer::paintScene(QImage &target, const Shot &shot, int count)
+{
+    if (target.size() != m_frame.size())
+        target = QImage(m_frame.size(), m_frame.format());
+    if (m_picture)
+        m_picture->draw(target, shot.centre, shot.zoom, m_background);
+    else
+        target.fill(Qt::transparent);
+    paintSegments(target, 0, count);
+}
+
+QRect ShotRenderer::paintSegments(QImage &target, int from, int to) const
+{
+    QRect touched;
+    QPainter painter(&target);
+    for (int i = from; i < to; ++i) {
+        const RouteSegment &segment = m_plan.segments().at(i);
+        if (!segment.drawable)
+            continue;
+        // The route belongs to the map: its width follows the zoom, down to a pixel.
+        const double width = std::max(1.0, segment.width * m_zoom);
+        const QPointF start = m_transform.map(segment.from), end = m_transform.map(segment.to);
+        const QRect area = LineStroke::area(start, end, width) & target.rect();
+        if (area.isEmpty())
+            continue;
+        LineStroke::draw(painter, start, end, width, segment.color);
+        touched |= area;
+    }
+    return touched;
+}
+
+QRect ShotRenderer::paintHead(QImage &target, const PlannedFrame &frame) const
+{
+    const RouteSegment *piece = frame.partial > 0 ? &m_plan.segments().at(frame.wholeSegments) : nullptr;
+    const QPointF head = m_transform.map(frame.head);
+    QPointF start, end;
+    double width = 1;
+    QRect area;
+    if (piece) {
+        start = m_transform.map(piece->from);
+        end = m_transform.map(piece->at(frame.partial));
+        width = std::max(1.0, piece->width * m_zoom);
+        area |= LineStroke::area(start, end, width);
+    }
+    // The car keeps its own size, whatever the zoom.
+    if (frame.marker)
+        area |= FrameRenderer::markerArea(m_marker, head, frame.heading);
+    area &= m_frame.rect();
+    if (area.isEmpty())
+        return QRect();
+    QPainter painter(&target);
+    painter.setClipRect(area);
+    if (piece)
+        LineStroke::draw(painter, start, end, width, piece->color);
+    if (frame.marker)
+        FrameRenderer::drawMarker(painter, m_marker, head, frame.heading);
+    return area;
+}

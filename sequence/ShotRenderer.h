@@ -1,0 +1,56 @@
+#pragma once
+
+#include "sequence/CameraPath.h"
+#include "sequence/FramePlan.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <memory>
+
+class PictureResampler;
+
+// Makes the frames of a plan as a camera sees them, at the frame size the camera
+// options give: the picture resampled for the frame's shot, and the route drawn over it
+// in the frame's own pixels, so that its edges stay sharp at any zoom. A camera that
+// stands still between two frames costs only what changed; one that moves, the whole
+// frame.
+class ShotRenderer
+{
+public:
+    // A null picture gives frames of the route alone on full transparency.
+    ShotRenderer(const QImage &picture, const FramePlan &plan, const CameraPath &path,
+                 const CameraOptions &options);
+    ~ShotRenderer();
+
+    // Makes frame index of the plan and returns where it differs from the frame made
+    // before (all of it for the first); an empty area means the same picture again.
+    QRect render(qint64 index);
+    const QImage &frame() const { return m_frame; }
+
+private:
+    // The background of the shot, and segments 1 to count on it.
+    void paintScene(QImage &target, const Shot &shot, int count);
+    // Segments from..to - 1 (0-based) through the shot; returns the area touched.
+    QRect paintSegments(QImage &target, int from, int to) const;
+    // The growing piece and the marker; returns their area.
+    QRect paintHead(QImage &target, const PlannedFrame &frame) const;
+
+    const FramePlan &m_plan;
+    const CameraPath &m_path;
+    QRgb m_background;
+    std::unique_ptr<PictureResampler> m_picture;
+    QImage m_marker;
+
+    QImage m_frame;
+    // For a camera standing still: the frame without its head, kept to take the head off.
+    QImage m_scene;
+    bool m_sceneValid = false;
+    int m_sceneSegments = 0;
+    QTransform m_transform;
+    double m_zoom = 1;
+    bool m_first = true;
+    Shot m_lastShot;
+    PlannedFrame m_lastFrame;
+    QRect m_lastHead;
+};
