@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
@@ -113,6 +117,37 @@ QString WindowDriver::loadMap()
     services.openAnswers << path;
     click("Command4");
     return path;
+}
+
+void WindowDriver::goWith(const QList<QPoint> &points, const AnimationOptions &options,
+                          const QImage &picture, const QString &framesPerPoint)
+{
+    if (!m_window)
+        open();
+    if (!framesPerPoint.isEmpty())
+        setText("Text4", framesPerPoint);
+    if (!picture.isNull()) {
+        const QString path = root() + QStringLiteral("/map.png");
+        QVERIFY(picture.save(path));
+        services.openAnswers << path;
+        click("Command4");
+    }
+    window().setAnimationOptions(options);
+    draw(points);
+    go();
+}
+
+QJsonObject WindowDriver::probe(const QString &video)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
+                  {"-v", "error", "-count_frames", "-show_streams", "-show_format", "-of", "json", video});
+    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
+        return QJsonObject();
+    const QJsonObject all = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+    QJsonObject stream = all.value("streams").toArray().first().toObject();
+    stream.insert("duration", all.value("format").toObject().value("duration"));
+    return stream;
 }
 
 QStringList WindowDriver::allFiles() const

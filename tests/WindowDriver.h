@@ -2,6 +2,10 @@
 
 #include "ScriptedServices.h"
 
+#include "sequence/AnimationOptions.h"
+
+#include <QImage>
+#include <QJsonObject>
 #include <QList>
 #include <QPoint>
 #include <QStringList>
@@ -50,6 +54,10 @@ public:
     // A map picture beside the sequence folder, loaded through "Image": 320 x 240, a
     // green field with a yellow corner. Returns its path.
     QString loadMap();
+    // Opens the window unless it is open, loads picture when there is one, sets "Frames" when told, then
+    // draws points and presses GO with the options.
+    void goWith(const QList<QPoint> &points, const AnimationOptions &options,
+                const QImage &picture = QImage(), const QString &framesPerPoint = QString());
 
     // Every file under the temporary folder, relative to it, hidden ones included, sorted.
     QStringList allFiles() const;
@@ -64,6 +72,9 @@ public:
     // The window's route replayed whole on a fresh copy of its picture, as erasing,
     // undoing and generating frames redraw it.
     static QImage replayed(const MainWindow &window);
+    // What ffprobe (Debian's ffmpeg package) says of a video's only stream, its frames
+    // counted and the file's duration added; empty when it cannot tell.
+    static QJsonObject probe(const QString &video);
 
     // Seq0001.bmp and its followers.
     static QString frameName(int number);

@@ -35,42 +35,9 @@ AnimationOptions withOutput(Output::Kind kind)
     return options;
 }
 
-// Draws the route and presses GO with the options, with "Frames" at its default of one
-// unless told.
-void runWith(WindowDriver &driver, const AnimationOptions &options, const QImage &picture = QImage(),
-             const QString &framesPerPoint = QString())
-{
-    driver.open();
-    if (!framesPerPoint.isEmpty())
-        driver.setText("Text4", framesPerPoint);
-    if (!picture.isNull()) {
-        const QString path = driver.root() + QStringLiteral("/map.png");
-        QVERIFY(picture.save(path));
-        driver.services.openAnswers << path;
-        driver.click("Command4");
-    }
-    driver.window().setAnimationOptions(options);
-    driver.draw(route);
-    driver.go();
-}
-
 QString program(const char *name)
 {
     return QStandardPaths::findExecutable(QLatin1String(name));
-}
-
-// What ffprobe says of the video's only stream, with its frames counted.
-QJsonObject probe(const QString &path)
-{
-    QProcess ffprobe;
-    ffprobe.start(program("ffprobe"), {"-v", "error", "-count_frames", "-show_streams",
-                                       "-show_format", "-of", "json", path});
-    if (!ffprobe.waitForFinished(60000) || ffprobe.exitCode() != 0)
-        return QJsonObject();
-    const QJsonObject all = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
-    QJsonObject stream = all.value("streams").toArray().first().toObject();
-    stream.insert("duration", all.value("format").toObject().value("duration"));
-    return stream;
 }
 
 }
@@ -99,9 +66,9 @@ private slots:
 void TestOutputs::pngFramesEqualBmpFrames()
 {
     WindowDriver bmp;
-    runWith(bmp, withOutput(Output::Kind::Bmp));
+    bmp.goWith(route, withOutput(Output::Kind::Bmp));
     WindowDriver png;
-    runWith(png, withOutput(Output::Kind::Png));
+    png.goWith(route, withOutput(Output::Kind::Png));
     const QStringList bmpNames = bmp.sequenceFiles();
     QStringList pngNames = png.sequenceFiles();
     QCOMPARE(pngNames.size(), 3);
@@ -120,9 +87,9 @@ void TestOutputs::pngFramesEqualBmpFrames()
 void TestOutputs::overlayIsRouteAloneWithStraightAlpha()
 {
     WindowDriver bmp;
-    runWith(bmp, withOutput(Output::Kind::Bmp));
+    bmp.goWith(route, withOutput(Output::Kind::Bmp));
     WindowDriver driver;
-    runWith(driver, withOutput(Output::Kind::Overlay));
+    driver.goWith(route, withOutput(Output::Kind::Overlay));
     QCOMPARE(driver.sequenceFiles(), WindowDriver::frameNames(1, 3).replaceInStrings(".bmp", ".png"));
 
     const QImage first(driver.frame("Seq0001.png"));
@@ -188,12 +155,12 @@ void TestOutputs::videoReadsBack()
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(QColor(200, 220, 190));
     WindowDriver driver;
-    runWith(driver, options, picture);
+    driver.goWith(route, options, picture);
     const QString name = QStringLiteral("Seq") + Output::extension(kind);
     QCOMPARE(driver.services.messages.size(), 0);
     QCOMPARE(driver.sequenceFiles(), QStringList{name});
 
-    const QJsonObject stream = probe(driver.frame(name));
+    const QJsonObject stream = WindowDriver::probe(driver.frame(name));
     QCOMPARE(stream.value("codec_name").toString(), codec);
     QVERIFY2(stream.value("pix_fmt").toString().startsWith(pixelFormat),
              qPrintable(stream.value("pix_fmt").toString()));
@@ -215,10 +182,10 @@ void TestOutputs::mp4IsCloseToBmpFrames()
     options.growth = AnimationOptions::Growth::Smooth;
     options.marker = AnimationOptions::Marker::Car;
     WindowDriver bmp;
-    runWith(bmp, options, QImage(), "12");
+    bmp.goWith(route, options, QImage(), "12");
     options.output = Output::Kind::Mp4;
     WindowDriver mp4;
-    runWith(mp4, options, QImage(), "12");
+    mp4.goWith(route, options, QImage(), "12");
     QCOMPARE(QDir(bmp.sequences()).entryList({"*.bmp"}).size(), 24);
 
     // Frame by frame, the video against the BMP frames taken at the same rate, both in
@@ -255,7 +222,7 @@ void TestOutputs::stoppedVideoPlaysFramesSoFar()
 
     QCOMPARE(driver.services.messages.size(), 0);
     QCOMPARE(driver.sequenceFiles(), QStringList{"Seq.mp4"});
-    const int frames = probe(driver.frame("Seq.mp4")).value("nb_read_frames").toString().toInt();
+    const int frames = WindowDriver::probe(driver.frame("Seq.mp4")).value("nb_read_frames").toString().toInt();
     QVERIFY2(frames > 0 && frames < 59, qPrintable(QString::number(frames)));
     QVERIFY(driver.window().resultLine().text().contains(QStringLiteral("Arrêté après %1 images").arg(frames)));
 }
@@ -265,9 +232,9 @@ void TestOutputs::movIsOverlayWithAlpha()
     if (program("ffmpeg").isEmpty())
         QFAIL("ffmpeg is missing: install Debian's ffmpeg package");
     WindowDriver overlay;
-    runWith(overlay, withOutput(Output::Kind::Overlay), QImage(), "4");
+    overlay.goWith(route, withOutput(Output::Kind::Overlay), QImage(), "4");
     WindowDriver mov;
-    runWith(mov, withOutput(Output::Kind::Mov), QImage(), "4");
+    mov.goWith(route, withOutput(Output::Kind::Mov), QImage(), "4");
     const QStringList names = overlay.sequenceFiles();
     QCOMPARE(names.size(), 12);
 
@@ -335,7 +302,7 @@ void TestOutputs::overwriteQuestionFollowsOutput()
     WindowDriver driver;
     for (const QString &name : before)
         WindowDriver::writeFile(driver.frame(name));
-    runWith(driver, withOutput(kind));
+    driver.goWith(route, withOutput(kind));
 
     QCOMPARE(driver.services.messages.size(), 1);
     QVERIFY2(driver.services.messages.first().text.contains(question),
@@ -430,7 +397,7 @@ void TestOutputs::videoHasEveryFrameTaken()
     if (end == FrameWriter::End::Complete)
         QCOMPARE(writer->framesWritten(), qint64(frames));
     QVERIFY2(writer->framesWritten() >= frames - 1, qPrintable(QString::number(writer->framesWritten())));
-    QCOMPARE(probe(path).value("nb_read_frames").toString().toLongLong(), writer->framesWritten());
+    QCOMPARE(WindowDriver::probe(path).value("nb_read_frames").toString().toLongLong(), writer->framesWritten());
     QCOMPARE(writer->bytesWritten(), QFileInfo(path).size());
 }
 
@@ -447,7 +414,7 @@ void TestOutputs::missingVideoModuleFailsCleanly()
     QTemporaryDir empty;
     VideoModule::setSearchPath({empty.path()});
     WindowDriver driver;
-    runWith(driver, withOutput(kind));
+    driver.goWith(route, withOutput(kind));
     VideoModule::setSearchPath({});
 
     const QString reason = QStringLiteral("la prise en charge des vidéos est introuvable");

@@ -1,0 +1,244 @@
+// What the frames show through the camera: their size in every output, the picture
+// resampled smoothly, the route sharp at any zoom.
+
+#include "WindowDriver.h"
+#include "app/MainWindow.h"
+#include "platform/PictureResampler.h"
+#include "sequence/CameraPath.h"
+
+#include <QImageReader>
+#include <QtTest>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(Output::Kind)
+
+namespace {
+
+const QList<QPoint> route = {QPoint(20, 150), QPoint(200, 60), QPoint(380, 150)};
+
+AnimationOptions framed(const QSize &size, Output::Kind output = Output::Kind::Bmp)
+{
+    AnimationOptions options;
+    options.output = output;
+    options.camera.size = size;
+    return options;
+}
+
+// Smooth colours that change over tens of pixels: what a map looks like from afar.
+QImage landscape(const QSize &size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(int(128 + 100 * std::sin(x / 37.0) * std::cos(y / 53.0)),
+                           int(128 + 90 * std::sin((x + y) / 71.0)), int(128 + 110 * std::cos(y / 29.0)));
+    }
+    return picture;
+}
+
+double psnr(const QImage &a, const QImage &b)
+{
+    double squares = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                squares += d * d;
+        }
+    }
+    const double mean = squares / (3.0 * a.width() * a.height());
+    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
+}
+
+int brightness(QRgb pixel)
+{
+    return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
+}
+
+}
+
+class TestCamera : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void routeView_data();
+    void routeView();
+    void mapKeepsEveryFrame();
+    void everyOutputHasTheFrameSize_data();
+    void everyOutputHasTheFrameSize();
+    void wholePictureIsItsSmoothReduction();
+    void panMovesByFractionsOfAPixel();
+    void routeEdgesStaySharp_data();
+    void routeEdgesStaySharp();
+};
+
+void TestCamera::routeView_data()
+{
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<double>("zoom");
+    // Frames of 400 x 300: the route's bounds, a tenth more on each side, fitted.
+    QTest::newRow("wide") << QList<QPointF>{{100, 100}, {300, 150}, {200, 120}} << QPointF(200, 125)
+                          << 400 / 240.0;
+    QTest::newRow("tall") << QList<QPointF>{{0, 0}, {10, 1000}} << QPointF(5, 500) << 300 / 1200.0;
+    QTest::newRow("one point") << QList<QPointF>{{50, 60}} << QPointF(50, 60) << 1.0;
+    QTest::newRow("one place") << QList<QPointF>{{50, 60}, {50, 60}} << QPointF(50, 60) << 1.0;
+    QTest::newRow("flat: the width decides") << QList<QPointF>{{0, 10}, {1000, 10}} << QPointF(500, 10)
+                                             << 400 / 1200.0;
+    QTest::newRow("tiny: at most 8") << QList<QPointF>{{0, 0}, {2, 1}} << QPointF(1, 0.5) << 8.0;
+    QTest::newRow("huge: at least 0.05") << QList<QPointF>{{0, 0}, {100000, 0}} << QPointF(50000, 0) << 0.05;
+}
+
+void TestCamera::routeView()
+{
+    QFETCH(QList<QPointF>, points);
+    QFETCH(QPointF, centre);
+    QFETCH(double, zoom);
+    const Shot shot = CameraPath::routeView(std::vector<QPointF>(points.begin(), points.end()), QSize(400, 300));
+    QCOMPARE(shot.centre, centre);
+    QCOMPARE(shot.zoom, zoom);
+}
+
+void TestCamera::mapKeepsEveryFrame()
+{
+    // At the map's size the camera's other keys change nothing.
+    AnimationOptions options;
+    options.growth = AnimationOptions::Growth::Smooth;
+    options.marker = AnimationOptions::Marker::Car;
+    WindowDriver plain;
+    plain.goWith(route, options, QImage(), "3");
+    options.camera.mode = CameraOptions::Mode::Follow;
+    options.camera.zoom = 3;
+    options.camera.background = qRgb(255, 0, 0);
+    WindowDriver map;
+    map.goWith(route, options, QImage(), "3");
+    const QStringList names = plain.sequenceFiles();
+    QCOMPARE(names.size(), 6);
+    QCOMPARE(map.sequenceFiles(), names);
+    for (const QString &name : names)
+        QCOMPARE(WindowDriver::contents(map.frame(name)), WindowDriver::contents(plain.frame(name)));
+}
+
+void TestCamera::everyOutputHasTheFrameSize_data()
+{
+    QTest::addColumn<Output::Kind>("output");
+    QTest::addColumn<QSize>("stored");
+    const QSize size(321, 181);
+    QTest::newRow("bmp") << Output::Kind::Bmp << size;
+    QTest::newRow("png") << Output::Kind::Png << size;
+    QTest::newRow("overlay") << Output::Kind::Overlay << size;
+    // H.264 in 4:2:0 takes even sides: the frame is padded by a pixel, as at the map's size.
+    QTest::newRow("mp4") << Output::Kind::Mp4 << QSize(322, 182);
+    QTest::newRow("mov") << Output::Kind::Mov << size;
+}
+
+void TestCamera::everyOutputHasTheFrameSize()
+{
+    QFETCH(Output::Kind, output);
+    QFETCH(QSize, stored);
+    WindowDriver driver;
+    driver.goWith(route, framed(QSize(321, 181), output), QImage(), "2");
+    QCOMPARE(driver.services.messages.size(), 0);
+    const QStringList files = driver.sequenceFiles();
+    if (Output::isVideo(output)) {
+        QCOMPARE(files.size(), 1);
+        const QJsonObject stream = WindowDriver::probe(driver.frame(files.first()));
+        QCOMPARE(QSize(stream.value("width").toInt(), stream.value("height").toInt()), stored);
+        QCOMPARE(stream.value("nb_read_frames").toString().toInt(), 6);
+        return;
+    }
+    QCOMPARE(files.size(), 6);
+    for (const QString &name : files)
+        QCOMPARE(QImageReader(driver.frame(name)).size(), stored);
+    if (output == Output::Kind::Overlay) {
+        // The route alone: nothing of the picture or of the background shows.
+        const QImage last(driver.frame(files.last()));
+        QCOMPARE(qAlpha(last.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(last.pixel(160, 5)), 0);
+    }
+}
+
+void TestCamera::wholePictureIsItsSmoothReduction()
+{
+    const QImage picture = landscape(QSize(1600, 1200));
+    AnimationOptions options = framed(QSize(500, 300));
+    options.camera.background = qRgb(10, 200, 30);
+    WindowDriver driver;
+    driver.goWith({QPoint(5, 5)}, options, picture);
+    const QImage first = QImage(driver.frame("Seq0001.bmp")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(first.size(), QSize(500, 300));
+    // Fitted by its height: 400 pixels wide, centred, the background on either side.
+    QCOMPARE(first.pixel(49, 150), qRgb(10, 200, 30));
+    QCOMPARE(first.pixel(450, 150), qRgb(10, 200, 30));
+    const QImage shown = first.copy(50, 0, 400, 300);
+    const QImage reference = picture.scaled(400, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const double measured = psnr(shown, reference);
+    QVERIFY2(measured > 35, qPrintable(QString::number(measured)));
+}
+
+void TestCamera::panMovesByFractionsOfAPixel()
+{
+    // A black half and a white half: moving the camera by a quarter of a pixel at a
+    // time moves the edge by as much, never by whole pixels.
+    QImage picture(64, 16, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 0));
+    PictureResampler resampler(picture);
+    QImage frame(16, 8, QImage::Format_RGB32);
+    for (int step = 0; step <= 4; ++step) {
+        resampler.draw(frame, QPointF(32 + step / 4.0, 8), 1, qRgb(255, 0, 0));
+        // Frame column 7 stands between picture columns 31 (black) and 32 (white), a
+        // quarter of the way further at each step.
+        const int edge = qRed(frame.pixel(7, 4));
+        QVERIFY2(qAbs(edge - 255 * step / 4) <= 2, qPrintable(QStringLiteral("step %1: %2").arg(step).arg(edge)));
+        QCOMPARE(frame.pixel(0, 4), qRgb(0, 0, 0));
+        QCOMPARE(frame.pixel(15, 4), qRgb(255, 255, 255));
+    }
+}
+
+void TestCamera::routeEdgesStaySharp_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QString>("width");
+    // Frames of 401 x 301: zooms just over 0.5 and 2, so that edges fall between pixels.
+    QTest::newRow("zoom 0.5") << QSize(800, 600) << "20";
+    QTest::newRow("zoom 2") << QSize(200, 150) << "6";
+}
+
+void TestCamera::routeEdgesStaySharp()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(QString, width);
+    QImage picture(pictureSize, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    WindowDriver driver;
+    driver.open();
+    driver.setText("Text2", width);
+    const int y = pictureSize.height() / 2;
+    driver.goWith({QPoint(pictureSize.width() / 8, y), QPoint(pictureSize.width() * 7 / 8, y)},
+                  framed(QSize(401, 301)), picture);
+    const QImage last = QImage(driver.frame("Seq0002.bmp")).convertToFormat(QImage::Format_RGB32);
+    const int column = 200;
+    const int white = brightness(qRgb(255, 255, 255));
+    const int line = brightness(last.pixel(column, 150));
+    QVERIFY(white - line > 300);
+    // Across each edge, coverage goes from under 10 % to over 90 % within one pixel.
+    int between = 0, covered = 0;
+    for (int row = 0; row < last.height(); ++row) {
+        const double coverage = double(white - brightness(last.pixel(column, row))) / (white - line);
+        if (coverage > 0.1 && coverage < 0.9)
+            ++between;
+        if (coverage >= 0.9)
+            ++covered;
+    }
+    QVERIFY2(between <= 2, qPrintable(QString::number(between)));
+    QVERIFY(covered >= 2);
+}
+
+QTEST_MAIN(TestCamera)
+#include "tst_camera.moc"
