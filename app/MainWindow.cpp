@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/AnimationDialog.h"
 #include "app/LineWidth.h"
+#include "app/PreviewWindow.h"
 #include "app/ResultLine.h"
 #include "app/SequenceFolder.h"
 
@@ -85,12 +86,14 @@ void MainWindow::buildCanvas()
     m_escapeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escapeKey->setEnabled(false);
     m_editor = new RouteEditor(*m_canvasView, m_document, m_route, [this] { redraw(); }, this);
+    m_previewWindow = new PreviewWindow(this);
 }
 
 void MainWindow::connectControls()
 {
     const WindowControls &c = m_controls;
     connect(m_resultLine, &ResultLine::stopRequested, &m_run, &RunControl::requestStop);
+    connect(m_previewWindow, &PreviewWindow::stopRequested, &m_run, &RunControl::requestStop);
     connect(m_escapeKey, &QShortcut::activated, this, &MainWindow::onEscape);
     connect(c.editButton, &Button3D::toggled, m_editor, &RouteEditor::setEditing);
     connect(m_editor, &RouteEditor::editingChanged, this, [this](bool editing) {
@@ -314,7 +317,16 @@ void MainWindow::onTest()
     if (!preview.routeReady() || !preview.prepare(m_controls.framesField->text(), options))
         return;
     // Batches tick by seconds, too slowly to need a count; frames at a video's rate do.
-    const bool counted = options.growth == AnimationOptions::Growth::Smooth;
+    const bool counted = preview.playsFrames();
+    if (!options.camera.followsPicture()) {
+        m_previewWindow->prepare(options.camera.size);
+        m_previewWindow->show();
+        m_previewWindow->raise();
+        preview.setShotViewer([this](const QImage &frame, const QRectF &shown) {
+            m_previewWindow->showFrame(frame);
+            m_canvasView->setOutline(shown);
+        });
+    }
     if (counted)
         m_resultLine->startPlaying(preview.frameCount());
     m_run.begin();
@@ -325,6 +337,7 @@ void MainWindow::onTest()
     });
     if (counted)
         m_resultLine->finishPlaying();
+    m_canvasView->setOutline(QRectF());
     showWholeRouteAfterStop();
     m_run.end();
 }

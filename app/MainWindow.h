@@ -15,6 +15,7 @@
 class CanvasView;
 class QScrollArea;
 class QShortcut;
+class PreviewWindow;
 class ResultLine;
 class Services;
 
@@ -101,6 +102,7 @@ private:
     QScrollArea *m_canvasArea = nullptr;
     CanvasView *m_canvasView = nullptr;
     ResultLine *m_resultLine = nullptr;
+    PreviewWindow *m_previewWindow = nullptr;
     QShortcut *m_escapeKey = nullptr;
     QList<QShortcut *> m_shortcuts;
 };

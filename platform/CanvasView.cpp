@@ -150,6 +150,14 @@ void CanvasView::setDecoration(std::function<void(QPainter &)> paint)
     update();
 }
 
+void CanvasView::setOutline(const QRectF &pictureArea)
+{
+    if (pictureArea == m_outline)
+        return;
+    m_outline = pictureArea;
+    update();
+}
+
 QScrollArea *CanvasView::scrollArea() const
 {
     QWidget *viewport = parentWidget();
@@ -273,6 +281,16 @@ void CanvasView::paintEvent(QPaintEvent *event)
     }
     if (m_decoration)
         m_decoration(painter);
+    if (!m_outline.isEmpty()) {
+        // Dark under light, so that it shows on any map.
+        const QRectF outline(toView(m_outline.topLeft()), toView(m_outline.bottomRight()));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0, 0, 0, 160), 3));
+        painter.drawRect(outline);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(outline);
+    }
 }
 
 void CanvasView::mousePressEvent(QMouseEvent *event)

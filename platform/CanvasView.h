@@ -52,6 +52,9 @@ public:
     // Painted over the picture at the end of every repaint, in the view's coordinates;
     // never into the canvas.
     void setDecoration(std::function<void(QPainter &)> paint);
+    // A rectangle of the picture outlined over everything (the part a camera shows);
+    // an empty one outlines nothing.
+    void setOutline(const QRectF &pictureArea);
 
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF &twips);
@@ -85,6 +88,7 @@ private:
     PicturePyramid m_pyramid;
     double m_zoom = 1;
     std::function<void(QPainter &)> m_decoration;
+    QRectF m_outline;
     // The press before, forgotten once it has made a double-click so that a third
     // press counts again.
     struct Press

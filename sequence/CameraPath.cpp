@@ -16,6 +16,12 @@ QTransform Shot::toFrame(const QSize &frame) const
     return transform;
 }
 
+QRectF Shot::shown(const QSize &frame) const
+{
+    const QSizeF size(frame.width() / zoom, frame.height() / zoom);
+    return QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size);
+}
+
 CameraPath::CameraPath(const FramePlan &plan, const QSize &picture, const CameraOptions &options)
 {
     switch (options.mode) {

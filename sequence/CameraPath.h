@@ -3,6 +3,7 @@
 #include "sequence/CameraOptions.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QTransform>
 
@@ -19,6 +20,8 @@ struct Shot
 
     // From picture positions to positions in a frame of that size.
     QTransform toFrame(const QSize &frame) const;
+    // The part of the picture a frame of that size shows.
+    QRectF shown(const QSize &frame) const;
     bool operator==(const Shot &other) const { return centre == other.centre && zoom == other.zoom; }
     bool operator!=(const Shot &other) const { return !(*this == other); }
 };

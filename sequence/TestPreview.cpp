@@ -4,8 +4,10 @@
 #include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "route/Route.h"
+#include "sequence/CameraPath.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/SequenceGenerator.h"
+#include "sequence/ShotRenderer.h"
 #include "sequence/WaitOneSecond.h"
 
 TestPreview::TestPreview(Route &route, Canvas &canvas, Services &services)
@@ -26,7 +28,7 @@ bool TestPreview::routeReady()
 bool TestPreview::prepare(const QString &framesPerPoint, const AnimationOptions &options)
 {
     m_options = options;
-    if (options.growth == AnimationOptions::Growth::Points) {
+    if (options.growth == AnimationOptions::Growth::Points && options.camera.followsPicture()) {
         // One step per batch whatever "Frames" says, and no holds: the preview of old.
         AnimationOptions batches = options;
         batches.holdStart = batches.holdEnd = 0;
@@ -43,21 +45,42 @@ bool TestPreview::prepare(const QString &framesPerPoint, const AnimationOptions 
     return true;
 }
 
+bool TestPreview::playsFrames() const
+{
+    return m_options.growth == AnimationOptions::Growth::Smooth || !m_options.camera.followsPicture();
+}
+
 void TestPreview::run(const std::function<bool()> &goesOn)
 {
     m_canvas.clear();
     FrameRenderer renderer(m_canvas, *m_plan);
-    const bool wentThrough = m_options.growth == AnimationOptions::Growth::Points
-            ? playBatches(renderer, goesOn)
-            : playFrames(renderer, goesOn);
+    bool wentThrough;
+    if (!m_options.camera.followsPicture())
+        wentThrough = playShots(renderer, goesOn);
+    else if (m_options.growth == AnimationOptions::Growth::Points)
+        wentThrough = playBatches(renderer, goesOn);
+    else
+        wentThrough = playFrames([&](qint64 index) { renderer.render(m_plan->frame(index)); }, goesOn);
     renderer.finish(wentThrough);
 }
 
-void TestPreview::show(FrameRenderer &renderer, qint64 index)
+void TestPreview::shown(qint64 index)
 {
-    renderer.render(m_plan->frame(index));
     m_shown = index + 1;
     m_services.pumpEvents();
+}
+
+bool TestPreview::playShots(FrameRenderer &renderer, const std::function<bool()> &goesOn)
+{
+    const CameraOptions &camera = m_options.camera;
+    const CameraPath path(*m_plan, m_canvas.size(), camera);
+    ShotRenderer shots(m_canvas.picture(), *m_plan, path, camera);
+    return playFrames([&](qint64 index) {
+        renderer.render(m_plan->frame(index));
+        shots.render(index);
+        if (m_viewer)
+            m_viewer(shots.frame(), path.shot(index).shown(camera.size));
+    }, goesOn);
 }
 
 bool TestPreview::playBatches(FrameRenderer &renderer, const std::function<bool()> &goesOn)
@@ -65,7 +88,8 @@ bool TestPreview::playBatches(FrameRenderer &renderer, const std::function<bool(
     // Every step shown is held until the next second; a quit asked meanwhile ends
     // the preview without one more wait.
     for (qint64 i = 0; i < m_plan->count(); ++i) {
-        show(renderer, i);
+        renderer.render(m_plan->frame(i));
+        shown(i);
         if (!goesOn())
             return false;
         WaitOneSecond(m_services);
@@ -73,12 +97,13 @@ bool TestPreview::playBatches(FrameRenderer &renderer, const std::function<bool(
     return true;
 }
 
-bool TestPreview::playFrames(FrameRenderer &renderer, const std::function<bool()> &goesOn)
+bool TestPreview::playFrames(const std::function<void(qint64)> &show, const std::function<bool()> &goesOn)
 {
     const double interval = 1000.0 / m_options.fps;
     qint64 start = m_services.milliseconds();
     for (qint64 i = 0; i < m_plan->count(); ++i) {
-        show(renderer, i);
+        show(i);
+        shown(i);
         if (!goesOn())
             return false;
         const qint64 due = start + qint64((i + 1) * interval);

@@ -3,6 +3,8 @@
 #include "sequence/AnimationOptions.h"
 #include "sequence/FramePlan.h"
 
+#include <QImage>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -16,16 +18,25 @@ class Services;
 // The "Test" command: plays the route's animation over the background and writes
 // nothing. Growth by points shows one batch per tick of the clock's seconds, holds
 // left out, waiting without handling window events; smooth growth plays every frame at
-// the options' rate, holds included, with the window responsive.
+// the options' rate, holds included, with the window responsive. Frames at a size of
+// their own are played as GO makes them, every frame at the rate whatever the growth,
+// to a viewer of the caller's, while the canvas shows the route grow.
 class TestPreview
 {
 public:
+    // Takes each frame the camera makes, and the part of the picture it shows.
+    using ShotViewer = std::function<void(const QImage &frame, const QRectF &shown)>;
+
     TestPreview(Route &route, Canvas &canvas, Services &services);
 
     // Shows the notice and returns false when there is no route to preview.
     bool routeReady();
     // Makes the plan; smooth growth reads "Frames" and tells the user when it is no number.
     bool prepare(const QString &framesPerPoint, const AnimationOptions &options);
+    // Whether every frame is played at the rate, to be counted as it goes.
+    bool playsFrames() const;
+    // Needed for frames at a size of their own.
+    void setShotViewer(ShotViewer viewer) { m_viewer = std::move(viewer); }
     // goesOn is asked after each step; false ends the preview there.
     void run(const std::function<bool()> &goesOn);
 
@@ -34,14 +45,16 @@ public:
     qint64 framesShown() const { return m_shown; }
 
 private:
-    void show(FrameRenderer &renderer, qint64 index);
+    void shown(qint64 index);
     bool playBatches(FrameRenderer &renderer, const std::function<bool()> &goesOn);
-    bool playFrames(FrameRenderer &renderer, const std::function<bool()> &goesOn);
+    bool playFrames(const std::function<void(qint64)> &show, const std::function<bool()> &goesOn);
+    bool playShots(FrameRenderer &renderer, const std::function<bool()> &goesOn);
 
     Route &m_route;
     Canvas &m_canvas;
     Services &m_services;
     AnimationOptions m_options;
     std::optional<FramePlan> m_plan;
+    ShotViewer m_viewer;
     qint64 m_shown = 0;
 };

@@ -1,5 +1,6 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
+#include "app/PreviewWindow.h"
 #include "platform/Canvas.h"
 #include "platform/ListStore.h"
 #include "route/Route.h"
@@ -30,6 +31,8 @@ private slots:
     void quitEndsPreview();
     void smoothPlaysAtItsRate_data();
     void smoothPlaysAtItsRate();
+    void framesOfASizePlayInTheirWindow_data();
+    void framesOfASizePlayInTheirWindow();
 
 private:
     void clickPoints(int count);
@@ -222,6 +225,61 @@ void TestPreviewCommand::smoothPlaysAtItsRate()
         segment.drawOn(expected);
     QCOMPARE(canvas.image(), expected.image());
     QCOMPARE(services.clockReads, 0);
+}
+
+void TestPreviewCommand::framesOfASizePlayInTheirWindow_data()
+{
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("to the end") << false;
+    QTest::newRow("Aperçu closed") << true;
+}
+
+void TestPreviewCommand::framesOfASizePlayInTheirWindow()
+{
+    QFETCH(bool, closed);
+    clickPoints(3);
+    // Growth by points, yet every frame of the plan at the rate, as GO would write them:
+    // 3 batches of 2 frames and a hold, 100 ms each.
+    AnimationOptions options;
+    options.fps = 10;
+    options.holdEnd = 1;
+    options.camera.size = QSize(160, 90);
+    m_driver->window().setAnimationOptions(options);
+    m_driver->setText("Text4", QStringLiteral("2"));
+    ScriptedServices &services = m_driver->services;
+    services.napStep = 7;
+    services.clockMs = 5000;
+    auto *preview = m_driver->window().findChild<PreviewWindow *>();
+    QVERIFY(preview);
+    QVERIFY(!preview->isVisible());
+    QList<qint64> frameTimes;
+    QImage last;
+    services.onPump = [&] {
+        if (preview->frame() != last) {
+            last = preview->frame();
+            frameTimes << services.clockMs;
+        }
+        if (closed && services.clockMs >= 5350 && preview->isVisible())
+            preview->close();
+    };
+    m_driver->click("Command5");
+
+    QCOMPARE(preview->windowTitle(), QStringLiteral("Aperçu"));
+    QCOMPARE(last.size(), QSize(160, 90));
+    if (closed) {
+        QVERIFY(!preview->isVisible());
+        QVERIFY(services.clockMs < 5450);
+    } else {
+        QVERIFY(preview->isVisible());
+        // A new picture with each batch, 200 ms apart; the hold takes its 100 ms more.
+        QCOMPARE(frameTimes.size(), 3);
+        for (int i = 0; i < frameTimes.size(); ++i)
+            QVERIFY2(frameTimes[i] >= 5000 + 200 * i && frameTimes[i] < 5000 + 200 * i + services.napStep,
+                     qPrintable(QString::number(frameTimes[i])));
+        QVERIFY(services.clockMs >= 5700 && services.clockMs < 5700 + services.napStep);
+    }
+    QCOMPARE(segmentsShown(), 2);
+    QVERIFY(m_driver->control("Command5")->isEnabled());
 }
 
 QTEST_MAIN(TestPreviewCommand)
