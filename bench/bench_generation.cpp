@@ -50,7 +50,32 @@ struct Cell
     int points;
     int framesPerPoint;
     QString growth;
+    // "map": frames at the map's size; "whole", "follow" and "overview" (following, with
+    // the route's view at both ends, 2 s each way at 25 frames a second): 1920 x 1080.
+    QString camera = QStringLiteral("map");
 };
+
+constexpr int easeFrames = 50;
+
+QSize frameSize(const Cell &cell)
+{
+    return cell.camera == QStringLiteral("map") ? QSize(cell.width, cell.height) : QSize(1920, 1080);
+}
+
+AnimationOptions optionsOf(const Cell &cell)
+{
+    AnimationOptions options;
+    if (cell.growth == QStringLiteral("smooth"))
+        options.growth = AnimationOptions::Growth::Smooth;
+    if (cell.camera == QStringLiteral("map"))
+        return options;
+    options.camera.size = frameSize(cell);
+    if (cell.camera != QStringLiteral("whole")) {
+        options.camera.mode = CameraOptions::Mode::Follow;
+        options.camera.overview = cell.camera == QStringLiteral("overview");
+    }
+    return options;
+}
 
 [[noreturn]] void fail(const char *what, const QString &detail = QString())
 {
@@ -58,9 +83,9 @@ struct Cell
     std::exit(1);
 }
 
-qint64 frameBytes(int width, int height)
+qint64 frameBytes(const QSize &size)
 {
-    return 54 + qint64((width * 3 + 3) / 4 * 4) * height;
+    return 54 + qint64((size.width() * 3 + 3) / 4 * 4) * size.height();
 }
 
 double peakMegabytes()
@@ -71,11 +96,11 @@ double peakMegabytes()
 }
 
 // The frames a cell writes (GO checks it wrote as many): a batch per point, or
-// smooth growth's frames per segment.
+// smooth growth's frames per segment, and the camera's moves in and out.
 qint64 frameCount(const Cell &cell)
 {
     const int steps = cell.growth == QStringLiteral("smooth") ? cell.points - 1 : cell.points;
-    return qint64(steps) * cell.framesPerPoint;
+    return qint64(steps) * cell.framesPerPoint + (cell.camera == QStringLiteral("overview") ? 2 * easeFrames : 0);
 }
 
 // One GO of the cell into folder; milliseconds per frame.
@@ -91,9 +116,7 @@ double go(const Cell &cell, const QString &folder)
     listing.setPrefix(QStringLiteral("Seq"));
     SequenceGenerator generator(route, canvas, listing, services);
 
-    AnimationOptions options;
-    if (cell.growth == QStringLiteral("smooth"))
-        options.growth = AnimationOptions::Growth::Smooth;
+    const AnimationOptions options = optionsOf(cell);
     const qint64 frames = frameCount(cell);
 
     QElapsedTimer timer;
@@ -102,7 +125,7 @@ double go(const Cell &cell, const QString &folder)
         generator.run([] { return true; });
     const double ms = timer.nsecsElapsed() / 1e6;
     if (services.messages > 0 || listing.count() != frames
-        || QFileInfo(folder + QStringLiteral("/Seq0001.bmp")).size() != frameBytes(cell.width, cell.height))
+        || QFileInfo(folder + QStringLiteral("/Seq0001.bmp")).size() != frameBytes(frameSize(cell)))
         fail("GO did not write its frames in", folder);
     return ms / frames;
 }
@@ -110,7 +133,7 @@ double go(const Cell &cell, const QString &folder)
 // Plain writing of as many files of the same size; milliseconds per file.
 double writePlain(const Cell &cell, const QString &folder)
 {
-    const qint64 size = frameBytes(cell.width, cell.height);
+    const qint64 size = frameBytes(frameSize(cell));
     const QByteArray bytes(size, '\x5a');
     QElapsedTimer timer;
     timer.start();
@@ -126,8 +149,8 @@ double writePlain(const Cell &cell, const QString &folder)
 int child(const QStringList &arguments)
 {
     const Cell cell {arguments[1].toInt(), arguments[2].toInt(), arguments[3].toInt(),
-                     arguments[4].toInt(), arguments[5]};
-    QDir folder(arguments[6] + QStringLiteral("/run-%1").arg(::getpid()));
+                     arguments[4].toInt(), arguments[5], arguments[6]};
+    QDir folder(arguments[7] + QStringLiteral("/run-%1").arg(::getpid()));
     if (!folder.mkpath(QStringLiteral(".")))
         fail("cannot make", folder.path());
     ::sync();
@@ -150,7 +173,8 @@ Sample runChild(const QString &side, const Cell &cell, const QString &folder)
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--child"), side, QString::number(cell.width), QString::number(cell.height),
-                   QString::number(cell.points), QString::number(cell.framesPerPoint), cell.growth, folder});
+                   QString::number(cell.points), QString::number(cell.framesPerPoint), cell.growth,
+                   cell.camera, folder});
     if (!process.waitForFinished(-1) || process.exitCode() != 0)
         fail("a child failed:", side);
     const QStringList figures = QString::fromLatin1(process.readAllStandardOutput()).split(QLatin1Char(' '));
@@ -185,8 +209,8 @@ double measure(const Cell &cell, int rounds, const QString &folder)
     const double bestGo = *std::min_element(goMs.begin(), goMs.end());
     const double bestPlain = *std::min_element(plainMs.begin(), plainMs.end());
     const double ratio = bestGo / bestPlain;
-    std::printf("%dx%d frames=%d growth=%-6s  go=%.2f ms  plain=%.2f ms  ratio=%.2f  median=%.2f  peak=%.0f MB\n",
-                cell.width, cell.height, cell.framesPerPoint, qPrintable(cell.growth), bestGo, bestPlain,
+    std::printf("%dx%d frames=%d growth=%-6s camera=%-8s  go=%.2f ms  plain=%.2f ms  ratio=%.2f  median=%.2f  peak=%.0f MB\n",
+                cell.width, cell.height, cell.framesPerPoint, qPrintable(cell.growth), qPrintable(cell.camera), bestGo, bestPlain,
                 ratio, median(goMs) / median(plainMs), peak);
     std::fflush(stdout);
     return ratio;
@@ -297,6 +321,11 @@ int main(int argc, char *argv[])
         }
     }
     std::printf("worst ratio: %.2f\n", worst);
+    // The camera: a 8K map in 1080p frames, or a quick one in the smoke test.
+    const Size cameraMap = quick ? Size{1920, 1080, 3} : Size{7680, 4320, 10};
+    for (const QString &camera : {QStringLiteral("whole"), QStringLiteral("follow"), QStringLiteral("overview")})
+        measure({cameraMap.width, cameraMap.height, cameraMap.points, quick ? 3 : 25, QStringLiteral("smooth"), camera},
+                rounds, folder);
     if (quick)
         interactions(1920, 1080, folder);
     else

@@ -26,11 +26,16 @@ struct Shot
     bool operator!=(const Shot &other) const { return !(*this == other); }
 };
 
-// Where the camera stands in every frame of a plan, worked out before the first frame.
+// Where the camera stands in every frame of a plan, worked out before the first frame
+// from the whole route: a camera that follows looks ahead as much as behind, so it
+// neither lags nor overshoots, comes to rest at either end of the animation, and keeps
+// the head within the frame's middle four fifths unless it stands against the
+// picture's edge. With an overview it moves in from the route's view, and back out.
 class CameraPath
 {
 public:
-    CameraPath(const FramePlan &plan, const QSize &picture, const CameraOptions &options);
+    // fps: frames per second, which the options' durations are counted in.
+    CameraPath(const FramePlan &plan, const QSize &picture, const CameraOptions &options, int fps);
 
     const Shot &shot(qint64 frame) const;
 
@@ -40,5 +45,14 @@ public:
     static Shot routeView(const std::vector<QPointF> &points, const QSize &frame);
 
 private:
+    void follow(const FramePlan &plan, const QSize &picture, const CameraOptions &options, int fps);
+    // Moves from one shot to another with the head standing at head, on the head's
+    // place in the frame, the zoom changing by the same ratio each step.
+    // includeFrom: the first frame is from itself (moving in); else the last is to (out).
+    void ease(const Shot &from, const Shot &to, const QPointF &head, qint64 frames, bool includeFrom);
+
+    // From the first frame that may move on; the frames before and after the stored
+    // ones hold the first and the last.
     std::vector<Shot> m_shots;
+    qint64 m_first = 0;
 };

@@ -55,14 +55,22 @@ qint64 FramePlan::count() const
 {
     const qint64 animation = animationCount();
     // Nothing to animate, nothing to hold.
-    return animation == 0 ? 0 : m_options.holdStart + animation + m_options.holdEnd;
+    return animation == 0 ? 0 : m_options.holdStart + 2 * easeFrames() + animation + m_options.holdEnd;
+}
+
+qint64 FramePlan::easeFrames() const
+{
+    const CameraOptions &camera = m_options.camera;
+    if (camera.followsPicture() || camera.mode != CameraOptions::Mode::Follow || !camera.overview)
+        return 0;
+    return std::llround(camera.ease * m_options.fps);
 }
 
 PlannedFrame FramePlan::frame(qint64 index) const
 {
-    if (index < m_options.holdStart)
+    if (index < animationStart())
         return atPoint(0);
-    return animationFrame(std::min(index - m_options.holdStart, animationCount() - 1));
+    return animationFrame(std::min(index - animationStart(), animationCount() - 1));
 }
 
 PlannedFrame FramePlan::animationFrame(qint64 index) const

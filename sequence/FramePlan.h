@@ -37,12 +37,17 @@ public:
     // index from 0 to count() - 1.
     PlannedFrame frame(qint64 index) const;
 
+    // In order: the start's hold, the camera's move in to the head (ease frames), the
+    // animation, the move back out (as many), the end's hold.
+    qint64 easeFrames() const;
+    qint64 animationStart() const { return m_options.holdStart + easeFrames(); }
+    qint64 animationCount() const;
+
     const QList<RouteSegment> &segments() const { return m_segments; }
     // Where the head stands once segments 1 to i are whole, i from 0 (point 0).
     const std::vector<QPointF> &ends() const { return m_ends; }
 
 private:
-    qint64 animationCount() const;
     PlannedFrame animationFrame(qint64 index) const;
     // The frame with segments 1 to whole drawn and the head at its end.
     PlannedFrame atPoint(int whole) const;

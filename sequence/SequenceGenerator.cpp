@@ -143,7 +143,7 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
     std::optional<CameraPath> path;
     std::optional<ShotRenderer> shots;
     if (!m_camera.followsPicture()) {
-        path.emplace(*m_plan, m_canvas.size(), m_camera);
+        path.emplace(*m_plan, m_canvas.size(), m_camera, m_fps);
         shots.emplace(transparent ? QImage() : m_canvas.picture(), *m_plan, *path, m_camera);
     } else if (transparent) {
         routeAlone.setTransparent(m_canvas.size());

@@ -73,7 +73,7 @@ void TestPreview::shown(qint64 index)
 bool TestPreview::playShots(FrameRenderer &renderer, const std::function<bool()> &goesOn)
 {
     const CameraOptions &camera = m_options.camera;
-    const CameraPath path(*m_plan, m_canvas.size(), camera);
+    const CameraPath path(*m_plan, m_canvas.size(), camera, m_options.fps);
     ShotRenderer shots(m_canvas.picture(), *m_plan, path, camera);
     return playFrames([&](qint64 index) {
         renderer.render(m_plan->frame(index));

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "platform/PictureResampler.h"
 #include "sequence/CameraPath.h"
+#include "sequence/FramePlan.h"
 
 #include <QImageReader>
 #include <QtTest>
@@ -52,6 +53,32 @@ double psnr(const QImage &a, const QImage &b)
     return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
+// A zigzag down a big map, 2236 pixels a leg.
+const QList<QPoint> zigzag = {{500, 500}, {2500, 1500}, {500, 2500}, {2500, 3500}, {500, 4500}};
+const QSize bigMap(8000, 6000);
+const QSize shotSize(640, 360);
+
+FramePlan planOf(const QList<QPoint> &points, const AnimationOptions &options, qint64 framesPerPoint)
+{
+    const auto record = [](const QPoint &pixel) { return QStringLiteral("%1,%2,6,255").arg(pixel.x() * 15).arg(pixel.y() * 15); };
+    QList<RouteSegment> segments;
+    for (int i = 1; i < points.size(); ++i)
+        segments << RouteSegment::between(record(points[i - 1]), record(points[i]));
+    return FramePlan(segments.first().from, segments, options, framesPerPoint);
+}
+
+AnimationOptions following(double smoothing, bool overview = false)
+{
+    AnimationOptions options;
+    options.growth = AnimationOptions::Growth::Smooth;
+    options.pace = AnimationOptions::Pace::Speed;
+    options.camera.size = shotSize;
+    options.camera.mode = CameraOptions::Mode::Follow;
+    options.camera.smoothing = smoothing;
+    options.camera.overview = overview;
+    return options;
+}
+
 int brightness(QRgb pixel)
 {
     return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
@@ -73,6 +100,12 @@ private slots:
     void panMovesByFractionsOfAPixel();
     void routeEdgesStaySharp_data();
     void routeEdgesStaySharp();
+    void followKeepsTheHeadInSight_data();
+    void followKeepsTheHeadInSight();
+    void followMovesLikeADolly_data();
+    void followMovesLikeADolly();
+    void overviewMovesInAndBackOut();
+    void followRendersTheSameTwice();
 };
 
 void TestCamera::routeView_data()
@@ -238,6 +271,135 @@ void TestCamera::routeEdgesStaySharp()
     }
     QVERIFY2(between <= 2, qPrintable(QString::number(between)));
     QVERIFY(covered >= 2);
+}
+
+void TestCamera::followKeepsTheHeadInSight_data()
+{
+    QTest::addColumn<double>("smoothing");
+    QTest::addColumn<bool>("smoothGrowth");
+    QTest::addColumn<int>("framesPerPoint");
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("smoothed 1 s") << 1.0 << true << 200 << 1.0;
+    QTest::newRow("smoothed 10 s") << 10.0 << true << 200 << 1.0;
+    QTest::newRow("not smoothed") << 0.0 << true << 200 << 1.0;
+    QTest::newRow("fast head: cuts") << 1.0 << true << 6 << 1.0;
+    QTest::newRow("growth by points: cuts") << 1.0 << false << 10 << 1.0;
+    QTest::newRow("zoomed in") << 2.0 << true << 200 << 4.0;
+    QTest::newRow("zoomed out: the map's edges") << 2.0 << true << 200 << 0.1;
+}
+
+void TestCamera::followKeepsTheHeadInSight()
+{
+    QFETCH(double, smoothing);
+    QFETCH(bool, smoothGrowth);
+    QFETCH(int, framesPerPoint);
+    QFETCH(double, zoom);
+    AnimationOptions options = following(smoothing);
+    if (!smoothGrowth)
+        options.growth = AnimationOptions::Growth::Points;
+    options.camera.zoom = zoom;
+    options.holdStart = options.holdEnd = 5;
+    const FramePlan plan = planOf(zigzag, options, framesPerPoint);
+    const CameraPath path(plan, bigMap, options.camera, options.fps);
+    const QRectF picture(QPointF(0, 0), QSizeF(bigMap));
+    for (qint64 i = 0; i < plan.count(); ++i) {
+        const Shot &shot = path.shot(i);
+        QCOMPARE(shot.zoom, zoom);
+        const QRectF shown = shot.shown(shotSize);
+        // Never beyond the map, which covers the frame at these zooms...
+        QVERIFY2(picture.contains(shown) || shown.width() > picture.width() || shown.height() > picture.height(),
+                 qPrintable(QStringLiteral("frame %1").arg(i)));
+        // ... and the head a tenth of the frame or more from each edge, unless the camera
+        // stands against the map's edge.
+        const QPointF head = shot.toFrame(shotSize).map(plan.frame(i).head);
+        const bool againstX = qFuzzyCompare(shown.left() + 1, 1) || qFuzzyCompare(shown.right(), picture.right());
+        const bool againstY = qFuzzyCompare(shown.top() + 1, 1) || qFuzzyCompare(shown.bottom(), picture.bottom());
+        QVERIFY2(againstX || (head.x() >= 0.1 * shotSize.width() - 1e-6 && head.x() <= 0.9 * shotSize.width() + 1e-6),
+                 qPrintable(QStringLiteral("frame %1: x %2").arg(i).arg(head.x())));
+        QVERIFY2(againstY || (head.y() >= 0.1 * shotSize.height() - 1e-6 && head.y() <= 0.9 * shotSize.height() + 1e-6),
+                 qPrintable(QStringLiteral("frame %1: y %2").arg(i).arg(head.y())));
+        if (smoothing == 0 && !againstX && !againstY)
+            QVERIFY(qAbs(head.x() - 320) < 1e-6 && qAbs(head.y() - 180) < 1e-6);
+    }
+}
+
+void TestCamera::followMovesLikeADolly_data()
+{
+    QTest::addColumn<double>("smoothing");
+    // 200 frames a leg: the head moves 11 pixels a frame, under 2 % of the frame's width.
+    QTest::newRow("1 s") << 1.0;
+    QTest::newRow("3 s") << 3.0;
+    QTest::newRow("10 s") << 10.0;
+}
+
+void TestCamera::followMovesLikeADolly()
+{
+    QFETCH(double, smoothing);
+    AnimationOptions options = following(smoothing);
+    options.holdStart = options.holdEnd = 10;
+    const FramePlan plan = planOf(zigzag, options, 200);
+    const CameraPath path(plan, bigMap, options.camera, options.fps);
+    // Its speed changes gradually, at the corners and where it starts and stops too.
+    const double limit = 0.002 * shotSize.width();
+    for (qint64 i = 1; i + 1 < plan.count(); ++i) {
+        const QPointF change = path.shot(i + 1).centre - 2 * path.shot(i).centre + path.shot(i - 1).centre;
+        QVERIFY2(qAbs(change.x()) < limit && qAbs(change.y()) < limit,
+                 qPrintable(QStringLiteral("frame %1: %2, %3").arg(i).arg(change.x()).arg(change.y())));
+    }
+}
+
+void TestCamera::overviewMovesInAndBackOut()
+{
+    AnimationOptions options = following(1, true);
+    options.camera.ease = 1;
+    options.holdStart = 3;
+    options.holdEnd = 4;
+    const FramePlan plan = planOf(zigzag, options, 200);
+    QCOMPARE(plan.count(), 3 + 25 + 800 + 25 + 4);
+    QCOMPARE(plan.animationStart(), 3 + 25);
+    const CameraPath path(plan, bigMap, options.camera, options.fps);
+    const Shot overview = CameraPath::routeView(plan.ends(), shotSize);
+    for (qint64 i : {0, 1, 2, 3})
+        QCOMPARE(path.shot(i), overview);
+    for (qint64 i = plan.count() - 5; i < plan.count(); ++i)
+        QCOMPARE(path.shot(i), overview);
+    // In at the start, the head waiting at point 0 and in sight; out at the end.
+    for (qint64 i = 1; i < plan.animationStart(); ++i) {
+        QVERIFY(path.shot(i).zoom >= path.shot(i - 1).zoom);
+        QCOMPARE(plan.frame(i).head, plan.ends().front());
+        QVERIFY(QRectF(QPointF(0, 0), QSizeF(shotSize)).contains(path.shot(i).toFrame(shotSize).map(plan.frame(i).head)));
+    }
+    QCOMPARE(path.shot(plan.animationStart()).zoom, 1.0);
+    const qint64 out = plan.animationStart() + plan.animationCount();
+    for (qint64 i = out; i < plan.count(); ++i)
+        QVERIFY(path.shot(i).zoom <= path.shot(i - 1).zoom);
+    QCOMPARE(path.shot(out - 1).zoom, 1.0);
+}
+
+void TestCamera::followRendersTheSameTwice()
+{
+    AnimationOptions options;
+    options.growth = AnimationOptions::Growth::Smooth;
+    options.marker = AnimationOptions::Marker::Car;
+    options.camera.size = QSize(160, 90);
+    options.camera.mode = CameraOptions::Mode::Follow;
+    options.camera.zoom = 1.7;
+    options.camera.ease = 0.2;
+    QList<QStringList> files;
+    QList<QByteArray> contents;
+    for (int run = 0; run < 2; ++run) {
+        WindowDriver driver;
+        driver.goWith(route, options, QImage(), "6");
+        files << driver.sequenceFiles();
+        QByteArray all;
+        for (const QString &name : files.last())
+            all += WindowDriver::contents(driver.frame(name));
+        contents << all;
+    }
+    // 2 segments of 6 frames and twice 5 frames of the camera's moves.
+    QCOMPARE(files[0].size(), 12 + 10);
+    QCOMPARE(files[1], files[0]);
+    QVERIFY(contents[1] == contents[0]);
 }
 
 QTEST_MAIN(TestCamera)
