@@ -3,12 +3,13 @@
 // its own so that its peak memory is its own; then times the interactions that a big
 // map makes slow: erasing the last point, adding one, the first frame of a run.
 //
-//   bench_generation [--folder FOLDER] [--rounds N] [--quick]
+//   bench_generation [--folder FOLDER] [--rounds N] [--quick] [--camera]
 //
 // FOLDER defaults to a temporary folder; TMPDIR=/dev/shm puts it on a tmpfs, which
 // leaves the disk's noise out. N rounds (5 by default): a disk, whose write-back comes
 // and goes, needs more for its best round to be an undisturbed one. --quick runs a few
-// seconds' worth, as a smoke test.
+// seconds' worth, as a smoke test. --camera runs only the cells of frames at 1920 x
+// 1080 from an 8K map.
 
 #include "BenchServices.h"
 #include "platform/Canvas.h"
@@ -313,19 +314,23 @@ int main(int argc, char *argv[])
     const int rounds = quick ? 1 : roundsAt > 0 ? arguments.value(roundsAt + 1).toInt() : 5;
     if (rounds < 1)
         fail("--rounds takes a number of rounds, at least 1");
+    const bool cameraOnly = arguments.contains(QStringLiteral("--camera"));
     double worst = 0;
-    for (const Size &size : sizes) {
+    for (const Size &size : cameraOnly ? std::vector<Size>() : sizes) {
         for (const int frames : {1, 10}) {
             for (const QString &growth : {QStringLiteral("points"), QStringLiteral("smooth")})
                 worst = std::max(worst, measure({size.width, size.height, size.points, frames, growth}, rounds, folder));
         }
     }
-    std::printf("worst ratio: %.2f\n", worst);
+    if (!cameraOnly)
+        std::printf("worst ratio: %.2f\n", worst);
     // The camera: a 8K map in 1080p frames, or a quick one in the smoke test.
     const Size cameraMap = quick ? Size{1920, 1080, 3} : Size{7680, 4320, 10};
     for (const QString &camera : {QStringLiteral("whole"), QStringLiteral("follow"), QStringLiteral("overview")})
         measure({cameraMap.width, cameraMap.height, cameraMap.points, quick ? 3 : 25, QStringLiteral("smooth"), camera},
                 rounds, folder);
+    if (cameraOnly)
+        return 0;
     if (quick)
         interactions(1920, 1080, folder);
     else

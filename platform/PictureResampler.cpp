@@ -9,14 +9,16 @@
 
 namespace {
 
-// x and y weighted a and b out of 256, each byte apart: two bytes at a time in 16-bit
-// lanes.
-inline quint32 mix(quint32 x, quint32 a, quint32 y, quint32 b)
+// count bytes of x and y weighted a and b out of 256, into out. In 16 bits, where
+// 255 * 256 + 128 still fits: the compiler makes it a few vector instructions for many bytes.
+inline void mix(const uchar *x, quint16 a, const uchar *y, quint16 b, uchar *out, qsizetype count)
 {
-    constexpr quint32 lanes = 0x00ff00ff;
-    const quint32 even = (((x & lanes) * a + (y & lanes) * b) >> 8) & lanes;
-    const quint32 odd = (((x >> 8) & lanes) * a + ((y >> 8) & lanes) * b) & ~lanes;
-    return even | odd;
+    for (qsizetype i = 0; i < count; ++i) {
+        quint16 sum = 128;
+        sum += quint16(x[i] * a);
+        sum += quint16(y[i] * b);
+        out[i] = uchar(sum >> 8);
+    }
 }
 
 // Draws source moved by (dx, dy) frame pixels, a fraction of a pixel included. Qt draws
@@ -46,18 +48,20 @@ void shift(QImage &frame, const QImage &source, double dx, double dy)
     }
     // One row mixed down, with a pixel repeated at each end.
     std::vector<quint32> mixedRow(size_t(width) + 2);
-    const int first = std::clamp(left + column, -1, width), last = std::clamp(right - 1 + column + 1, -1, width);
+    const int first = std::clamp(left + column, 0, width - 1), last = std::clamp(right + column, 0, width - 1);
     for (int y = top; y < bottom; ++y) {
         const auto *upper = reinterpret_cast<const quint32 *>(source.constScanLine(std::clamp(y + row, 0, height - 1)));
         const auto *lower = reinterpret_cast<const quint32 *>(source.constScanLine(std::clamp(y + row + 1, 0, height - 1)));
-        for (int x = std::max(first, 0); x <= std::min(last, width - 1); ++x)
-            mixedRow[size_t(x) + 1] = mix(upper[x], 256 - fy, lower[x], fy);
+        mix(reinterpret_cast<const uchar *>(upper + first), quint16(256 - fy),
+            reinterpret_cast<const uchar *>(lower + first), quint16(fy),
+            reinterpret_cast<uchar *>(mixedRow.data() + 1 + first), 4 * qsizetype(last - first + 1));
         mixedRow[0] = mixedRow[1];
         mixedRow[size_t(width) + 1] = mixedRow[size_t(width)];
         const quint32 *mixed = mixedRow.data() + 1 + column;
         auto *out = reinterpret_cast<quint32 *>(frame.scanLine(y));
-        for (int x = left; x < right; ++x)
-            out[x] = mix(mixed[x], 256 - fx, mixed[x + 1], fx);
+        mix(reinterpret_cast<const uchar *>(mixed + left), quint16(256 - fx),
+            reinterpret_cast<const uchar *>(mixed + left + 1), quint16(fx),
+            reinterpret_cast<uchar *>(out + left), 4 * qsizetype(right - left));
     }
 }
 
