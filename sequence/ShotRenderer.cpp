@@ -20,6 +20,35 @@ void copyArea(const QImage &from, QImage &to, const QRect &area)
     painter.drawImage(area.topLeft(), from, area);
 }
 
+// Cuts the line from a to b down to its part within bounds; false when none is. Qt's
+// rasterizer walks a line's whole outline for every band of rows it covers, so a
+// segment thousands of pixels long costs that much in every frame that shows a piece
+// of it.
+bool clip(QPointF &a, QPointF &b, const QRectF &bounds)
+{
+    double enter = 0, leave = 1;
+    const QPointF delta = b - a;
+    const double steps[4][2] = {{-delta.x(), a.x() - bounds.left()}, {delta.x(), bounds.right() - a.x()},
+                                {-delta.y(), a.y() - bounds.top()}, {delta.y(), bounds.bottom() - a.y()}};
+    for (const auto &[towards, room] : steps) {
+        if (towards == 0) {
+            if (room < 0)
+                return false;
+            continue;
+        }
+        const double t = room / towards;
+        if (towards < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+    }
+    if (enter > leave)
+        return false;
+    b = a + delta * leave;
+    a = a + delta * enter;
+    return true;
+}
+
 }
 
 ShotRenderer::ShotRenderer(const QImage &picture, const FramePlan &plan, const CameraPath &path,
@@ -91,7 +120,11 @@ QRect ShotRenderer::paintSegments(QImage &target, int from, int to) const
             continue;
         // The route belongs to the map: its width follows the zoom, down to a pixel.
         const double width = std::max(1.0, segment.width * m_zoom);
-        const QPointF start = m_transform.map(segment.from), end = m_transform.map(segment.to);
+        QPointF start = m_transform.map(segment.from), end = m_transform.map(segment.to);
+        // Cut well outside the frame: the ends made there, round caps and all, never show.
+        const double margin = width + 4;
+        if (!clip(start, end, QRectF(target.rect()).adjusted(-margin, -margin, margin, margin)))
+            continue;
         const QRect area = LineStroke::area(start, end, width) & target.rect();
         if (area.isEmpty())
             continue;
