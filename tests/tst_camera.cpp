@@ -6,6 +6,7 @@
 #include "platform/PictureResampler.h"
 #include "sequence/CameraPath.h"
 #include "sequence/FramePlan.h"
+#include "sequence/ShotRenderer.h"
 
 #include <QImageReader>
 #include <QtTest>
@@ -106,6 +107,7 @@ private slots:
     void followMovesLikeADolly();
     void overviewMovesInAndBackOut();
     void followRendersTheSameTwice();
+    void longSegmentReachesTheFrameEdges();
 };
 
 void TestCamera::routeView_data()
@@ -400,6 +402,28 @@ void TestCamera::followRendersTheSameTwice()
     QCOMPARE(files[0].size(), 12 + 10);
     QCOMPARE(files[1], files[0]);
     QVERIFY(contents[1] == contents[0]);
+}
+
+void TestCamera::longSegmentReachesTheFrameEdges()
+{
+    // A segment 6900 pixels long seen in a frame 160 wide: drawn to the frame's edge,
+    // with no end of it showing there.
+    AnimationOptions options = following(0);
+    options.camera.size = QSize(160, 90);
+    options.growth = AnimationOptions::Growth::Points;
+    const FramePlan plan = planOf({{100, 3000}, {7000, 3000}, {7000, 4000}}, options, 1);
+    QImage picture(bigMap, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const CameraPath path(plan, bigMap, options.camera, options.fps);
+    ShotRenderer shots(picture, plan, path, options.camera);
+    // Frame 1: the first segment whole, the camera centred on its end.
+    shots.render(1);
+    const QImage &frame = shots.frame();
+    QCOMPARE(path.shot(1).toFrame(frame.size()).map(QPointF(7000, 3000)), QPointF(80, 45));
+    for (int x = 0; x < 76; ++x)
+        QCOMPARE(frame.pixel(x, 45), qRgb(255, 0, 0));
+    QCOMPARE(frame.pixel(0, 30), qRgb(255, 255, 255));
+    QCOMPARE(frame.pixel(120, 45), qRgb(255, 255, 255));
 }
 
 QTEST_MAIN(TestCamera)
