@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <vector>
 
 namespace {
@@ -46,23 +47,32 @@ void shift(QImage &frame, const QImage &source, double dx, double dy)
         ++row;
         fy = 0;
     }
-    // One row mixed down, with a pixel repeated at each end.
-    std::vector<quint32> mixedRow(size_t(width) + 2);
     const int first = std::clamp(left + column, 0, width - 1), last = std::clamp(right + column, 0, width - 1);
-    for (int y = top; y < bottom; ++y) {
-        const auto *upper = reinterpret_cast<const quint32 *>(source.constScanLine(std::clamp(y + row, 0, height - 1)));
-        const auto *lower = reinterpret_cast<const quint32 *>(source.constScanLine(std::clamp(y + row + 1, 0, height - 1)));
-        mix(reinterpret_cast<const uchar *>(upper + first), quint16(256 - fy),
-            reinterpret_cast<const uchar *>(lower + first), quint16(fy),
-            reinterpret_cast<uchar *>(mixedRow.data() + 1 + first), 4 * qsizetype(last - first + 1));
-        mixedRow[0] = mixedRow[1];
-        mixedRow[size_t(width) + 1] = mixedRow[size_t(width)];
-        const quint32 *mixed = mixedRow.data() + 1 + column;
-        auto *out = reinterpret_cast<quint32 *>(frame.scanLine(y));
-        mix(reinterpret_cast<const uchar *>(mixed + left), quint16(256 - fx),
-            reinterpret_cast<const uchar *>(mixed + left + 1), quint16(fx),
-            reinterpret_cast<uchar *>(out + left), 4 * qsizetype(right - left));
-    }
+    uchar *const frameBits = frame.bits();
+    const qsizetype frameLine = frame.bytesPerLine();
+    const auto mixRows = [&](int from, int to) {
+        // One row mixed down, with a pixel repeated at each end.
+        std::vector<quint32> mixedRow(size_t(width) + 2);
+        for (int y = from; y < to; ++y) {
+            const auto *upper = reinterpret_cast<const quint32 *>(source.constScanLine(std::clamp(y + row, 0, height - 1)));
+            const auto *lower = reinterpret_cast<const quint32 *>(source.constScanLine(std::clamp(y + row + 1, 0, height - 1)));
+            mix(reinterpret_cast<const uchar *>(upper + first), quint16(256 - fy),
+                reinterpret_cast<const uchar *>(lower + first), quint16(fy),
+                reinterpret_cast<uchar *>(mixedRow.data() + 1 + first), 4 * qsizetype(last - first + 1));
+            mixedRow[0] = mixedRow[1];
+            mixedRow[size_t(width) + 1] = mixedRow[size_t(width)];
+            const quint32 *mixed = mixedRow.data() + 1 + column;
+            auto *out = reinterpret_cast<quint32 *>(frameBits + y * frameLine);
+            mix(reinterpret_cast<const uchar *>(mixed + left), quint16(256 - fx),
+                reinterpret_cast<const uchar *>(mixed + left + 1), quint16(fx),
+                reinterpret_cast<uchar *>(out + left), 4 * qsizetype(right - left));
+        }
+    };
+    // The upper half on a second core while this one does the lower.
+    const int middle = top + (bottom - top) / 2;
+    std::future<void> upperHalf = std::async(std::launch::async, mixRows, top, middle);
+    mixRows(middle, bottom);
+    upperHalf.get();
 }
 
 }

@@ -25,6 +25,9 @@ namespace {
 const QString paragraph = QStringLiteral("\n\n");
 // How long events may wait while a frame waits for the writer.
 constexpr int pumpEveryMs = 20;
+// With a camera the canvas only shows how far the run got, a few times a second:
+// drawing on a big map at every frame would cost more than making the frame.
+constexpr qint64 canvasEveryMs = 40;
 
 }
 
@@ -152,8 +155,13 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
     m_writer = makeWriter();
     FrameWriter *const writer = m_writer.get();
     bool wentThrough = writer != nullptr;
+    qint64 canvasShownAt = 0;
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
-        const QRect changed = renderer.render(m_plan->frame(i));
+        QRect changed;
+        if (!shots || i == 0 || m_services.milliseconds() - canvasShownAt >= canvasEveryMs) {
+            changed = renderer.render(m_plan->frame(i));
+            canvasShownAt = m_services.milliseconds();
+        }
         // Events are seen and the stop asked before the frame is handed over, and again
         // while the writer has no room for it, the writer starting no other frame
         // meanwhile: a click then ends the run with the frame being written, whatever
