@@ -48,31 +48,22 @@ void shift(QImage &frame, const QImage &source, double dx, double dy)
         fy = 0;
     }
     const int first = std::clamp(left + column, 0, width - 1), last = std::clamp(right + column, 0, width - 1);
-    uchar *const frameBits = frame.bits();
-    const qsizetype frameLine = frame.bytesPerLine();
-    const auto mixRows = [&](int from, int to) {
-        // One row mixed down, with a pixel repeated at each end.
-        std::vector<quint32> mixedRow(size_t(width) + 2);
-        for (int y = from; y < to; ++y) {
-            const auto *upper = reinterpret_cast<const quint32 *>(source.constScanLine(std::clamp(y + row, 0, height - 1)));
-            const auto *lower = reinterpret_cast<const quint32 *>(source.constScanLine(std::clamp(y + row + 1, 0, height - 1)));
-            mix(reinterpret_cast<const uchar *>(upper + first), quint16(256 - fy),
-                reinterpret_cast<const uchar *>(lower + first), quint16(fy),
-                reinterpret_cast<uchar *>(mixedRow.data() + 1 + first), 4 * qsizetype(last - first + 1));
-            mixedRow[0] = mixedRow[1];
-            mixedRow[size_t(width) + 1] = mixedRow[size_t(width)];
-            const quint32 *mixed = mixedRow.data() + 1 + column;
-            auto *out = reinterpret_cast<quint32 *>(frameBits + y * frameLine);
-            mix(reinterpret_cast<const uchar *>(mixed + left), quint16(256 - fx),
-                reinterpret_cast<const uchar *>(mixed + left + 1), quint16(fx),
-                reinterpret_cast<uchar *>(out + left), 4 * qsizetype(right - left));
-        }
-    };
-    // The upper half on a second core while this one does the lower.
-    const int middle = top + (bottom - top) / 2;
-    std::future<void> upperHalf = std::async(std::launch::async, mixRows, top, middle);
-    mixRows(middle, bottom);
-    upperHalf.get();
+    // One row mixed down, with a pixel repeated at each end.
+    std::vector<quint32> mixedRow(size_t(width) + 2);
+    for (int y = top; y < bottom; ++y) {
+        const auto *upper = reinterpret_cast<const quint32 *>(source.constScanLine(std::clamp(y + row, 0, height - 1)));
+        const auto *lower = reinterpret_cast<const quint32 *>(source.constScanLine(std::clamp(y + row + 1, 0, height - 1)));
+        mix(reinterpret_cast<const uchar *>(upper + first), quint16(256 - fy),
+            reinterpret_cast<const uchar *>(lower + first), quint16(fy),
+            reinterpret_cast<uchar *>(mixedRow.data() + 1 + first), 4 * qsizetype(last - first + 1));
+        mixedRow[0] = mixedRow[1];
+        mixedRow[size_t(width) + 1] = mixedRow[size_t(width)];
+        const quint32 *mixed = mixedRow.data() + 1 + column;
+        auto *out = reinterpret_cast<quint32 *>(frame.scanLine(y));
+        mix(reinterpret_cast<const uchar *>(mixed + left), quint16(256 - fx),
+            reinterpret_cast<const uchar *>(mixed + left + 1), quint16(fx),
+            reinterpret_cast<uchar *>(out + left), 4 * qsizetype(right - left));
+    }
 }
 
 }
@@ -96,13 +87,26 @@ void PictureResampler::draw(QImage &frame, const QPointF &centre, double zoom, Q
     const QRectF covered = transform.mapRect(QRectF(source.rect()));
     if (!covered.contains(QRectF(frame.rect())))
         frame.fill(background);
-    if (transform.type() <= QTransform::TxTranslate) {
-        shift(frame, source, transform.dx(), transform.dy());
-        return;
-    }
-    QPainter painter(&frame);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(transform);
-    painter.drawImage(QPointF(0, 0), source);
+    // The upper half of the rows on a second core while this one draws the lower: each
+    // half is a picture of its own over the frame's memory, with a painter of its own.
+    uchar *const bits = frame.bits();
+    const auto drawRows = [&](int top, int bottom) {
+        QImage band(bits + top * frame.bytesPerLine(), frame.width(), bottom - top, frame.bytesPerLine(),
+                    frame.format());
+        const QImage picture = source;
+        const QTransform onBand = transform * QTransform::fromTranslate(0, -top);
+        if (onBand.type() <= QTransform::TxTranslate) {
+            shift(band, picture, onBand.dx(), onBand.dy());
+            return;
+        }
+        QPainter painter(&band);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(onBand);
+        painter.drawImage(QPointF(0, 0), picture);
+    };
+    const int middle = frame.height() / 2;
+    std::future<void> upper = std::async(std::launch::async, drawRows, 0, middle);
+    drawRows(middle, frame.height());
+    upper.get();
 }
