@@ -1,6 +1,7 @@
 #include "platform/PictureResampler.h"
 
 #include <QPainter>
+#include <QThreadPool>
 #include <QTransform>
 
 #include <algorithm>
@@ -106,7 +107,12 @@ void PictureResampler::draw(QImage &frame, const QPointF &centre, double zoom, Q
         painter.drawImage(QPointF(0, 0), picture);
     };
     const int middle = frame.height() / 2;
-    std::future<void> upper = std::async(std::launch::async, drawRows, 0, middle);
+    // A thread of Qt's pool, kept from frame to frame, rather than a new one each time.
+    std::promise<void> upperDone;
+    QThreadPool::globalInstance()->start([&] {
+        drawRows(0, middle);
+        upperDone.set_value();
+    });
     drawRows(middle, frame.height());
-    upper.get();
+    upperDone.get_future().wait();
 }
