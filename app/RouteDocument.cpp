@@ -68,6 +68,8 @@ RouteFile RouteDocument::toRouteFile() const
     route.width = std::clamp(LineWidth::fromText(m_settings.width).value_or(LineWidth::fallback),
                              RouteFile::minWidth, RouteFile::maxWidth);
     route.color = m_settings.color;
+    route.georef = m_georef;
+    route.times = m_times;
     route.others = m_others;
     m_animation.storeInRouteKeys(route.others);
     return route;
@@ -152,6 +154,8 @@ void RouteDocument::load(const RouteFile &route)
     m_points.clear();
     for (const QString &point : route.points)
         m_points.append(point);
+    m_georef = route.georef;
+    m_times = route.times;
     m_others = route.others;
     // Opening refuses a file whose options do not read; a recovery file's always do.
     m_animation = AnimationOptions::fromRouteKeys(route.others, nullptr).value_or(AnimationOptions());

@@ -115,6 +115,8 @@ private:
     QString m_picturePath;
     Settings m_settings;
     AnimationOptions m_animation;
+    Georef m_georef;
+    QList<qint64> m_times;
     // What the route file holds that this program does not use, written back on save.
     QJsonObject m_others;
     QString m_fileName;

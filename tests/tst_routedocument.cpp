@@ -70,7 +70,10 @@ void TestRouteDocument::openTakesTheFileWhole()
                                    R"({"format": "corvelin-trajet", "version": 1,
                                        "points": ["1500,2250,4,16711680", "3000,2250,7,255"],
                                        "prefix": "Vol", "start": -3, "frames": 12, "width": 7,
-                                       "color": 255, "animation": {"fps": 50}, "note": "à garder"})");
+                                       "color": 255, "animation": {"fps": 50}, "note": "à garder",
+                                       "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:31:00Z"],
+                                       "georef": {"projection": "lonlat", "points":
+                                                  [{"x": 1.5, "y": 2, "lat": 48.5, "lon": -4.25}]}})");
     RouteDocument document;
     document.points().append(QStringLiteral("15,15,4,0"));
     QSignalSpy replaced(&document, &RouteDocument::replaced);
@@ -87,6 +90,11 @@ void TestRouteDocument::openTakesTheFileWhole()
     const RouteFile back = document.toRouteFile();
     QCOMPARE(back.frames, 12);
     QCOMPARE(back.others.value(QStringLiteral("note")).toString(), QStringLiteral("à garder"));
+    // The track's times and the map's reference points go back into the file.
+    QCOMPARE(back.times.size(), 2);
+    QCOMPARE(back.times[1] - back.times[0], 60000);
+    QCOMPARE(back.georef.points.size(), 1);
+    QCOMPARE(back.georef.points[0].pixel, QPointF(1.5, 2));
 }
 
 void TestRouteDocument::badFileChangesNothing()
