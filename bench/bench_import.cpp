@@ -36,9 +36,9 @@ qint64 writeTrack(const QString &path, qint64 bytes)
     QRandomGenerator random(100);
     double latitude = 48.39, longitude = -4.49, heading = 0;
     const qint64 start = 1714555800;
-    qint64 count = 0;
+    qint64 count = 0, done = 0;
     QByteArray chunk;
-    while (file.size() + chunk.size() < bytes) {
+    while (done + chunk.size() < bytes) {
         heading += (random.generateDouble() - 0.5) * 0.2;
         const double metres = 4.0 + random.generateDouble() * 4.0;
         latitude += std::sin(heading) * metres / 111320.0;
@@ -52,7 +52,7 @@ qint64 writeTrack(const QString &path, qint64 bytes)
                          .toLatin1();
         ++count;
         if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
+            done += file.write(chunk);
             chunk.clear();
         }
     }
