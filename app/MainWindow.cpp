@@ -50,7 +50,7 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     , m_sequenceFolder(sequenceFolder)
     , m_document(RouteDocument::userRecoveryFolder(), AnimationDialog::remembered())
     , m_canvas(BuiltInPictures::canvas())
-    , m_route(m_document.points(), m_canvas, services)
+    , m_route(m_document.points(), m_canvas, services, &m_document.times())
     , m_pictureLoader(m_canvas, services)
     , m_filing(m_document, services)
 {
@@ -281,7 +281,7 @@ void MainWindow::onColor()
 
 void MainWindow::onAnimation()
 {
-    AnimationDialog dialog(m_document.animation(), this);
+    AnimationDialog dialog(m_document.animation(), m_document.timed(), this);
     if (dialog.exec() == QDialog::Accepted)
         setAnimationOptions(dialog.options());
 }

@@ -132,7 +132,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     FileListing listing;
     listing.setFolder(folder);
     listing.setPrefix(prefix);
-    Route route(document.points(), canvas, services);
+    Route route(document.points(), canvas, services, &document.times());
     SequenceGenerator generator(route, canvas, listing, services);
     // The folder must be there for its lock; one made here goes again when the run
     // cannot take place.

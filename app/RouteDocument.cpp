@@ -54,6 +54,11 @@ void RouteDocument::setAnimation(const AnimationOptions &options)
     markChanged();
 }
 
+bool RouteDocument::timed() const
+{
+    return AnimationOptions::timingProblem(m_times, m_points.count()).isEmpty();
+}
+
 RouteFile RouteDocument::toRouteFile() const
 {
     RouteFile route;
@@ -79,7 +84,11 @@ bool RouteDocument::open(const QString &path, QString *problem)
 {
     QString why;
     const auto route = RouteFile::read(path, &why);
-    if (route && !AnimationOptions::fromRouteKeys(route->others, &why))
+    const auto animation = route ? AnimationOptions::fromRouteKeys(route->others, &why) : std::nullopt;
+    // Pace "time" needs a time at every point, in order.
+    if (animation && animation->pace == AnimationOptions::Pace::Time)
+        why = AnimationOptions::timingProblem(route->times, route->points.size());
+    if (route && !why.isEmpty())
         why = RouteFile::unreadable(path, why);
     if (!route || !why.isEmpty()) {
         if (problem)

@@ -57,6 +57,13 @@ public:
     // A field's number for the route file; nothing when it holds none.
     static std::optional<int> number(const QString &text);
 
+    // The points' times (a GPS track's), when every point has one; empty otherwise.
+    const QList<qint64> &times() const { return m_times; }
+    // Whether the times give pace "time": one for every point, never going backwards.
+    bool timed() const;
+    // The map's reference points.
+    const Georef &georef() const { return m_georef; }
+
     const AnimationOptions &animation() const { return m_animation; }
     // New options are a change of the route.
     void setAnimation(const AnimationOptions &options);

@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,6 +22,7 @@ const Named<AnimationOptions::Growth> growths[] = {
 const Named<AnimationOptions::Pace> paces[] = {
     {AnimationOptions::Pace::Segment, "segment"},
     {AnimationOptions::Pace::Speed, "speed"},
+    {AnimationOptions::Pace::Time, "time"},
 };
 const Named<AnimationOptions::Marker> markers[] = {
     {AnimationOptions::Marker::None, "none"},
@@ -160,6 +162,16 @@ QJsonObject AnimationOptions::toJson() const
         {QStringLiteral("fps"), fps},
         {QStringLiteral("output"), nameOf(outputs, output)},
     };
+}
+
+QString AnimationOptions::timingProblem(const QList<qint64> &times, qsizetype pointCount)
+{
+    const QString pace = QStringLiteral("la clé « %1 » vaut \"time\", ").arg(keyName("pace"));
+    if (times.size() != pointCount || pointCount == 0)
+        return pace + QStringLiteral("mais les points n'ont pas tous une heure (clé « times »)");
+    if (!std::is_sorted(times.cbegin(), times.cend()))
+        return pace + QStringLiteral("mais les heures des points (clé « times ») reculent");
+    return QString();
 }
 
 bool AnimationOptions::operator==(const AnimationOptions &other) const

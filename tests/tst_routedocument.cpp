@@ -28,6 +28,8 @@ private slots:
     void changesMarkAndKeepRecovery();
     void openTakesTheFileWhole();
     void badFileChangesNothing();
+    void timePaceNeedsTimes_data();
+    void timePaceNeedsTimes();
     void fieldWithoutNumberWritesInitialValue();
 };
 
@@ -95,6 +97,34 @@ void TestRouteDocument::openTakesTheFileWhole()
     QCOMPARE(back.times[1] - back.times[0], 60000);
     QCOMPARE(back.georef.points.size(), 1);
     QCOMPARE(back.georef.points[0].pixel, QPointF(1.5, 2));
+}
+
+void TestRouteDocument::timePaceNeedsTimes_data()
+{
+    QTest::addColumn<QByteArray>("times");
+    QTest::addColumn<QString>("said");   // empty when the file opens
+
+    QTest::newRow("in order") << QByteArray(R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:30:00Z"])")
+                              << QString();
+    QTest::newRow("none") << QByteArray() << "n'ont pas tous une heure";
+    QTest::newRow("backwards") << QByteArray(R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:29:59Z"])")
+                               << "reculent";
+}
+
+void TestRouteDocument::timePaceNeedsTimes()
+{
+    QFETCH(QByteArray, times);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("r.trajet"),
+                                   R"({"format": "corvelin-trajet", "version": 1, "points": ["15,15,4,0", "30,15,4,0"],
+                                       "animation": {"growth": "smooth", "pace": "time"})" + times + "}");
+    RouteDocument document;
+    QString problem;
+    QCOMPARE(document.open(path, &problem), said.isEmpty());
+    QVERIFY2(problem.contains(said) && (said.isEmpty() || problem.contains(QStringLiteral("« animation.pace »"))),
+             qPrintable(problem));
+    QCOMPARE(document.timed(), said.isEmpty());
 }
 
 void TestRouteDocument::badFileChangesNothing()
