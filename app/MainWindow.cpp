@@ -101,6 +101,7 @@ void MainWindow::connectControls()
     connect(&m_document, &RouteDocument::replaced, this, &MainWindow::showReplacedRoute);
     connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);
     connect(&m_document, &RouteDocument::pointsReplaced, this, &MainWindow::redraw);
+    connect(&m_document, &RouteDocument::notice, m_resultLine, &ResultLine::showNote);
 
     connect(m_canvasView, &CanvasView::zoomChanged, m_resultLine, &ResultLine::showZoom);
     connect(m_canvasView, &CanvasView::mouseDown, this,

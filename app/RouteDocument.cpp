@@ -1,10 +1,13 @@
 #include "app/RouteDocument.h"
 
+#include "app/AnimationEdit.h"
 #include "app/LineWidth.h"
+#include "route/PointRecord.h"
 #include "route/RouteEdit.h"
 #include "platform/NumberText.h"
 
 #include <QFileInfo>
+#include <QLineF>
 #include <QStandardPaths>
 
 RouteDocument::RouteDocument(const QString &recoveryFolder, const AnimationOptions &animation)
@@ -135,8 +138,47 @@ void RouteDocument::markChanged()
     keepEdits();
 }
 
+QList<qint64> RouteDocument::timesAfter(const RouteEdit &edit) const
+{
+    QList<qint64> times = m_times;
+    const int index = edit.index();
+    if (edit.removedCount() == edit.insertedCount())
+        return times;
+    times.remove(index, std::min<qsizetype>(edit.removedCount(), times.size() - index));
+    if (edit.insertedCount() == 0)
+        return times;
+    // One point between two others takes the time of its place between them, by the
+    // distances to each; any other point comes without a time.
+    if (edit.insertedCount() > 1 || index == 0 || index + 1 >= m_points.count())
+        return {};
+    const auto before = PointRecord::readPosition(m_points.item(index - 1));
+    const auto at = PointRecord::readPosition(m_points.item(index));
+    const auto after = PointRecord::readPosition(m_points.item(index + 1));
+    if (!before || !at || !after)
+        return {};
+    const double in = QLineF(*before, *at).length();
+    const double out = QLineF(*at, *after).length();
+    const double share = in + out > 0 ? in / (in + out) : 0.5;
+    times.insert(index, times[index - 1] + qint64(std::llround(share * double(times[index] - times[index - 1]))));
+    return times;
+}
+
 void RouteDocument::record(RouteEdit *edit)
 {
+    if (!m_times.isEmpty()) {
+        const QList<qint64> before = m_times;
+        m_times = timesAfter(*edit);
+        edit->keepTimes(m_times, before);
+        if (m_times.isEmpty() && m_animation.pace == AnimationOptions::Pace::Time) {
+            AnimationOptions steady = m_animation;
+            steady.pace = AnimationOptions::Pace::Speed;
+            new AnimationEdit(*this, m_animation, steady, edit);
+            setAnimation(steady);
+            emit notice(QStringLiteral("Le trajet n'a plus l'heure de chacun de ses points : son allure "
+                                       "« au temps de la trace » devient la vitesse constante (Ctrl+Z "
+                                       "revient en arrière)."));
+        }
+    }
     m_recording = true;
     m_history.push(edit);
     m_recording = false;

@@ -94,7 +94,11 @@ public:
     // route starts a new one.
     QUndoStack &history() { return m_history; }
     // Puts an edit already made on the points into the history. Edits of a burst of
-    // clicks are kept in the recovery file once, by keepEdits().
+    // clicks are kept in the recovery file once, by keepEdits(). The points' times
+    // follow: a moved point keeps its time, an inserted one takes the time between its
+    // neighbours, a deleted one takes its time away; a point added at an end has none,
+    // so the route has no times any more, and pace "time" becomes the steady speed
+    // (notice says so). Undo brings all of it back.
     void record(RouteEdit *edit);
     void keepEdits();
 
@@ -110,11 +114,15 @@ signals:
     void statusChanged();
     // Undo or redo changed the points: the route is shown anew.
     void pointsReplaced();
+    // Something the user should know of a change, in a sentence.
+    void notice(const QString &text);
 
 private:
     void load(const RouteFile &route);
     // The history starts again from the points in hand.
     void restartHistory();
+    // The times once edit is made on the points.
+    QList<qint64> timesAfter(const RouteEdit &edit) const;
     void updateStatus();
     void onHistoryMoved();
 

@@ -1,4 +1,5 @@
 #include "app/RouteDocument.h"
+#include "route/RouteEdit.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -30,6 +31,8 @@ private slots:
     void badFileChangesNothing();
     void timePaceNeedsTimes_data();
     void timePaceNeedsTimes();
+    void editsKeepTimes_data();
+    void editsKeepTimes();
     void fieldWithoutNumberWritesInitialValue();
 };
 
@@ -125,6 +128,74 @@ void TestRouteDocument::timePaceNeedsTimes()
     QVERIFY2(problem.contains(said) && (said.isEmpty() || problem.contains(QStringLiteral("« animation.pace »"))),
              qPrintable(problem));
     QCOMPARE(document.timed(), said.isEmpty());
+}
+
+void TestRouteDocument::editsKeepTimes_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QList<qint64>>("after");   // the times; empty: none, and pace "speed"
+
+    QTest::newRow("move") << "move" << QList<qint64>{0, 10000, 30000};
+    // A quarter of the way from point 0 to point 1: a quarter of their 10 s.
+    QTest::newRow("insert") << "insert" << QList<qint64>{0, 2500, 10000, 30000};
+    QTest::newRow("delete") << "delete" << QList<qint64>{0, 30000};
+    QTest::newRow("take the last") << "last" << QList<qint64>{0, 10000};
+    QTest::newRow("add a point") << "add" << QList<qint64>{};
+    QTest::newRow("clear") << "clear" << QList<qint64>{};
+}
+
+void TestRouteDocument::editsKeepTimes()
+{
+    QFETCH(QString, edit);
+    QFETCH(QList<qint64>, after);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("r.trajet"),
+                                   R"({"format": "corvelin-trajet", "version": 1,
+                                       "points": ["0,0,4,0", "1500,0,4,0", "3000,0,4,0"],
+                                       "times": ["1970-01-01T00:00:00Z", "1970-01-01T00:00:10Z", "1970-01-01T00:00:30Z"],
+                                       "animation": {"growth": "smooth", "pace": "time"}})");
+    RouteDocument document;
+    QVERIFY(document.open(path, nullptr));
+    QSignalSpy notices(&document, &RouteDocument::notice);
+    ListStore &points = document.points();
+    const QStringList all{points.item(0), points.item(1), points.item(2)};
+    RouteEdit *change = nullptr;
+    if (edit == QLatin1String("move")) {
+        points.removeAt(1);
+        points.insert(1, QStringLiteral("1500,900,4,0"));
+        change = RouteEdit::moved(points, 1, all[1]);
+    } else if (edit == QLatin1String("insert")) {
+        points.insert(1, QStringLiteral("375,0,4,0"));
+        change = RouteEdit::inserted(points, 1);
+    } else if (edit == QLatin1String("delete")) {
+        points.removeAt(1);
+        change = RouteEdit::deleted(points, 1, all[1]);
+    } else if (edit == QLatin1String("last")) {
+        points.removeAt(2);
+        change = RouteEdit::takenLast(points, all[2]);
+    } else if (edit == QLatin1String("add")) {
+        points.append(QStringLiteral("3000,1500,4,0"));
+        change = RouteEdit::added(points);
+    } else {
+        points.clear();
+        change = RouteEdit::cleared(points, all);
+    }
+    document.record(change);
+    const auto pace = after.isEmpty() ? AnimationOptions::Pace::Speed : AnimationOptions::Pace::Time;
+    QCOMPARE(document.times(), after);
+    QCOMPARE(document.animation().pace, pace);
+    QCOMPARE(notices.count(), after.isEmpty() ? 1 : 0);
+    // Saved as they stand.
+    QCOMPARE(document.toRouteFile().times, after);
+
+    // Undo brings back the times and the pace, redo the edit's.
+    document.history().undo();
+    QCOMPARE(document.times(), (QList<qint64>{0, 10000, 30000}));
+    QCOMPARE(document.animation().pace, AnimationOptions::Pace::Time);
+    QVERIFY(document.timed());
+    document.history().redo();
+    QCOMPARE(document.times(), after);
+    QCOMPARE(document.animation().pace, pace);
 }
 
 void TestRouteDocument::badFileChangesNothing()
