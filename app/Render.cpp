@@ -5,7 +5,6 @@
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "resources/BuiltInPictures.h"
-#include "route/GeoTransform.h"
 #include "route/PictureLoader.h"
 #include "route/Route.h"
 #include "route/RouteFile.h"
@@ -209,13 +208,9 @@ int importTrack(const QString &trackPath, const QString &routePath, const QStrin
                                    .arg(quoted(route->picture), quoted(routePath)));
         size = picture->size();
     }
-    if (route->georef.isEmpty())
-        return failure(QStringLiteral("le trajet %1 n'a pas de points de calage (clé « georef ») : "
-                                      "sans eux, la trace ne se place pas sur sa carte.")
-                               .arg(quoted(routePath)));
-    const auto transform = GeoTransform::fit(route->georef, &problem);
+    const auto transform = TrackImport::placing(route->georef, route->picture, &problem);
     if (!transform)
-        return failure(QStringLiteral("le trajet %1 : %2.").arg(quoted(routePath), problem));
+        return failure(quoted(routePath) + QStringLiteral(" : ") + problem);
     const auto track = TrackImport::read(trackPath, *transform, tolerance, &problem);
     if (!track)
         return failure(problem);

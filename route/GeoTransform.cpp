@@ -111,6 +111,20 @@ std::optional<GeoTransform> GeoTransform::fit(const Georef &georef, QString *pro
     return fitted;
 }
 
+std::optional<GeoTransform> GeoTransform::fromPlane(MapProjection::Kind projection,
+                                                    const QTransform &pictureToPlane)
+{
+    // Inverted here rather than by QTransform, which takes the determinant of a map
+    // in degrees with pixels of a few centimetres for zero.
+    const double a = pictureToPlane.m11(), b = pictureToPlane.m21(), c = pictureToPlane.dx();
+    const double d = pictureToPlane.m12(), e = pictureToPlane.m22(), f = pictureToPlane.dy();
+    const double det = a * e - b * d;
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(1 / det))
+        return std::nullopt;
+    return GeoTransform(projection, QTransform(e / det, -d / det, -b / det, a / det, (b * f - e * c) / det,
+                                               (d * c - a * f) / det));
+}
+
 std::optional<QPointF> GeoTransform::toPicture(double latitude, double longitude, QString *problem) const
 {
     const auto projected = MapProjection::project(m_projection, latitude, longitude, problem);

@@ -17,6 +17,9 @@ public:
     // Nothing when the points give no transform: fewer than two, two at one place, or
     // all on one line; problem then says so in words for the user.
     static std::optional<GeoTransform> fit(const Georef &georef, QString *problem);
+    // From the map's plane given for each picture pixel (a world file's); nothing when
+    // that is no transform.
+    static std::optional<GeoTransform> fromPlane(MapProjection::Kind projection, const QTransform &pictureToPlane);
 
     // The position in picture pixels; nothing for a place the projection cannot take,
     // and problem then says why.

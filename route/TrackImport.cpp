@@ -5,6 +5,7 @@
 #include "route/GpxReader.h"
 #include "route/PointRecord.h"
 #include "route/TrackSimplifier.h"
+#include "route/WorldFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,25 @@ std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTr
             result.times << times[index];
     }
     return result;
+}
+
+std::optional<GeoTransform> TrackImport::placing(const Georef &georef, const QString &picturePath,
+                                                 QString *problem)
+{
+    if (!georef.isEmpty()) {
+        QString why;
+        const auto transform = GeoTransform::fit(georef, &why);
+        if (!transform)
+            *problem = QStringLiteral("La carte ne se cale pas : %1.").arg(why);
+        return transform;
+    }
+    const QString world = WorldFile::beside(picturePath);
+    if (world.isEmpty()) {
+        *problem = QStringLiteral("La carte n'a pas de points de calage, ni de fichier de calage (.jgw, .pgw, "
+                                  ".bpw, .wld) à côté de son image : la trace ne peut pas s'y placer.");
+        return std::nullopt;
+    }
+    return WorldFile::read(world, problem);
 }
 
 QStringList TrackImport::records(int width, qint64 color) const

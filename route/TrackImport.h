@@ -1,5 +1,7 @@
 #pragma once
 
+#include "route/GeoTransform.h"
+
 #include <QList>
 #include <QPointF>
 #include <QSize>
@@ -7,7 +9,6 @@
 
 #include <optional>
 
-class GeoTransform;
 
 // A GPS track made into route points on the map's picture: read from a GPX file,
 // placed through the map's reference points, and simplified to the points needed to
@@ -22,6 +23,12 @@ public:
     // says why, naming the file.
     static std::optional<TrackImport> read(const QString &gpxPath, const GeoTransform &transform,
                                            double tolerance, QString *problem);
+
+    // How the map's picture is placed: by its reference points, or, when it has none,
+    // by the world file beside the picture. Nothing when neither gives a transform;
+    // problem then says why.
+    static std::optional<GeoTransform> placing(const Georef &georef, const QString &picturePath,
+                                               QString *problem);
 
     // The kept points, in picture pixels.
     QList<QPointF> pixels;

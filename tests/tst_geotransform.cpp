@@ -1,4 +1,5 @@
 #include "route/GeoTransform.h"
+#include "route/TrackImport.h"
 
 #include <QtTest>
 
@@ -29,6 +30,8 @@ private slots:
     void residuals();
     void refused_data();
     void refused();
+    void worldFile_data();
+    void worldFile();
 };
 
 void TestGeoTransform::placesKnownPoints_data()
@@ -155,6 +158,55 @@ void TestGeoTransform::refused()
     QString problem;
     QVERIFY(!GeoTransform::fit(reference, &problem));
     QVERIFY2(problem.contains(said), qPrintable(problem));
+}
+
+void TestGeoTransform::worldFile_data()
+{
+    QTest::addColumn<QString>("name");      // of the world file beside "carte.jpg"; empty for none
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QPointF>("expected");   // where 48.5° N 4.5° W falls, or 0° 0° in metres
+    QTest::addColumn<QString>("said");       // empty when it reads
+
+    // A hundredth of a degree a pixel, the top-left pixel's centre at 49° N 5° W.
+    QTest::newRow("degrees, .jgw") << "carte.jgw" << QByteArray("0.01\n0\n0\n-0.01\n-5.0\n49.0\n")
+                                   << QPointF(50, 50) << QString();
+    QTest::newRow("degrees, .WLD with blank lines and CRLF")
+            << "carte.WLD" << QByteArray("0.01\r\n0\r\n\r\n0\r\n-0.01\r\n-5.0\r\n49.0\r\n") << QPointF(50, 50)
+            << QString();
+    // Ten metres a pixel, the top-left pixel's centre 500 km west of 0° and 6,200 km north.
+    QTest::newRow("metres, .pgw") << "carte.pgw" << QByteArray("10\n0\n0\n-10\n-500000\n6200000\n")
+                                  << QPointF(50000, 620000) << QString();
+    QTest::newRow("five numbers") << "carte.jgw" << QByteArray("0.01\n0\n0\n-0.01\n-5.0\n") << QPointF()
+                                  << "six nombres";
+    QTest::newRow("a word") << "carte.jgw" << QByteArray("0.01\n0\n0\n-0.01\nouest\n49\n") << QPointF()
+                            << "six nombres";
+    QTest::newRow("pixels of no area") << "carte.bpw" << QByteArray("0.01\n0.01\n0.01\n0.01\n-5\n49\n")
+                                       << QPointF() << "pas de transformation";
+    QTest::newRow("no world file") << QString() << QByteArray() << QPointF() << "ni de fichier de calage";
+}
+
+void TestGeoTransform::worldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QPointF, expected);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    if (!name.isEmpty()) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QString problem;
+    const auto transform = TrackImport::placing(Georef(), dir.filePath(QStringLiteral("carte.jpg")), &problem);
+    QCOMPARE(bool(transform), said.isEmpty());
+    QVERIFY2(problem.contains(said), qPrintable(problem));
+    if (!transform)
+        return;
+    const bool degrees = expected.x() < 1000;
+    const auto placed = degrees ? transform->toPicture(48.5, -4.5) : transform->toPicture(0, 0);
+    QVERIFY(placed);
+    QVERIFY2(QLineF(*placed, expected).length() < 1e-6, qPrintable(QStringLiteral("%1, %2").arg(placed->x()).arg(placed->y())));
 }
 
 QTEST_GUILESS_MAIN(TestGeoTransform)
