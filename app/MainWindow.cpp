@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/AnimationDialog.h"
 #include "app/LineWidth.h"
+#include "app/MapPlacing.h"
 #include "app/ResultLine.h"
 #include "app/SequenceFolder.h"
 
@@ -85,6 +86,8 @@ void MainWindow::buildCanvas()
     m_escapeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escapeKey->setEnabled(false);
     m_editor = new RouteEditor(*m_canvasView, m_document, m_route, [this] { redraw(); }, this);
+    m_placing = new MapPlacing(*m_canvasView, m_canvas, m_document, m_controls, *m_resultLine, m_services, this);
+    m_filing.setTrackOpener([this](const QString &path) { m_placing->importTrack(path); });
 }
 
 void MainWindow::connectControls()
@@ -98,6 +101,8 @@ void MainWindow::connectControls()
         m_escapeKey->setEnabled(editing || m_run.isRunning());
     });
     connect(&m_run, &RunControl::runningChanged, this, &MainWindow::enableInputs);
+    connect(&m_run, &RunControl::runningChanged, m_placing, &MapPlacing::keepRunsOff);
+    connect(c.placeButton, &Button3D::clicked, m_placing, &MapPlacing::open);
     connect(&m_document, &RouteDocument::replaced, this, &MainWindow::showReplacedRoute);
     connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);
     connect(&m_document, &RouteDocument::pointsReplaced, this, &MainWindow::redraw);

@@ -217,12 +217,23 @@ int importTrack(const QString &trackPath, const QString &routePath, const QStrin
 
     route->points = track->records(route->width, route->color);
     route->times = track->times;
+    // A route paced by its times cannot keep that pace without them.
+    auto options = AnimationOptions::fromRouteKeys(route->others, nullptr);
+    const bool paceLost = options && options->pace == AnimationOptions::Pace::Time
+            && !AnimationOptions::timingProblem(route->times, route->points.size()).isEmpty();
+    if (paceLost) {
+        options->pace = AnimationOptions::Pace::Speed;
+        options->storeInRouteKeys(route->others);
+    }
     const QString reason = route->write(target);
     if (!reason.isEmpty())
         return failure(QStringLiteral("impossible d'écrire le trajet %1 : %2").arg(quoted(target), reason));
     const QString outside = TrackImport::outsideMessage(track->outside(size));
     if (!outside.isEmpty())
         say(QStringLiteral("corvelin : ") + outside + QLatin1Char('.'));
+    if (paceLost)
+        say(QStringLiteral("corvelin : la trace n'a pas l'heure de chaque point ; l'allure « time » du "
+                           "trajet devient « speed »."));
     say(QStringLiteral("%1 points de la trace écrits dans %2.").arg(track->pixels.size()).arg(quoted(target)));
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "app/RouteDocument.h"
 
-#include "app/AnimationEdit.h"
+#include "app/DocumentChange.h"
 #include "app/LineWidth.h"
 #include "route/PointRecord.h"
 #include "route/RouteEdit.h"
@@ -165,22 +165,62 @@ QList<qint64> RouteDocument::timesAfter(const RouteEdit &edit) const
 
 void RouteDocument::record(RouteEdit *edit)
 {
-    if (!m_times.isEmpty()) {
-        const QList<qint64> before = m_times;
-        m_times = timesAfter(*edit);
-        edit->keepTimes(m_times, before);
-        if (m_times.isEmpty() && m_animation.pace == AnimationOptions::Pace::Time) {
-            AnimationOptions steady = m_animation;
-            steady.pace = AnimationOptions::Pace::Speed;
-            new AnimationEdit(*this, m_animation, steady, edit);
-            setAnimation(steady);
-            emit notice(QStringLiteral("Le trajet n'a plus l'heure de chacun de ses points : son allure "
-                                       "« au temps de la trace » devient la vitesse constante (Ctrl+Z "
-                                       "revient en arrière)."));
-        }
+    if (m_times.isEmpty())
+        push(edit);
+    else
+        record(edit, timesAfter(*edit));
+}
+
+void RouteDocument::replacePoints(const QStringList &records, const QList<qint64> &times, const QString &text)
+{
+    QStringList removed;
+    for (int i = 0; i < m_points.count(); ++i)
+        removed << m_points.item(i);
+    m_points.clear();
+    for (const QString &record : records)
+        m_points.append(record);
+    record(new RouteEdit(text, m_points, 0, removed, records), times);
+    emit pointsReplaced();
+    keepEdits();
+}
+
+void RouteDocument::setGeoref(const Georef &georef)
+{
+    if (georef == m_georef)
+        return;
+    const Georef before = m_georef;
+    const auto apply = [this](const Georef &value) {
+        m_georef = value;
+        markChanged();
+    };
+    apply(georef);
+    push(new DocumentChange(QStringLiteral("calage de la carte"), [apply, before] { apply(before); },
+                            [apply, georef] { apply(georef); }));
+}
+
+void RouteDocument::record(RouteEdit *edit, const QList<qint64> &times)
+{
+    const QList<qint64> before = m_times;
+    m_times = times;
+    edit->keepTimes(m_times, before);
+    if (!timed() && m_animation.pace == AnimationOptions::Pace::Time) {
+        AnimationOptions steady = m_animation;
+        steady.pace = AnimationOptions::Pace::Speed;
+        const AnimationOptions timedPace = m_animation;
+        new DocumentChange(QString(), [this, timedPace] { setAnimation(timedPace); },
+                           [this, steady] { setAnimation(steady); }, edit);
+        setAnimation(steady);
+        emit notice(QStringLiteral("Le trajet n'a plus l'heure de chacun de ses points : son allure "
+                                   "« au temps de la trace » devient la vitesse constante (Ctrl+Z "
+                                   "revient en arrière)."));
     }
+    push(edit);
+}
+
+void RouteDocument::push(QUndoCommand *change)
+{
     m_recording = true;
-    m_history.push(edit);
+    m_history.push(change);
     m_recording = false;
 }
 

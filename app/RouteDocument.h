@@ -101,6 +101,10 @@ public:
     // (notice says so). Undo brings all of it back.
     void record(RouteEdit *edit);
     void keepEdits();
+    // The points replaced whole (by an imported track's, with their times): one change.
+    void replacePoints(const QStringList &records, const QList<qint64> &times, const QString &text);
+    // New reference points for the map: one change, undone like an edit.
+    void setGeoref(const Georef &georef);
 
     // Routes left unsaved by copies of the program no longer running.
     QList<Recovery::Orphan> orphans() const { return m_recovery.orphans(); }
@@ -123,6 +127,9 @@ private:
     void restartHistory();
     // The times once edit is made on the points.
     QList<qint64> timesAfter(const RouteEdit &edit) const;
+    // Records edit with the times it leaves; pace "time" gives way when they are none.
+    void record(RouteEdit *edit, const QList<qint64> &times);
+    void push(QUndoCommand *change);
     void updateStatus();
     void onHistoryMoved();
 

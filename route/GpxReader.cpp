@@ -31,8 +31,10 @@ constexpr qsizetype maxTimeText = 64;
 class Reader
 {
 public:
-    explicit Reader(QIODevice &device)
-        : m_xml(&device)
+    Reader(QIODevice &device, const GpxReader::Progress &progress)
+        : m_device(device)
+        , m_xml(&device)
+        , m_progress(progress)
     {
     }
 
@@ -48,7 +50,9 @@ private:
     // (a "time" of the metadata, a "trkpt" in an extension) counts as none of ours.
     Element inPlace(Element element) const;
 
+    QIODevice &m_device;
     QXmlStreamReader m_xml;
+    const GpxReader::Progress &m_progress;
     QList<Element> m_open;
     // The point being read, and the text of its time.
     GpxReader::Point *m_point = nullptr;
@@ -91,6 +95,10 @@ bool Reader::startPoint(QList<GpxReader::Point> &into, QString *problem)
                                             "hors de -180 à 180 (%1, %2)")
                                      .arg(numbers[0]).arg(numbers[1]));
     into.append({numbers[0], numbers[1], std::nullopt});
+    // Every few thousand points: often enough for a line a user watches, rarely
+    // enough to cost nothing.
+    if (m_progress && into.size() % 4096 == 0)
+        m_progress(m_device.pos(), m_device.size());
     m_point = &into.last();
     return true;
 }
@@ -144,9 +152,10 @@ bool Reader::run(QString *problem)
 
 }
 
-std::optional<QList<GpxReader::Point>> GpxReader::read(QIODevice &device, QString *problem)
+std::optional<QList<GpxReader::Point>> GpxReader::read(QIODevice &device, QString *problem,
+                                                       const Progress &progress)
 {
-    Reader reader(device);
+    Reader reader(device, progress);
     if (!reader.run(problem))
         return std::nullopt;
     QList<Point> points = reader.trackPoints.isEmpty() ? std::move(reader.routePoints)

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -26,5 +27,8 @@ public:
     // another); when there are none, every "rtept" of every "rte". Nothing when the
     // document is no GPX with points, or a point has no latitude or longitude on the
     // globe; problem then says what and where, in words for the user.
-    static std::optional<QList<Point>> read(QIODevice &device, QString *problem);
+    // progress, when given, hears of the bytes read and the device's size now and then.
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+    static std::optional<QList<Point>> read(QIODevice &device, QString *problem,
+                                            const Progress &progress = Progress());
 };

@@ -16,7 +16,8 @@
 #include <limits>
 
 std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTransform &transform,
-                                             double tolerance, QString *problem)
+                                             double tolerance, QString *problem,
+                                             const GpxReader::Progress &progress)
 {
     const QString shown = QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(gpxPath));
     QFile file(gpxPath);
@@ -25,7 +26,7 @@ std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTr
         return std::nullopt;
     }
     QString why;
-    const auto track = GpxReader::read(file, &why);
+    const auto track = GpxReader::read(file, &why, progress);
     if (!track) {
         *problem = QStringLiteral("La trace %1 ne se lit pas : %2.").arg(shown, why);
         return std::nullopt;

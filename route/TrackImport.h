@@ -1,6 +1,7 @@
 #pragma once
 
 #include "route/GeoTransform.h"
+#include "route/GpxReader.h"
 
 #include <QList>
 #include <QPointF>
@@ -22,7 +23,8 @@ public:
     // Nothing when the file does not read or a point cannot be placed; problem then
     // says why, naming the file.
     static std::optional<TrackImport> read(const QString &gpxPath, const GeoTransform &transform,
-                                           double tolerance, QString *problem);
+                                           double tolerance, QString *problem,
+                                           const GpxReader::Progress &progress = GpxReader::Progress());
 
     // How the map's picture is placed: by its reference points, or, when it has none,
     // by the world file beside the picture. Nothing when neither gives a transform;
