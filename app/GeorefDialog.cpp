@@ -117,6 +117,10 @@ void GeorefDialog::appendRow(const Georef::Point &point, bool typed)
 void GeorefDialog::addPoint(const QPointF &pixel)
 {
     appendRow({pixel, 0, 0}, false);
+    // The click came on the canvas: the keys go to the new point's latitude.
+    raise();
+    activateWindow();
+    m_table->setFocus();
     const int row = m_table->rowCount() - 1;
     m_table->setCurrentCell(row, Latitude);
     m_table->editItem(m_table->item(row, Latitude));
