@@ -315,6 +315,23 @@ void TestRender::importPlacesTrack()
     QCOMPARE(written.value(QStringLiteral("animation")).toObject().value(QStringLiteral("growth")), QJsonValue("smooth"));
     QCOMPARE(written.value(QStringLiteral("georef")).toObject().value(QStringLiteral("points")).toArray().size(), 3);
 
+    // A route paced by its track's times takes the steady speed from a track without any.
+    QJsonObject timed = written;
+    timed.insert(QStringLiteral("animation"), QJsonObject{{QStringLiteral("growth"), QStringLiteral("smooth")},
+                                                          {QStringLiteral("pace"), QStringLiteral("time")}});
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("placée.trajet")), QJsonDocument(timed).toJson());
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")),
+                            "<gpx><trk><trkseg><trkpt lat=\"0.5\" lon=\"0.5\"/><trkpt lat=\"1\" lon=\"1\"/>"
+                            "</trkseg></trk></gpx>");
+    const Result untimed = render(dir.path(), {QStringLiteral("--import"), QStringLiteral("trace.gpx"),
+                                               QStringLiteral("--into"), QStringLiteral("placée.trajet")});
+    QVERIFY2(untimed.status == 0, qPrintable(untimed.err));
+    QVERIFY2(untimed.err.contains(QStringLiteral("devient « speed »")), qPrintable(untimed.err));
+    const QJsonObject paced = QJsonDocument::fromJson(
+            WindowDriver::contents(dir.filePath(QStringLiteral("placée.trajet")))).object();
+    QCOMPARE(paced.value(QStringLiteral("animation")).toObject().value(QStringLiteral("pace")), QJsonValue("speed"));
+    QVERIFY(!paced.contains(QStringLiteral("times")));
+
     // A track that does not read changes nothing.
     WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")),
                             "<!DOCTYPE gpx [<!ENTITY a \"a\">]><gpx><trk><trkseg><trkpt lat=\"0\" lon=\"0\"/>"
