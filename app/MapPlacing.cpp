@@ -43,6 +43,8 @@ void MapPlacing::open()
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_dialog, &GeorefDialog::pointsChanged, &m_view, qOverload<>(&QWidget::update));
     connect(m_dialog, &QDialog::finished, this, [this](int result) { closed(result == QDialog::Accepted); });
+    // Points clicked on one map mean nothing for the route of another.
+    connect(&m_document, &RouteDocument::replaced, m_dialog, &QDialog::reject);
     // Clicks go to the dialog before the route editor sees them.
     m_view.installEventFilter(this);
     keepRunsOff();
@@ -83,6 +85,7 @@ void MapPlacing::closed(bool accepted)
     const auto georef = accepted && m_dialog ? m_dialog->georef() : std::nullopt;
     m_view.removeEventFilter(this);
     m_dialog = nullptr;
+    // Back as the other commands are: off while a run goes on.
     m_controls.goButton->setEnabled(m_controls.openButton->isEnabled());
     m_controls.testButton->setEnabled(m_controls.openButton->isEnabled());
     m_view.update();
