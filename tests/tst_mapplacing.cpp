@@ -81,6 +81,14 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QVERIFY2(status(*dialog).contains(QStringLiteral("Écart moyen : 0,0")), qPrintable(status(*dialog)));
     QCOMPARE(dialog->findChild<QTableWidget *>()->item(2, 4)->text(), QStringLiteral("0,0"));
     QVERIFY(okEnabled(*dialog));
+    // A fourth point clicked by mistake goes with "Supprimer le point".
+    driver.draw({QPoint(300, 200)});
+    QVERIFY(!okEnabled(*dialog));
+    auto *table = dialog->findChild<QTableWidget *>();
+    table->selectRow(3);
+    dialog->findChild<QPushButton *>(QStringLiteral("removePoint"))->click();
+    QCOMPARE(dialog->pixels().size(), 3);
+    QVERIFY(okEnabled(*dialog));
     dialog->accept();
     QTRY_VERIFY(!driver.window().findChild<GeorefDialog *>());
     driver.window().activateWindow();
