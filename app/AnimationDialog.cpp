@@ -45,7 +45,7 @@ QSpinBox *number(int low, int high, int value, const QString &suffix, QWidget *p
 
 }
 
-AnimationDialog::AnimationDialog(const AnimationOptions &options, QWidget *parent)
+AnimationDialog::AnimationDialog(const AnimationOptions &options, bool timed, QWidget *parent)
     : QDialog(parent)
 {
     using Options = AnimationOptions;
@@ -60,6 +60,12 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, QWidget *paren
             {{QStringLiteral("« Frames » images par segment"), Options::Pace::Segment},
              {QStringLiteral("Vitesse constante sur tout le trajet"), Options::Pace::Speed}},
             options.pace, this);
+    // Only a route whose every point has its time (a GPS track) moves as it was ridden.
+    if (timed) {
+        m_pace->addItem(QStringLiteral("Au temps de la trace GPS (les arrêts compris)"), int(Options::Pace::Time));
+        if (options.pace == Options::Pace::Time)
+            m_pace->setCurrentIndex(m_pace->count() - 1);
+    }
     const QString frames = QStringLiteral(" images");
     m_holdStart = number(0, Options::maxHold, options.holdStart, frames, this);
     m_holdEnd = number(0, Options::maxHold, options.holdEnd, frames, this);
@@ -135,8 +141,12 @@ AnimationOptions AnimationDialog::remembered()
 {
     const QSettings settings(settingsOwner, settingsOwner);
     const QByteArray remembered = settings.value(animationSetting).toByteArray();
-    return AnimationOptions::fromJson(QJsonDocument::fromJson(remembered).object(), nullptr)
-            .value_or(AnimationOptions());
+    AnimationOptions options = AnimationOptions::fromJson(QJsonDocument::fromJson(remembered).object(), nullptr)
+                                       .value_or(AnimationOptions());
+    // A new route has no times to pace it by.
+    if (options.pace == AnimationOptions::Pace::Time)
+        options.pace = AnimationOptions::Pace::Speed;
+    return options;
 }
 
 void AnimationDialog::remember(const AnimationOptions &options)

@@ -14,7 +14,8 @@ class AnimationDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit AnimationDialog(const AnimationOptions &options, QWidget *parent = nullptr);
+    // timed: the route's points all have times, in order (pace "time" is offered).
+    explicit AnimationDialog(const AnimationOptions &options, bool timed = false, QWidget *parent = nullptr);
 
     AnimationOptions options() const;
 

@@ -4,6 +4,7 @@
 #include "app/AnimationDialog.h"
 #include "app/LineWidth.h"
 #include "app/PreviewWindow.h"
+#include "app/MapPlacing.h"
 #include "app/ResultLine.h"
 #include "app/SequenceFolder.h"
 
@@ -51,7 +52,7 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     , m_sequenceFolder(sequenceFolder)
     , m_document(RouteDocument::userRecoveryFolder(), AnimationDialog::remembered())
     , m_canvas(BuiltInPictures::canvas())
-    , m_route(m_document.points(), m_canvas, services)
+    , m_route(m_document.points(), m_canvas, services, &m_document.times())
     , m_pictureLoader(m_canvas, services)
     , m_filing(m_document, services)
 {
@@ -87,6 +88,8 @@ void MainWindow::buildCanvas()
     m_escapeKey->setEnabled(false);
     m_editor = new RouteEditor(*m_canvasView, m_document, m_route, [this] { redraw(); }, this);
     m_previewWindow = new PreviewWindow(this);
+    m_placing = new MapPlacing(*m_canvasView, m_canvas, m_document, m_controls, *m_resultLine, m_services, this);
+    m_filing.setTrackOpener([this](const QString &path) { m_placing->importTrack(path); });
 }
 
 void MainWindow::connectControls()
@@ -101,9 +104,12 @@ void MainWindow::connectControls()
         m_escapeKey->setEnabled(editing || m_run.isRunning());
     });
     connect(&m_run, &RunControl::runningChanged, this, &MainWindow::enableInputs);
+    connect(&m_run, &RunControl::runningChanged, m_placing, &MapPlacing::keepRunsOff);
+    connect(c.placeButton, &Button3D::clicked, m_placing, &MapPlacing::open);
     connect(&m_document, &RouteDocument::replaced, this, &MainWindow::showReplacedRoute);
     connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);
     connect(&m_document, &RouteDocument::pointsReplaced, this, &MainWindow::redraw);
+    connect(&m_document, &RouteDocument::notice, m_resultLine, &ResultLine::showNote);
 
     connect(m_canvasView, &CanvasView::zoomChanged, m_resultLine, &ResultLine::showZoom);
     connect(m_canvasView, &CanvasView::mouseDown, this,
@@ -284,7 +290,7 @@ void MainWindow::onColor()
 
 void MainWindow::onAnimation()
 {
-    AnimationDialog dialog(m_document.animation(), this);
+    AnimationDialog dialog(m_document.animation(), m_document.timed(), this);
     if (dialog.exec() == QDialog::Accepted)
         setAnimationOptions(dialog.options());
 }

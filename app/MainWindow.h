@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class CanvasView;
+class MapPlacing;
 class QScrollArea;
 class QShortcut;
 class PreviewWindow;
@@ -97,6 +98,7 @@ private:
     PictureLoader m_pictureLoader;
     RouteFiling m_filing;
     RouteEditor *m_editor = nullptr;
+    MapPlacing *m_placing = nullptr;
 
     WindowControls m_controls;
     QScrollArea *m_canvasArea = nullptr;

@@ -7,8 +7,11 @@
 #include "resources/BuiltInPictures.h"
 #include "route/PictureLoader.h"
 #include "route/Route.h"
+#include "route/RouteFile.h"
+#include "route/TrackImport.h"
 #include "sequence/FrameName.h"
 #include "sequence/SequenceGenerator.h"
+#include "platform/NumberText.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -28,6 +31,8 @@ namespace {
 const char help[] =
         "Utilisation : corvelin [FICHIER.trajet]\n"
         "              corvelin --render FICHIER.trajet [--output DOSSIER] [--overwrite]\n"
+        "              corvelin --import TRACE.gpx --into FICHIER.trajet [--output AUTRE.trajet]\n"
+        "                       [--tolerance T]\n"
         "\n"
         "Sans option, ouvre la fenêtre, et le trajet donné s'il y en a un.\n"
         "\n"
@@ -37,11 +42,17 @@ const char help[] =
         "  --output DOSSIER         dossier des images (par défaut, celui de « GO »)\n"
         "  --overwrite              supprime d'abord les images du préfixe déjà dans le\n"
         "                           dossier (préfixe, chiffres, « .bmp » : rien d'autre)\n"
+        "  --import TRACE.gpx       met les points de la trace GPX à la place de ceux du\n"
+        "                           trajet, placés par ses points de calage\n"
+        "  --into FICHIER.trajet    le trajet qui reçoit la trace ; réécrit, sauf si\n"
+        "                           --output nomme un autre fichier trajet\n"
+        "  --tolerance T            écart permis à la trace simplifiée, en pixels de la\n"
+        "                           carte (1 par défaut)\n"
         "  -h, --help               affiche cette aide\n"
         "  -v, --version            affiche la version\n"
         "\n"
-        "Code de sortie : 0 si toutes les images sont écrites, 1 en cas d'échec,\n"
-        "2 si la commande est mal formée.\n";
+        "Code de sortie : 0 si toutes les images sont écrites (ou la trace importée),\n"
+        "1 en cas d'échec, 2 si la commande est mal formée.\n";
 
 void say(const QString &line)
 {
@@ -120,7 +131,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     FileListing listing;
     listing.setFolder(folder);
     listing.setPrefix(prefix);
-    Route route(document.points(), canvas, services);
+    Route route(document.points(), canvas, services, &document.times());
     SequenceGenerator generator(route, canvas, listing, services);
     // The folder must be there for its lock; one made here goes again when the run
     // cannot take place.
@@ -176,6 +187,85 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     return 0;
 }
 
+// The route file's points replaced by the track's, written whole or not at all to
+// target (the route file itself unless another is named).
+int importTrack(const QString &trackPath, const QString &routePath, const QString &target, double tolerance)
+{
+    QString problem;
+    auto route = RouteFile::read(routePath, &problem);
+    if (!route)
+        return failure(problem);
+    if (QFileInfo(target).isDir())
+        return failure(QStringLiteral("%1 est un dossier ; --output nomme le fichier trajet à écrire.")
+                               .arg(quoted(target)));
+    // The picture's upright size, as the window shows it, for the points that fall outside.
+    QSize size = BuiltInPictures::canvas().size();
+    if (!route->picture.isEmpty()) {
+        QFile file(route->picture);
+        const auto picture = file.open(QIODevice::ReadOnly) ? PictureLoader::read(file) : std::nullopt;
+        if (!picture)
+            return failure(QStringLiteral("l'image %1 du trajet %2 est introuvable ou illisible.")
+                                   .arg(quoted(route->picture), quoted(routePath)));
+        size = picture->size();
+    }
+    const auto transform = TrackImport::placing(route->georef, route->picture, &problem);
+    if (!transform)
+        return failure(quoted(routePath) + QStringLiteral(" : ") + problem);
+    const auto track = TrackImport::read(trackPath, *transform, tolerance, &problem);
+    if (!track)
+        return failure(problem);
+
+    route->points = track->records(route->width, route->color);
+    route->times = track->times;
+    // A route paced by its times cannot keep that pace without them.
+    auto options = AnimationOptions::fromRouteKeys(route->others, nullptr);
+    const bool paceLost = options && options->pace == AnimationOptions::Pace::Time
+            && !AnimationOptions::timingProblem(route->times, route->points.size()).isEmpty();
+    if (paceLost) {
+        options->pace = AnimationOptions::Pace::Speed;
+        options->storeInRouteKeys(route->others);
+    }
+    const QString reason = route->write(target);
+    if (!reason.isEmpty())
+        return failure(QStringLiteral("impossible d'écrire le trajet %1 : %2").arg(quoted(target), reason));
+    const QString outside = TrackImport::outsideMessage(track->outside(size));
+    if (!outside.isEmpty())
+        say(QStringLiteral("corvelin : ") + outside + QLatin1Char('.'));
+    if (paceLost)
+        say(QStringLiteral("corvelin : la trace n'a pas l'heure de chaque point ; l'allure « time » du "
+                           "trajet devient « speed »."));
+    say(QStringLiteral("%1 points de la trace écrits dans %2.").arg(track->pixels.size()).arg(quoted(target)));
+    return 0;
+}
+
+// The options of --import checked, then the import run.
+int importCommand(const QCommandLineParser &parser, const QCommandLineOption &importOption,
+                  const QCommandLineOption &intoOption, const QCommandLineOption &toleranceOption,
+                  const QCommandLineOption &outputOption, const QCommandLineOption &renderOption,
+                  const QCommandLineOption &overwriteOption)
+{
+    if (!parser.isSet(importOption))
+        return usageError(QStringLiteral("--into et --tolerance vont avec --import TRACE.gpx."));
+    if (!parser.isSet(intoOption))
+        return usageError(QStringLiteral("--import a besoin de --into FICHIER.trajet, le trajet qui reçoit la trace."));
+    if (parser.isSet(renderOption) || parser.isSet(overwriteOption))
+        return usageError(QStringLiteral("--import ne va pas avec --render ni --overwrite : importez, puis rendez."));
+    double tolerance = TrackImport::defaultTolerance;
+    if (parser.isSet(toleranceOption)) {
+        // A French decimal comma as well as the point, whatever the locale.
+        const auto value = NumberText::parse(parser.value(toleranceOption).replace(QLatin1Char(','), QLatin1Char('.')));
+        if (!value || *value <= 0)
+            return usageError(QStringLiteral("--tolerance attend un nombre de pixels au-dessus de 0, pas %1.")
+                                      .arg(quoted(parser.value(toleranceOption))));
+        tolerance = *value;
+    }
+    const QString route = parser.value(intoOption);
+    const QString target = parser.isSet(outputOption) ? parser.value(outputOption) : route;
+    if (parser.value(importOption).isEmpty() || route.isEmpty() || target.isEmpty())
+        return usageError(QStringLiteral("nom de fichier vide."));
+    return importTrack(parser.value(importOption), route, target, tolerance);
+}
+
 }
 
 namespace Render {
@@ -195,9 +285,13 @@ int run(const QStringList &arguments, const QString &defaultFolder)
     const QCommandLineOption renderOption(QStringLiteral("render"), QString(), QStringLiteral("trajet"));
     const QCommandLineOption outputOption(QStringLiteral("output"), QString(), QStringLiteral("dossier"));
     const QCommandLineOption overwriteOption(QStringLiteral("overwrite"));
+    const QCommandLineOption importOption(QStringLiteral("import"), QString(), QStringLiteral("trace"));
+    const QCommandLineOption intoOption(QStringLiteral("into"), QString(), QStringLiteral("trajet"));
+    const QCommandLineOption toleranceOption(QStringLiteral("tolerance"), QString(), QStringLiteral("pixels"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({renderOption, outputOption, overwriteOption, helpOption, versionOption});
+    parser.addOptions({renderOption, outputOption, overwriteOption, importOption, intoOption,
+                       toleranceOption, helpOption, versionOption});
     // parse(), not process(): a usage error is ours to report, in French, with status 2.
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -207,7 +301,8 @@ int run(const QStringList &arguments, const QString &defaultFolder)
                                       .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
         }
         return usageError(QStringLiteral("il manque une valeur : --render FICHIER.trajet, "
-                                         "--output DOSSIER."));
+                                         "--output DOSSIER, --import TRACE.gpx, --into FICHIER.trajet, "
+                                         "--tolerance T."));
     }
     if (parser.isSet(helpOption)) {
         std::fputs(help, stdout);
@@ -217,12 +312,17 @@ int run(const QStringList &arguments, const QString &defaultFolder)
         std::printf("Corvelin %s\n", QCoreApplication::applicationVersion().toUtf8().constData());
         return 0;
     }
-    if (!parser.isSet(renderOption))
-        return usageError(QStringLiteral("--render FICHIER.trajet manque."));
     if (!parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("argument en trop : %1").arg(parser.positionalArguments().constFirst()));
-    if (parser.values(renderOption).size() > 1 || parser.values(outputOption).size() > 1)
-        return usageError(QStringLiteral("un seul trajet et un seul dossier à la fois."));
+    for (const QCommandLineOption *option : {&renderOption, &outputOption, &importOption, &intoOption, &toleranceOption}) {
+        if (parser.values(*option).size() > 1)
+            return usageError(QStringLiteral("--%1 ne se donne qu'une fois.").arg(option->names().constFirst()));
+    }
+    if (parser.isSet(importOption) || parser.isSet(intoOption) || parser.isSet(toleranceOption))
+        return importCommand(parser, importOption, intoOption, toleranceOption, outputOption, renderOption,
+                             overwriteOption);
+    if (!parser.isSet(renderOption))
+        return usageError(QStringLiteral("--render FICHIER.trajet ou --import TRACE.gpx manque."));
     const QString routePath = parser.value(renderOption);
     const QString folder = parser.isSet(outputOption) ? parser.value(outputOption) : defaultFolder;
     if (routePath.isEmpty() || folder.isEmpty())

@@ -59,6 +59,11 @@ void ResultLine::showDestination(const QString &folder)
     m_text->setText(QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(folder));
 }
 
+void ResultLine::showNote(const QString &text)
+{
+    m_text->setText(text);
+}
+
 void ResultLine::startWriting(const QString &folder, qint64 total)
 {
     m_folder = folder;

@@ -21,6 +21,8 @@ public:
 
     // Before any run: where the frames will go.
     void showDestination(const QString &folder);
+    // A note on what the user just did, until the next run.
+    void showNote(const QString &text);
 
     // A run writing total frames into folder begins now.
     void startWriting(const QString &folder, qint64 total);

@@ -1,10 +1,13 @@
 #include "app/RouteDocument.h"
 
+#include "app/DocumentChange.h"
 #include "app/LineWidth.h"
+#include "route/PointRecord.h"
 #include "route/RouteEdit.h"
 #include "platform/NumberText.h"
 
 #include <QFileInfo>
+#include <QLineF>
 #include <QStandardPaths>
 
 RouteDocument::RouteDocument(const QString &recoveryFolder, const AnimationOptions &animation)
@@ -54,6 +57,11 @@ void RouteDocument::setAnimation(const AnimationOptions &options)
     markChanged();
 }
 
+bool RouteDocument::timed() const
+{
+    return AnimationOptions::timingProblem(m_times, m_points.count()).isEmpty();
+}
+
 RouteFile RouteDocument::toRouteFile() const
 {
     RouteFile route;
@@ -68,6 +76,8 @@ RouteFile RouteDocument::toRouteFile() const
     route.width = std::clamp(LineWidth::fromText(m_settings.width).value_or(LineWidth::fallback),
                              RouteFile::minWidth, RouteFile::maxWidth);
     route.color = m_settings.color;
+    route.georef = m_georef;
+    route.times = m_times;
     route.others = m_others;
     m_animation.storeInRouteKeys(route.others);
     return route;
@@ -77,7 +87,11 @@ bool RouteDocument::open(const QString &path, QString *problem)
 {
     QString why;
     const auto route = RouteFile::read(path, &why);
-    if (route && !AnimationOptions::fromRouteKeys(route->others, &why))
+    const auto animation = route ? AnimationOptions::fromRouteKeys(route->others, &why) : std::nullopt;
+    // Pace "time" needs a time at every point, in order.
+    if (animation && animation->pace == AnimationOptions::Pace::Time)
+        why = AnimationOptions::timingProblem(route->times, route->points.size());
+    if (route && !why.isEmpty())
         why = RouteFile::unreadable(path, why);
     if (!route || !why.isEmpty()) {
         if (problem)
@@ -124,10 +138,89 @@ void RouteDocument::markChanged()
     keepEdits();
 }
 
+QList<qint64> RouteDocument::timesAfter(const RouteEdit &edit) const
+{
+    QList<qint64> times = m_times;
+    const int index = edit.index();
+    if (edit.removedCount() == edit.insertedCount())
+        return times;
+    times.remove(index, std::min<qsizetype>(edit.removedCount(), times.size() - index));
+    if (edit.insertedCount() == 0)
+        return times;
+    // One point between two others takes the time of its place between them, by the
+    // distances to each; any other point comes without a time.
+    if (edit.insertedCount() > 1 || index == 0 || index + 1 >= m_points.count())
+        return {};
+    const auto before = PointRecord::readPosition(m_points.item(index - 1));
+    const auto at = PointRecord::readPosition(m_points.item(index));
+    const auto after = PointRecord::readPosition(m_points.item(index + 1));
+    if (!before || !at || !after)
+        return {};
+    const double in = QLineF(*before, *at).length();
+    const double out = QLineF(*at, *after).length();
+    const double share = in + out > 0 ? in / (in + out) : 0.5;
+    times.insert(index, times[index - 1] + qint64(std::llround(share * double(times[index] - times[index - 1]))));
+    return times;
+}
+
 void RouteDocument::record(RouteEdit *edit)
 {
+    if (m_times.isEmpty())
+        push(edit);
+    else
+        record(edit, timesAfter(*edit));
+}
+
+void RouteDocument::replacePoints(const QStringList &records, const QList<qint64> &times, const QString &text)
+{
+    QStringList removed;
+    for (int i = 0; i < m_points.count(); ++i)
+        removed << m_points.item(i);
+    m_points.clear();
+    for (const QString &record : records)
+        m_points.append(record);
+    record(new RouteEdit(text, m_points, 0, removed, records), times);
+    emit pointsReplaced();
+    keepEdits();
+}
+
+void RouteDocument::setGeoref(const Georef &georef)
+{
+    if (georef == m_georef)
+        return;
+    const Georef before = m_georef;
+    const auto apply = [this](const Georef &value) {
+        m_georef = value;
+        markChanged();
+    };
+    apply(georef);
+    push(new DocumentChange(QStringLiteral("calage de la carte"), [apply, before] { apply(before); },
+                            [apply, georef] { apply(georef); }));
+}
+
+void RouteDocument::record(RouteEdit *edit, const QList<qint64> &times)
+{
+    const QList<qint64> before = m_times;
+    m_times = times;
+    edit->keepTimes(m_times, before);
+    if (!timed() && m_animation.pace == AnimationOptions::Pace::Time) {
+        AnimationOptions steady = m_animation;
+        steady.pace = AnimationOptions::Pace::Speed;
+        const AnimationOptions timedPace = m_animation;
+        new DocumentChange(QString(), [this, timedPace] { setAnimation(timedPace); },
+                           [this, steady] { setAnimation(steady); }, edit);
+        setAnimation(steady);
+        emit notice(QStringLiteral("Le trajet n'a plus l'heure de chacun de ses points : son allure "
+                                   "« au temps de la trace » devient la vitesse constante (Ctrl+Z "
+                                   "revient en arrière)."));
+    }
+    push(edit);
+}
+
+void RouteDocument::push(QUndoCommand *change)
+{
     m_recording = true;
-    m_history.push(edit);
+    m_history.push(change);
     m_recording = false;
 }
 
@@ -152,6 +245,8 @@ void RouteDocument::load(const RouteFile &route)
     m_points.clear();
     for (const QString &point : route.points)
         m_points.append(point);
+    m_georef = route.georef;
+    m_times = route.times;
     m_others = route.others;
     // Opening refuses a file whose options do not read; a recovery file's always do.
     m_animation = AnimationOptions::fromRouteKeys(route.others, nullptr).value_or(AnimationOptions());

@@ -57,6 +57,13 @@ public:
     // A field's number for the route file; nothing when it holds none.
     static std::optional<int> number(const QString &text);
 
+    // The points' times (a GPS track's), when every point has one; empty otherwise.
+    const QList<qint64> &times() const { return m_times; }
+    // Whether the times give pace "time": one for every point, never going backwards.
+    bool timed() const;
+    // The map's reference points.
+    const Georef &georef() const { return m_georef; }
+
     const AnimationOptions &animation() const { return m_animation; }
     // New options are a change of the route.
     void setAnimation(const AnimationOptions &options);
@@ -87,9 +94,17 @@ public:
     // route starts a new one.
     QUndoStack &history() { return m_history; }
     // Puts an edit already made on the points into the history. Edits of a burst of
-    // clicks are kept in the recovery file once, by keepEdits().
+    // clicks are kept in the recovery file once, by keepEdits(). The points' times
+    // follow: a moved point keeps its time, an inserted one takes the time between its
+    // neighbours, a deleted one takes its time away; a point added at an end has none,
+    // so the route has no times any more, and pace "time" becomes the steady speed
+    // (notice says so). Undo brings all of it back.
     void record(RouteEdit *edit);
     void keepEdits();
+    // The points replaced whole (by an imported track's, with their times): one change.
+    void replacePoints(const QStringList &records, const QList<qint64> &times, const QString &text);
+    // New reference points for the map: one change, undone like an edit.
+    void setGeoref(const Georef &georef);
 
     // Routes left unsaved by copies of the program no longer running.
     QList<Recovery::Orphan> orphans() const { return m_recovery.orphans(); }
@@ -103,11 +118,18 @@ signals:
     void statusChanged();
     // Undo or redo changed the points: the route is shown anew.
     void pointsReplaced();
+    // Something the user should know of a change, in a sentence.
+    void notice(const QString &text);
 
 private:
     void load(const RouteFile &route);
     // The history starts again from the points in hand.
     void restartHistory();
+    // The times once edit is made on the points.
+    QList<qint64> timesAfter(const RouteEdit &edit) const;
+    // Records edit with the times it leaves; pace "time" gives way when they are none.
+    void record(RouteEdit *edit, const QList<qint64> &times);
+    void push(QUndoCommand *change);
     void updateStatus();
     void onHistoryMoved();
 
@@ -115,6 +137,8 @@ private:
     QString m_picturePath;
     Settings m_settings;
     AnimationOptions m_animation;
+    Georef m_georef;
+    QList<qint64> m_times;
     // What the route file holds that this program does not use, written back on save.
     QJsonObject m_others;
     QString m_fileName;

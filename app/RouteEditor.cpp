@@ -39,7 +39,7 @@ RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route
     , m_redraw(std::move(redraw))
 {
     m_view.installEventFilter(this);
-    m_view.setDecoration([this](QPainter &painter) { paintHandles(painter); });
+    m_view.addDecoration([this](QPainter &painter) { paintHandles(painter); });
 }
 
 void RouteEditor::addPoint(const QPointF &twips, const QString &width, qint64 colorValue)

@@ -10,6 +10,7 @@
 namespace {
 
 const QString routeFilter = QStringLiteral("Trajet (*.trajet)|*.trajet");
+const QString openFilter = QStringLiteral("Trajets et traces GPX (*.trajet *.gpx)|*.trajet *.gpx");
 
 }
 
@@ -30,7 +31,7 @@ void RouteFiling::chooseAndOpen()
     OpenDialogRequest request;
     request.title = QStringLiteral("Ouvrir un trajet");
     request.defaultExtension = RouteFile::extension;
-    request.filter = routeFilter;
+    request.filter = m_openTrack ? openFilter : routeFilter;
     request.initialFolder = folder();
     const QString path = m_services.openFileName(request);
     if (!path.isEmpty())
@@ -39,6 +40,10 @@ void RouteFiling::chooseAndOpen()
 
 bool RouteFiling::open(const QString &path)
 {
+    if (m_openTrack && QFileInfo(path).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0) {
+        m_openTrack(path);
+        return true;
+    }
     QString problem;
     if (m_document.open(path, &problem))
         return true;

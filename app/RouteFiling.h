@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QDate;
 class RouteDocument;
 class Services;
@@ -15,10 +17,13 @@ class RouteFiling
 public:
     RouteFiling(RouteDocument &document, Services &services);
 
-    // Asks for a file and opens it; first asks whether to drop unsaved changes.
+    // Asks for a route or a GPX track and opens it; first asks whether to drop unsaved
+    // changes.
     void chooseAndOpen();
-    // A file that is no route is refused with a message and changes nothing.
+    // A file that is no route is refused with a message and changes nothing; a GPX
+    // track (".gpx") goes to the track opener.
     bool open(const QString &path);
+    void setTrackOpener(std::function<void(const QString &)> openTrack) { m_openTrack = std::move(openTrack); }
     // asking: the name is asked even when the route has a file already.
     void save(bool asking);
     // At start-up: offers one route left unsaved by a copy no longer running.
@@ -31,4 +36,5 @@ private:
 
     RouteDocument &m_document;
     Services &m_services;
+    std::function<void(const QString &)> m_openTrack;
 };

@@ -73,6 +73,7 @@ const Placement placements[] = {
     {Kind::Command, "CdeQuit", Bar::ButtonBar, "Quitter", 150, 4770, 700, 840, 8.25, true, 0, Picture::QuitCross},
     {Kind::Command, "CdeAnimation", Bar::ButtonBar, "Animation", 100, 5700, 800, 400, 8.25, false, 0, Picture::None},
     {Kind::Toggle, "CdeModifier", Bar::ButtonBar, "Modifier", 100, 6150, 800, 400, 8.25, false, 0, Picture::None},
+    {Kind::Command, "CdeCaler", Bar::ButtonBar, "Caler", 100, 6600, 800, 400, 8.25, false, 0, Picture::None},
 };
 
 QPixmap picture(Picture which)
@@ -185,6 +186,7 @@ WindowControls WindowControls::build(QWidget *window)
     get(controls.quitButton, "CdeQuit");
     get(controls.animationButton, "CdeAnimation");
     get(controls.editButton, "CdeModifier");
+    get(controls.placeButton, "CdeCaler");
     return controls;
 }
 
@@ -202,6 +204,6 @@ void WindowControls::enableInputs(bool enabled) const
     for (QWidget *input : std::initializer_list<QWidget *>{
                  prefixField, widthField, startField, framesField, colorSwatch, eraseAllButton, goButton,
                  eraseLastButton, imageButton, openButton, saveButton, testButton, animationButton,
-                 aboutButton, editButton})
+                 aboutButton, editButton, placeButton})
         input->setEnabled(enabled);
 }

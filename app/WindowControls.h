@@ -34,6 +34,7 @@ struct WindowControls
     Button3D *quitButton = nullptr;
     Button3D *animationButton = nullptr;
     Button3D *editButton = nullptr;
+    Button3D *placeButton = nullptr;
 
     // Builds them all on window, in the order focus goes through them.
     static WindowControls build(QWidget *window);

@@ -144,9 +144,9 @@ QPoint CanvasView::pixelAt(const QPointF &viewPoint) const
                   pictureIndex(centre(viewPoint.y()), m_zoom, m_canvas.size().height()));
 }
 
-void CanvasView::setDecoration(std::function<void(QPainter &)> paint)
+void CanvasView::addDecoration(std::function<void(QPainter &)> paint)
 {
-    m_decoration = std::move(paint);
+    m_decorations << std::move(paint);
     update();
 }
 
@@ -279,8 +279,8 @@ void CanvasView::paintEvent(QPaintEvent *event)
         painter.drawImage(QPointF(0, 0), m_pyramid.level(level));
         painter.restore();
     }
-    if (m_decoration)
-        m_decoration(painter);
+    for (const auto &decoration : std::as_const(m_decorations))
+        decoration(painter);
     if (!m_outline.isEmpty()) {
         // Dark under light, so that it shows on any map.
         const QRectF outline(toView(m_outline.topLeft()), toView(m_outline.bottomRight()));

@@ -49,9 +49,9 @@ public:
     // The picture pixel shown under a pointer at viewPoint, inside the picture.
     QPoint pixelAt(const QPointF &viewPoint) const;
 
-    // Painted over the picture at the end of every repaint, in the view's coordinates;
-    // never into the canvas.
-    void setDecoration(std::function<void(QPainter &)> paint);
+    // Painted over the picture at the end of every repaint, in the view's coordinates,
+    // in the order added; never into the canvas.
+    void addDecoration(std::function<void(QPainter &)> paint);
     // A rectangle of the picture outlined over everything (the part a camera shows);
     // an empty one outlines nothing.
     void setOutline(const QRectF &pictureArea);
@@ -87,7 +87,7 @@ private:
     Canvas &m_canvas;
     PicturePyramid m_pyramid;
     double m_zoom = 1;
-    std::function<void(QPainter &)> m_decoration;
+    QList<std::function<void(QPainter &)>> m_decorations;
     QRectF m_outline;
     // The press before, forgotten once it has made a double-click so that a third
     // press counts again.

@@ -9,11 +9,17 @@
 
 #include <algorithm>
 
-Route::Route(ListStore &list, Canvas &canvas, Services &services)
+Route::Route(ListStore &list, Canvas &canvas, Services &services, const QList<qint64> *times)
     : m_list(list)
     , m_canvas(canvas)
     , m_services(services)
+    , m_times(times)
 {
+}
+
+QList<qint64> Route::times() const
+{
+    return m_times && m_times->size() == m_list.count() ? *m_times : QList<qint64>();
 }
 
 bool Route::isEmpty() const

@@ -21,7 +21,9 @@ public:
     // Work done after each segment of a replay; returning false ends the replay.
     using PassHook = std::function<bool(int pass)>;
 
-    Route(ListStore &list, Canvas &canvas, Services &services);
+    // times: the points' times when the route has them (a GPS track's), kept beside
+    // the list by its owner; none when it has no times.
+    Route(ListStore &list, Canvas &canvas, Services &services, const QList<qint64> *times = nullptr);
 
     bool isEmpty() const;
     int count() const;
@@ -30,6 +32,8 @@ public:
     QPointF origin() const;
     // Segment i (from 1) of the route at index i - 1.
     QList<RouteSegment> segments() const;
+    // Each point's time in milliseconds, when every point has one; empty otherwise.
+    QList<qint64> times() const;
 
     // Appends a point and, from the second one on, draws the segment ending there.
     void addPoint(const QPointF &twips, const QString &width, qint64 colorValue);
@@ -59,4 +63,5 @@ private:
     ListStore &m_list;
     Canvas &m_canvas;
     Services &m_services;
+    const QList<qint64> *m_times;
 };

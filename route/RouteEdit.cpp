@@ -43,18 +43,31 @@ RouteEdit *RouteEdit::deleted(ListStore &records, int index, const QString &remo
     return new RouteEdit(QStringLiteral("point supprimé"), records, index, {removed}, {});
 }
 
+void RouteEdit::keepTimes(QList<qint64> &times, const QList<qint64> &before)
+{
+    m_times = &times;
+    m_timesBefore = before;
+    m_timesAfter = times;
+}
+
 void RouteEdit::undo()
 {
     splice(m_inserted, m_removed);
+    if (m_times)
+        *m_times = m_timesBefore;
     m_done = false;
+    QUndoCommand::undo();
 }
 
 void RouteEdit::redo()
 {
-    if (m_done)
-        return;
-    splice(m_removed, m_inserted);
-    m_done = true;
+    if (!m_done) {
+        splice(m_removed, m_inserted);
+        if (m_times)
+            *m_times = m_timesAfter;
+        m_done = true;
+    }
+    QUndoCommand::redo();
 }
 
 void RouteEdit::splice(const QStringList &out, const QStringList &in)

@@ -25,6 +25,16 @@ public:
     static RouteEdit *inserted(ListStore &records, int index);
     static RouteEdit *deleted(ListStore &records, int index, const QString &removed);
 
+    // Where the edit was made, and how many records it took out and put in.
+    int index() const { return m_index; }
+    qsizetype removedCount() const { return m_removed.size(); }
+    qsizetype insertedCount() const { return m_inserted.size(); }
+
+    // The points' times follow the edit: times holds them after it, before as they
+    // were; undo and redo put each back.
+    void keepTimes(QList<qint64> &times, const QList<qint64> &before);
+
+    // Undo and redo also undo and redo the edit's child commands.
     void undo() override;
     void redo() override;
 
@@ -36,4 +46,7 @@ private:
     const QStringList m_removed;
     const QStringList m_inserted;
     bool m_done = true;
+    QList<qint64> *m_times = nullptr;
+    QList<qint64> m_timesBefore;
+    QList<qint64> m_timesAfter;
 };

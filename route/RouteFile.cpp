@@ -1,6 +1,7 @@
 #include "route/RouteFile.h"
 
 #include "platform/WholeFile.h"
+#include "route/IsoTime.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +20,8 @@ const QString RouteFile::initialPrefix = QStringLiteral("Seq");
 namespace {
 
 // The keys this version knows, in the order they are written.
-const char *const knownKeys[] = {"format", "version", "picture", "points", "prefix",
-                                 "start", "frames", "width", "color"};
+const char *const knownKeys[] = {"format", "version", "picture", "georef", "points", "times",
+                                 "prefix", "start", "frames", "width", "color"};
 
 QString quoted(const QString &text)
 {
@@ -109,6 +110,32 @@ std::optional<QString> pointRecord(const QJsonValue &value, int number, QString 
     return QStringLiteral("%1,%2,%3,%4").arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(numbers[3]);
 }
 
+// The times parallel to the points, or the reason they are none.
+std::optional<QList<qint64>> pointTimes(const QJsonValue &value, qsizetype count, QString *problem)
+{
+    const QString key = quoted(QStringLiteral("times"));
+    if (!value.isArray() || value.toArray().size() != count) {
+        *problem = QStringLiteral("la clé %1 doit être une liste d'autant de dates que de points (%2)")
+                           .arg(key)
+                           .arg(count);
+        return std::nullopt;
+    }
+    QList<qint64> times;
+    const QJsonArray list = value.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const auto time = IsoTime::parse(list.at(i).toString());
+        if (!list.at(i).isString() || !time) {
+            *problem = QStringLiteral("la clé %1 : l'élément %2 (%3) n'est pas une date ISO 8601")
+                               .arg(key)
+                               .arg(i + 1)
+                               .arg(QString::fromUtf8(jsonText(list.at(i))));
+            return std::nullopt;
+        }
+        times << *time;
+    }
+    return times;
+}
+
 std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, QString *problem)
 {
     for (const char *key : {"format", "version", "points"}) {
@@ -146,6 +173,19 @@ std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, Q
         if (!record)
             return std::nullopt;
         route.points << *record;
+    }
+
+    if (json.contains(QLatin1String("times"))) {
+        const auto times = pointTimes(json.value(QLatin1String("times")), route.points.size(), problem);
+        if (!times)
+            return std::nullopt;
+        route.times = *times;
+    }
+    if (json.contains(Georef::routeKey)) {
+        const auto georef = Georef::fromJson(json.value(Georef::routeKey), problem);
+        if (!georef)
+            return std::nullopt;
+        route.georef = *georef;
     }
 
     const QJsonValue picture = json.value(QLatin1String("picture"));
@@ -203,6 +243,15 @@ QByteArray RouteFile::toJson(const QString &folder) const
     json.insert(QStringLiteral("picture"),
                 picture.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(picturePathText));
     json.insert(QStringLiteral("points"), QJsonArray::fromStringList(points));
+    // Times only when every point has one, georef only when the map has reference points.
+    if (!times.isEmpty() && times.size() == points.size()) {
+        QJsonArray texts;
+        for (qint64 time : times)
+            texts.append(IsoTime::text(time));
+        json.insert(QStringLiteral("times"), texts);
+    }
+    if (!georef.isEmpty())
+        json.insert(Georef::routeKey, georef.toJson());
     json.insert(QStringLiteral("prefix"), prefix);
     json.insert(QStringLiteral("start"), start);
     json.insert(QStringLiteral("frames"), frames);
@@ -212,8 +261,10 @@ QByteArray RouteFile::toJson(const QString &folder) const
     // Written by hand rather than by QJsonDocument, which sorts the keys: a person
     // reading the file meets the format and the points first.
     QStringList order;
-    for (const char *key : knownKeys)
-        order << QLatin1String(key);
+    for (const char *key : knownKeys) {
+        if (json.contains(QLatin1String(key)))
+            order << QLatin1String(key);
+    }
     for (const QString &key : others.keys())
         order << key;
     QByteArray text = "{\n";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "route/Georef.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -36,8 +38,13 @@ public:
 
     // The picture's absolute path; empty for the built-in picture.
     QString picture;
+    // The picture's reference points; none when the map is not placed on the globe.
+    Georef georef;
     // "X,Y,Width,Color" in click order, as the path list holds them.
     QStringList points;
+    // When every point has one: the time of each point (of a GPS track), in
+    // milliseconds since 1970 UTC; otherwise empty.
+    QList<qint64> times;
     QString prefix = initialPrefix;
     int start = initialStart;
     int frames = initialFrames;

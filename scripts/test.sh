@@ -3,7 +3,7 @@
 # (then a quick run of the generation benchmark, and the Debian package made from that
 # build and checked), once more in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, where any report fails the run; in between, fuzzes the
-# picture loader for a minute.
+# picture loader, the GPX reader and the route file reader for a minute in all.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 jobs=$(nproc)
@@ -24,7 +24,7 @@ echo "== Debian package"
 bash "$root/scripts/package.sh" "$root/build"
 bash "$root/scripts/check-package.sh" "$root"/build/corvelin_*.deb
 
-echo "== Fuzzing the picture loader"
+echo "== Fuzzing the picture loader, the GPX reader and the route file reader"
 bash "$root/scripts/fuzz.sh" 60
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"

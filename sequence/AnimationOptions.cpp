@@ -4,6 +4,8 @@
 
 #include <QJsonValue>
 
+#include <algorithm>
+
 namespace {
 
 const OptionReader::Named<AnimationOptions::Growth> growths[] = {
@@ -13,6 +15,7 @@ const OptionReader::Named<AnimationOptions::Growth> growths[] = {
 const OptionReader::Named<AnimationOptions::Pace> paces[] = {
     {AnimationOptions::Pace::Segment, "segment"},
     {AnimationOptions::Pace::Speed, "speed"},
+    {AnimationOptions::Pace::Time, "time"},
 };
 const OptionReader::Named<AnimationOptions::Marker> markers[] = {
     {AnimationOptions::Marker::None, "none"},
@@ -92,6 +95,16 @@ QJsonObject AnimationOptions::toJson() const
         {QStringLiteral("output"), OptionReader::nameOf(outputs, output)},
         {cameraKey, camera.toJson()},
     };
+}
+
+QString AnimationOptions::timingProblem(const QList<qint64> &times, qsizetype pointCount)
+{
+    const QString pace = QStringLiteral("la clé « %1.pace » vaut \"time\", ").arg(routeKey);
+    if (times.size() != pointCount || pointCount == 0)
+        return pace + QStringLiteral("mais les points n'ont pas tous une heure (clé « times »)");
+    if (!std::is_sorted(times.cbegin(), times.cend()))
+        return pace + QStringLiteral("mais les heures des points (clé « times ») reculent");
+    return QString();
 }
 
 bool AnimationOptions::operator==(const AnimationOptions &other) const

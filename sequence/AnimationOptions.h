@@ -4,6 +4,7 @@
 #include "sequence/CameraOptions.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -15,8 +16,9 @@ struct AnimationOptions
     // Points: whole segments in batches of "Frames"; smooth: each segment grows.
     enum class Growth { Points, Smooth };
     // Smooth only. Segment: "Frames" frames for every segment; speed: the head moves
-    // at a steady speed over the whole route, in as many frames in all.
-    enum class Pace { Segment, Speed };
+    // at a steady speed over the whole route, in as many frames in all; time: the head
+    // moves as the GPS track did, by the points' times, in as many frames in all.
+    enum class Pace { Segment, Speed, Time };
     enum class Marker { None, Car };
 
     static constexpr int maxHold = 9999;
@@ -44,6 +46,10 @@ struct AnimationOptions
     static std::optional<AnimationOptions> fromRouteKeys(const QJsonObject &keys, QString *error);
     // Puts them there, keeping what a later version wrote under "animation".
     void storeInRouteKeys(QJsonObject &keys) const;
+
+    // Why times do not give pace "time" (some point has none, or they go backwards),
+    // naming the keys; empty text when they do. pointCount: the route's points.
+    static QString timingProblem(const QList<qint64> &times, qsizetype pointCount);
 
     bool operator==(const AnimationOptions &other) const;
     bool operator!=(const AnimationOptions &other) const { return !(*this == other); }

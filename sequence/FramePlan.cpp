@@ -10,11 +10,17 @@ bool PlannedFrame::operator==(const PlannedFrame &other) const
 }
 
 FramePlan::FramePlan(const QPointF &origin, const QList<RouteSegment> &segments,
-                     const AnimationOptions &options, qint64 framesPerPoint)
+                     const AnimationOptions &options, qint64 framesPerPoint,
+                     const QList<qint64> &times)
     : m_segments(segments)
     , m_options(options)
     , m_framesPerPoint(framesPerPoint)
 {
+    if (options.pace == AnimationOptions::Pace::Time && times.size() == segments.size() + 1
+        && std::is_sorted(times.cbegin(), times.cend()) && times.constLast() > times.constFirst()) {
+        for (qint64 time : times)
+            m_times.push_back(time - times.constFirst());
+    }
     const int count = int(m_segments.size());
     m_ends.push_back(origin);
     m_lengths.push_back(0);
@@ -85,18 +91,30 @@ PlannedFrame FramePlan::animationFrame(qint64 index) const
         return step == frames ? atPoint(segment) : growing(segment - 1, double(step) / frames);
     }
 
-    // Steady speed: frame k of T puts the head at k / T of the route's length.
+    // Steady speed: frame k of T puts the head at k / T of the route's length; by
+    // time, where the track was at k / T of its duration (a stop makes the head wait).
     const qint64 total = animationCount();
-    const double length = m_lengths.back();
     if (index + 1 == total)
         return atPoint(int(m_segments.size()));
-    const double reached = length * double(index + 1) / double(total);
-    const double tolerance = length * 1e-12;
-    const int whole = int(std::upper_bound(m_lengths.begin(), m_lengths.end(), reached + tolerance)
-                          - m_lengths.begin()) - 1;
+    const double share = double(index + 1) / double(total);
+    if (!m_times.empty()) {
+        return reaching(m_times, double(m_times.back()) * share,
+                        [this](int whole) { return double(m_times[whole + 1] - m_times[whole]); });
+    }
+    return reaching(m_lengths, m_lengths.back() * share,
+                    [this](int whole) { return m_segments[whole].length(); });
+}
+
+template<typename Mark, typename Span>
+PlannedFrame FramePlan::reaching(const std::vector<Mark> &marks, double reached, Span span) const
+{
+    const double tolerance = double(marks.back()) * 1e-12;
+    const int whole = int(std::upper_bound(marks.begin(), marks.end(), reached + tolerance,
+                                           [](double value, Mark mark) { return value < double(mark); })
+                          - marks.begin()) - 1;
     if (whole >= int(m_segments.size()))
         return atPoint(whole);
-    const double partial = (reached - m_lengths[whole]) / m_segments[whole].length();
+    const double partial = (reached - double(marks[whole])) / span(whole);
     return partial <= 0 ? atPoint(whole) : growing(whole, partial);
 }
 

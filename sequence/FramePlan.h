@@ -29,9 +29,12 @@ struct PlannedFrame
 class FramePlan
 {
 public:
-    // origin: point 0; segments: segment i at index i - 1; framesPerPoint: "Frames".
+    // origin: point 0; segments: segment i at index i - 1; framesPerPoint: "Frames";
+    // times: the points' times, never decreasing, for pace "time" (which goes at a
+    // steady speed without them).
     FramePlan(const QPointF &origin, const QList<RouteSegment> &segments,
-              const AnimationOptions &options, qint64 framesPerPoint);
+              const AnimationOptions &options, qint64 framesPerPoint,
+              const QList<qint64> &times = QList<qint64>());
 
     qint64 count() const;
     // index from 0 to count() - 1.
@@ -52,6 +55,10 @@ private:
     // The frame with segments 1 to whole drawn and the head at its end.
     PlannedFrame atPoint(int whole) const;
     PlannedFrame growing(int whole, double partial) const;
+    // The frame with the head reached along a route whose point i stands at marks[i]
+    // (its length, or its time, from the start); span(i): from point i to point i + 1.
+    template<typename Mark, typename Span>
+    PlannedFrame reaching(const std::vector<Mark> &marks, double reached, Span span) const;
     double headingOf(int segment) const;
 
     QList<RouteSegment> m_segments;
@@ -62,4 +69,6 @@ private:
     std::vector<double> m_lengths;
     // Direction of travel along segment i, i from 1; index 0 unused.
     std::vector<double> m_headings;
+    // Milliseconds from point 0 to point i, for pace "time"; empty otherwise.
+    std::vector<qint64> m_times;
 };

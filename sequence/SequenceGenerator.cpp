@@ -117,7 +117,7 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
     else if (!frames)
         problem = notANumber(QStringLiteral("Frames"));
     else {
-        m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames);
+        m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames, m_route.times());
         const qint64 last = *start + std::max<qint64>(0, m_plan->count() - 1);
         problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last, options.output);
     }

@@ -41,7 +41,7 @@ bool TestPreview::prepare(const QString &framesPerPoint, const AnimationOptions 
                               Services::Exclamation);
         return false;
     }
-    m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames);
+    m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames, m_route.times());
     return true;
 }
 

@@ -51,6 +51,7 @@ private slots:
     void badValueNamesItsKey_data();
     void badValueNamesItsKey();
     void dialogShowsAndReturnsOptions();
+    void timePaceOnlyForTimedRoutes();
     void buttonOpensDialogAndNewStartRemembers();
 };
 
@@ -176,6 +177,22 @@ void TestAnimationOptions::dialogShowsAndReturnsOptions()
     QVERIFY(dialog.options().camera.followsPicture());
     QVERIFY(!dialog.findChild<QComboBox *>("mode")->isEnabled());
     QVERIFY(!dialog.findChild<QDoubleSpinBox *>("zoom")->isEnabled());
+}
+
+void TestAnimationOptions::timePaceOnlyForTimedRoutes()
+{
+    AnimationOptions options = everythingChanged();
+    const int time = int(AnimationOptions::Pace::Time);
+    QCOMPARE(AnimationDialog(options).findChild<QComboBox *>("pace")->findData(time), -1);
+
+    options.pace = AnimationOptions::Pace::Time;
+    AnimationDialog timed(options, true);
+    QVERIFY(timed.options() == options);
+    QCOMPARE(AnimationOptions::fromJson(options.toJson(), nullptr)->pace, AnimationOptions::Pace::Time);
+    // A new route has no times: the pace remembered for it is the steady speed.
+    AnimationDialog::remember(options);
+    QCOMPARE(AnimationDialog::remembered().pace, AnimationOptions::Pace::Speed);
+    AnimationDialog::remember(AnimationOptions());
 }
 
 void TestAnimationOptions::buttonOpensDialogAndNewStartRemembers()

@@ -135,6 +135,7 @@ private slots:
     void lastFrameOfSegmentIsItsBatch_data();
     void lastFrameOfSegmentIsItsBatch();
     void steadySpeedAdvancesEvenly();
+    void timedPaceFollowsTheTrack();
     void markerFacesTheWayAndStaysUpright_data();
     void markerFacesTheWayAndStaysUpright();
     void markerStaysOffTheRoute();
@@ -282,6 +283,40 @@ void TestFramePlan::steadySpeedAdvancesEvenly()
         const double expected = 10 + step * (k + 1);
         QVERIFY2(std::abs(reached - expected) <= 1,
                  qPrintable(QStringLiteral("frame %1: %2, not %3").arg(k).arg(reached).arg(expected)));
+    }
+}
+
+void TestFramePlan::timedPaceFollowsTheTrack()
+{
+    // Along one row: 40 pixels in 40 s, a stop of a minute, then 80 pixels in 20 s.
+    // Four points at 6 frames a point: 18 frames over 120 s, one every 6⅔ s.
+    Fixture fixture({{10, 60}, {50, 60}, {50, 60}, {130, 60}}, 3);
+    const QList<qint64> times = {1714555800000, 1714555840000, 1714555900000, 1714555920000};
+    const FramePlan plan(fixture.route.origin(), fixture.route.segments(), smooth(AnimationOptions::Pace::Time), 6,
+                         times);
+    QCOMPARE(plan.count(), qint64(18));
+    // Points stand at the centres of their pixels, as the pen of width 3 draws them.
+    const QPointF start = fixture.route.origin();
+    int waiting = 0;
+    for (qint64 k = 0; k < plan.count(); ++k) {
+        const double seconds = 120.0 * double(k + 1) / 18;
+        const double x = start.x() + (seconds <= 40 ? seconds : seconds <= 100 ? 40 : 40 + (seconds - 100) * 4);
+        const PlannedFrame frame = plan.frame(k);
+        QVERIFY2(std::abs(frame.head.x() - x) < 1e-9 && frame.head.y() == start.y(),
+                 qPrintable(QStringLiteral("frame %1: %2, not %3").arg(k).arg(frame.head.x()).arg(x)));
+        QCOMPARE(frame.heading, 0.0);
+        waiting += frame.head.x() == start.x() + 40;
+    }
+    // The head stands at the stop from its arrival (40 s, frame 6) to its leaving (100 s, frame 15).
+    QCOMPARE(waiting, 10);
+
+    // Times that do not fit give the steady speed's frames, never a broken plan.
+    const FramePlan speed = fixture.plan(smooth(AnimationOptions::Pace::Speed), 6);
+    for (const QList<qint64> &unfit : {QList<qint64>{}, QList<qint64>{0, 1, 2}, QList<qint64>{0, 9, 5, 10}}) {
+        const FramePlan fallback(fixture.route.origin(), fixture.route.segments(),
+                                 smooth(AnimationOptions::Pace::Time), 6, unfit);
+        for (qint64 k = 0; k < speed.count(); ++k)
+            QCOMPARE(fallback.frame(k), speed.frame(k));
     }
 }
 

@@ -3,6 +3,9 @@
 #include "sequence/AnimationOptions.h"
 #include "sequence/FolderLock.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
 
@@ -62,6 +65,7 @@ private slots:
     void statusAndReason();
     void overwriteDeletesOnlyFrames();
     void folderInUse();
+    void importPlacesTrack();
 };
 
 void TestRender::sameFramesAsGo()
@@ -145,7 +149,7 @@ void TestRender::statusAndReason_data()
     QTest::newRow("help") << QStringList{"--help"} << QByteArray() << 0 << "--render FICHIER.trajet";
     QTest::newRow("unknown option") << QStringList{"--render", file, "--vite"} << twoPoints << 2 << "option inconnue : --vite";
     QTest::newRow("no file name") << QStringList{"--render"} << QByteArray() << 2 << "il manque une valeur";
-    QTest::newRow("no --render") << QStringList{"--output", "x"} << QByteArray() << 2 << "--render FICHIER.trajet manque";
+    QTest::newRow("no --render") << QStringList{"--output", "x"} << QByteArray() << 2 << "--render FICHIER.trajet ou --import TRACE.gpx manque";
     QTest::newRow("extra argument") << QStringList{"--render", file, "autre.trajet"} << twoPoints << 2 << "argument en trop";
     QTest::newRow("missing file") << QStringList{"--render", "absent.trajet"} << QByteArray() << 1 << "absent.trajet";
     QTest::newRow("no route") << QStringList{"--render", file} << QByteArray("{}") << 1 << "« format » manque";
@@ -166,6 +170,28 @@ void TestRender::statusAndReason_data()
             << 1 << "« animation.fps »";
     QTest::newRow("folder is a file") << QStringList{"--render", file, "--output", "route.trajet"} << twoPoints << 1
                                       << "route.trajet";
+    QTest::newRow("--import without --into") << QStringList{"--import", "t.gpx"} << twoPoints << 2 << "--into";
+    QTest::newRow("--into without --import") << QStringList{"--into", file} << twoPoints << 2 << "--import";
+    QTest::newRow("--import with --render")
+            << QStringList{"--import", "t.gpx", "--into", file, "--render", file} << twoPoints << 2 << "--render";
+    QTest::newRow("--tolerance without --import") << QStringList{"--render", file, "--tolerance", "2"} << twoPoints
+                                                  << 2 << "--import";
+    QTest::newRow("--tolerance 0") << QStringList{"--import", "t.gpx", "--into", file, "--tolerance", "0"}
+                                   << twoPoints << 2 << "au-dessus de 0";
+    QTest::newRow("--tolerance no number") << QStringList{"--import", "t.gpx", "--into", file, "--tolerance", "fin"}
+                                           << twoPoints << 2 << "« fin »";
+    QTest::newRow("import, no reference points") << QStringList{"--import", "t.gpx", "--into", file} << twoPoints
+                                                 << 1 << "points de calage";
+    QTest::newRow("import, route absent") << QStringList{"--import", "t.gpx", "--into", "absent.trajet"}
+                                          << QByteArray() << 1 << "absent.trajet";
+    QTest::newRow("import, track absent")
+            << QStringList{"--import", "absent.gpx", "--into", file}
+            << QByteArray(R"({"format": "corvelin-trajet", "version": 1, "points": [], "georef":
+                             {"projection": "lonlat", "points": [{"x": 0, "y": 0, "lat": 0, "lon": 0},
+                                                                 {"x": 9, "y": 0, "lat": 0, "lon": 1}]}})")
+            << 1 << "absent.gpx";
+    QTest::newRow("import into a folder")
+            << QStringList{"--import", "t.gpx", "--into", file, "--output", "."} << twoPoints << 1 << "est un dossier";
 }
 
 void TestRender::statusAndReason()
@@ -239,6 +265,85 @@ void TestRender::folderInUse()
     QVERIFY2(result.err.contains(QStringLiteral("Une génération est déjà en cours dans ce dossier.")),
              qPrintable(result.err));
     QCOMPARE(WindowDriver::contents(out + QStringLiteral("/Seq0001.bmp")), QByteArray("old"));
+}
+
+void TestRender::importPlacesTrack()
+{
+    // A 200 × 200 map, 100 pixels a degree east and north from its bottom-left corner at
+    // 0° 0°: a place at latitude φ, longitude λ is at (100 λ, 200 − 100 φ).
+    QTemporaryDir dir;
+    QImage map(200, 200, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    QVERIFY(map.save(dir.filePath(QStringLiteral("carte.bmp"))));
+    const QByteArray route = R"({"format": "corvelin-trajet", "version": 1, "picture": "carte.bmp",
+        "points": ["15,15,4,0"], "times": ["2020-01-01T00:00:00Z"], "width": 7, "color": 255,
+        "animation": {"growth": "smooth"},
+        "georef": {"projection": "lonlat", "points": [{"x": 0, "y": 200, "lat": 0, "lon": 0},
+            {"x": 100, "y": 200, "lat": 0, "lon": 1}, {"x": 0, "y": 100, "lat": 1, "lon": 0}]}})";
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("route.trajet")), route);
+    struct Known { double latitude, longitude; QPointF pixel; };
+    const Known known[] = {{0.5, 0.25, {25, 150}}, {1.5, 0.5, {50, 50}}, {0.204, 1.1, {110, 179.6}},
+                           {-0.3, 1.9, {190, 230}}, {1.0, 1.955, {195.5, 100}}};
+    QByteArray gpx = "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><trk><trkseg>\n";
+    for (int i = 0; i < 5; ++i) {
+        gpx += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><time>2024-05-01T09:3%3:00Z</time></trkpt>\n")
+                       .arg(known[i].latitude).arg(known[i].longitude).arg(i).toUtf8();
+    }
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")), gpx + "</trkseg></trk></gpx>\n");
+
+    const Result result = render(dir.path(), {QStringLiteral("--import"), QStringLiteral("trace.gpx"),
+                                              QStringLiteral("--into"), QStringLiteral("route.trajet"),
+                                              QStringLiteral("--output"), QStringLiteral("placée.trajet"),
+                                              QStringLiteral("--tolerance"), QStringLiteral("0,1")});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("1 point tombe hors de la carte")), qPrintable(result.err));
+    QCOMPARE(WindowDriver::contents(dir.filePath(QStringLiteral("route.trajet"))), route);
+
+    const QJsonObject written = QJsonDocument::fromJson(
+            WindowDriver::contents(dir.filePath(QStringLiteral("placée.trajet")))).object();
+    const QJsonArray points = written.value(QStringLiteral("points")).toArray();
+    QCOMPARE(points.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const QStringList fields = points.at(i).toString().split(QLatin1Char(','));
+        QCOMPARE(fields.mid(2), (QStringList{"7", "255"}));
+        const QPointF pixel(fields[0].toDouble() / 15, fields[1].toDouble() / 15);
+        QVERIFY2(std::fabs(pixel.x() - known[i].pixel.x()) <= 0.5 && std::fabs(pixel.y() - known[i].pixel.y()) <= 0.5,
+                 qPrintable(points.at(i).toString()));
+    }
+    QCOMPARE(written.value(QStringLiteral("times")).toArray().at(4), QJsonValue("2024-05-01T09:34:00Z"));
+    // What the import does not touch is kept.
+    QCOMPARE(written.value(QStringLiteral("animation")).toObject().value(QStringLiteral("growth")), QJsonValue("smooth"));
+    QCOMPARE(written.value(QStringLiteral("georef")).toObject().value(QStringLiteral("points")).toArray().size(), 3);
+
+    // A route paced by its track's times takes the steady speed from a track without any.
+    QJsonObject timed = written;
+    timed.insert(QStringLiteral("animation"), QJsonObject{{QStringLiteral("growth"), QStringLiteral("smooth")},
+                                                          {QStringLiteral("pace"), QStringLiteral("time")}});
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("placée.trajet")), QJsonDocument(timed).toJson());
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")),
+                            "<gpx><trk><trkseg><trkpt lat=\"0.5\" lon=\"0.5\"/><trkpt lat=\"1\" lon=\"1\"/>"
+                            "</trkseg></trk></gpx>");
+    const Result untimed = render(dir.path(), {QStringLiteral("--import"), QStringLiteral("trace.gpx"),
+                                               QStringLiteral("--into"), QStringLiteral("placée.trajet")});
+    QVERIFY2(untimed.status == 0, qPrintable(untimed.err));
+    QVERIFY2(untimed.err.contains(QStringLiteral("devient « speed »")), qPrintable(untimed.err));
+    const QJsonObject paced = QJsonDocument::fromJson(
+            WindowDriver::contents(dir.filePath(QStringLiteral("placée.trajet")))).object();
+    QCOMPARE(paced.value(QStringLiteral("animation")).toObject().value(QStringLiteral("pace")), QJsonValue("speed"));
+    QVERIFY(!paced.contains(QStringLiteral("times")));
+
+    // A track that does not read changes nothing.
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")),
+                            "<!DOCTYPE gpx [<!ENTITY a \"a\">]><gpx><trk><trkseg><trkpt lat=\"0\" lon=\"0\"/>"
+                            "</trkseg></trk></gpx>");
+    const QByteArray before = WindowDriver::contents(dir.filePath(QStringLiteral("placée.trajet")));
+    const Result refused = render(dir.path(), {QStringLiteral("--import"), QStringLiteral("trace.gpx"),
+                                               QStringLiteral("--into"), QStringLiteral("placée.trajet")});
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("« trace.gpx » ne se lit pas : le fichier déclare une DTD")),
+             qPrintable(refused.err));
+    QCOMPARE(refused.err.count(QStringLiteral("corvelin : ")), 1);
+    QCOMPARE(WindowDriver::contents(dir.filePath(QStringLiteral("placée.trajet"))), before);
 }
 
 QTEST_MAIN(TestRender)

@@ -1,4 +1,5 @@
 #include "app/RouteDocument.h"
+#include "route/RouteEdit.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -28,6 +29,10 @@ private slots:
     void changesMarkAndKeepRecovery();
     void openTakesTheFileWhole();
     void badFileChangesNothing();
+    void timePaceNeedsTimes_data();
+    void timePaceNeedsTimes();
+    void editsKeepTimes_data();
+    void editsKeepTimes();
     void fieldWithoutNumberWritesInitialValue();
 };
 
@@ -70,7 +75,10 @@ void TestRouteDocument::openTakesTheFileWhole()
                                    R"({"format": "corvelin-trajet", "version": 1,
                                        "points": ["1500,2250,4,16711680", "3000,2250,7,255"],
                                        "prefix": "Vol", "start": -3, "frames": 12, "width": 7,
-                                       "color": 255, "animation": {"fps": 50}, "note": "à garder"})");
+                                       "color": 255, "animation": {"fps": 50}, "note": "à garder",
+                                       "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:31:00Z"],
+                                       "georef": {"projection": "lonlat", "points":
+                                                  [{"x": 1.5, "y": 2, "lat": 48.5, "lon": -4.25}]}})");
     RouteDocument document;
     document.points().append(QStringLiteral("15,15,4,0"));
     QSignalSpy replaced(&document, &RouteDocument::replaced);
@@ -87,6 +95,107 @@ void TestRouteDocument::openTakesTheFileWhole()
     const RouteFile back = document.toRouteFile();
     QCOMPARE(back.frames, 12);
     QCOMPARE(back.others.value(QStringLiteral("note")).toString(), QStringLiteral("à garder"));
+    // The track's times and the map's reference points go back into the file.
+    QCOMPARE(back.times.size(), 2);
+    QCOMPARE(back.times[1] - back.times[0], 60000);
+    QCOMPARE(back.georef.points.size(), 1);
+    QCOMPARE(back.georef.points[0].pixel, QPointF(1.5, 2));
+}
+
+void TestRouteDocument::timePaceNeedsTimes_data()
+{
+    QTest::addColumn<QByteArray>("times");
+    QTest::addColumn<QString>("said");   // empty when the file opens
+
+    QTest::newRow("in order") << QByteArray(R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:30:00Z"])")
+                              << QString();
+    QTest::newRow("none") << QByteArray() << "n'ont pas tous une heure";
+    QTest::newRow("backwards") << QByteArray(R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:29:59Z"])")
+                               << "reculent";
+}
+
+void TestRouteDocument::timePaceNeedsTimes()
+{
+    QFETCH(QByteArray, times);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("r.trajet"),
+                                   R"({"format": "corvelin-trajet", "version": 1, "points": ["15,15,4,0", "30,15,4,0"],
+                                       "animation": {"growth": "smooth", "pace": "time"})" + times + "}");
+    RouteDocument document;
+    QString problem;
+    QCOMPARE(document.open(path, &problem), said.isEmpty());
+    QVERIFY2(problem.contains(said) && (said.isEmpty() || problem.contains(QStringLiteral("« animation.pace »"))),
+             qPrintable(problem));
+    QCOMPARE(document.timed(), said.isEmpty());
+}
+
+void TestRouteDocument::editsKeepTimes_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QList<qint64>>("after");   // the times; empty: none, and pace "speed"
+
+    QTest::newRow("move") << "move" << QList<qint64>{0, 10000, 30000};
+    // A quarter of the way from point 0 to point 1: a quarter of their 10 s.
+    QTest::newRow("insert") << "insert" << QList<qint64>{0, 2500, 10000, 30000};
+    QTest::newRow("delete") << "delete" << QList<qint64>{0, 30000};
+    QTest::newRow("take the last") << "last" << QList<qint64>{0, 10000};
+    QTest::newRow("add a point") << "add" << QList<qint64>{};
+    QTest::newRow("clear") << "clear" << QList<qint64>{};
+}
+
+void TestRouteDocument::editsKeepTimes()
+{
+    QFETCH(QString, edit);
+    QFETCH(QList<qint64>, after);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("r.trajet"),
+                                   R"({"format": "corvelin-trajet", "version": 1,
+                                       "points": ["0,0,4,0", "1500,0,4,0", "3000,0,4,0"],
+                                       "times": ["1970-01-01T00:00:00Z", "1970-01-01T00:00:10Z", "1970-01-01T00:00:30Z"],
+                                       "animation": {"growth": "smooth", "pace": "time"}})");
+    RouteDocument document;
+    QVERIFY(document.open(path, nullptr));
+    QSignalSpy notices(&document, &RouteDocument::notice);
+    ListStore &points = document.points();
+    const QStringList all{points.item(0), points.item(1), points.item(2)};
+    RouteEdit *change = nullptr;
+    if (edit == QLatin1String("move")) {
+        points.removeAt(1);
+        points.insert(1, QStringLiteral("1500,900,4,0"));
+        change = RouteEdit::moved(points, 1, all[1]);
+    } else if (edit == QLatin1String("insert")) {
+        points.insert(1, QStringLiteral("375,0,4,0"));
+        change = RouteEdit::inserted(points, 1);
+    } else if (edit == QLatin1String("delete")) {
+        points.removeAt(1);
+        change = RouteEdit::deleted(points, 1, all[1]);
+    } else if (edit == QLatin1String("last")) {
+        points.removeAt(2);
+        change = RouteEdit::takenLast(points, all[2]);
+    } else if (edit == QLatin1String("add")) {
+        points.append(QStringLiteral("3000,1500,4,0"));
+        change = RouteEdit::added(points);
+    } else {
+        points.clear();
+        change = RouteEdit::cleared(points, all);
+    }
+    document.record(change);
+    const auto pace = after.isEmpty() ? AnimationOptions::Pace::Speed : AnimationOptions::Pace::Time;
+    QCOMPARE(document.times(), after);
+    QCOMPARE(document.animation().pace, pace);
+    QCOMPARE(notices.count(), after.isEmpty() ? 1 : 0);
+    // Saved as they stand.
+    QCOMPARE(document.toRouteFile().times, after);
+
+    // Undo brings back the times and the pace, redo the edit's.
+    document.history().undo();
+    QCOMPARE(document.times(), (QList<qint64>{0, 10000, 30000}));
+    QCOMPARE(document.animation().pace, AnimationOptions::Pace::Time);
+    QVERIFY(document.timed());
+    document.history().redo();
+    QCOMPARE(document.times(), after);
+    QCOMPARE(document.animation().pace, pace);
 }
 
 void TestRouteDocument::badFileChangesNothing()

@@ -47,6 +47,9 @@ void TestRouteFile::roundTripKeepsEveryKey()
     route.frames = 99;
     route.width = 12;
     route.color = 255;
+    route.georef.projection = MapProjection::Kind::LonLat;
+    route.georef.points = {{QPointF(812.5, 240), 48.3904, -4.4861}, {QPointF(0, 1e4), -33.5, 151.25}};
+    route.times = {1714555800000, 1714555800250, 1714559400000};
     route.others.insert(QStringLiteral("animation"), QJsonObject{{QStringLiteral("growth"), true},
                                                                  {QStringLiteral("hold"), 25}});
     route.others.insert(QStringLiteral("zz-note"), QStringLiteral("à garder"));
@@ -63,6 +66,8 @@ void TestRouteFile::roundTripKeepsEveryKey()
     QCOMPARE(back->frames, route.frames);
     QCOMPARE(back->width, route.width);
     QCOMPARE(back->color, route.color);
+    QCOMPARE(back->georef, route.georef);
+    QCOMPARE(back->times, route.times);
     QCOMPARE(back->others, route.others);
 
     // Every key is written, the known ones first, for whoever reads the file.
@@ -71,8 +76,10 @@ void TestRouteFile::roundTripKeepsEveryKey()
     const QByteArray text = file.readAll();
     QVERIFY(text.startsWith("{\n    \"format\": \"corvelin-trajet\",\n    \"version\": 1,\n"));
     QCOMPARE(QJsonDocument::fromJson(text).object().keys(),
-             (QStringList{"animation", "color", "format", "frames", "picture", "points", "prefix",
-                          "start", "version", "width", "zz-note"}));
+             (QStringList{"animation", "color", "format", "frames", "georef", "picture", "points", "prefix",
+                          "start", "times", "version", "width", "zz-note"}));
+    // Times as a person reads them, in UTC, milliseconds only where there are some.
+    QVERIFY(text.contains("\"2024-05-01T09:30:00Z\",\n        \"2024-05-01T09:30:00.250Z\""));
     QVERIFY(text.indexOf("\"color\"") < text.indexOf("\"animation\""));
     // No temporary file is left beside it.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bretagne.trajet"});
@@ -90,7 +97,13 @@ void TestRouteFile::missingKeysTakeInitialValues()
     QCOMPARE(route->frames, 1);
     QCOMPARE(route->width, 4);
     QCOMPARE(route->color, 16711680);
+    QVERIFY(route->georef.isEmpty());
+    QVERIFY(route->times.isEmpty());
     QVERIFY(route->others.isEmpty());
+    // Nor are they written when the route has none.
+    const QJsonObject json = jsonOf(*route, QStringLiteral("/tmp"));
+    QVERIFY(!json.contains(QStringLiteral("georef")));
+    QVERIFY(!json.contains(QStringLiteral("times")));
 }
 
 void TestRouteFile::picturePath_data()
@@ -168,6 +181,27 @@ void TestRouteFile::badFile_data()
     QTest::newRow("start as text") << minimal(R"(, "start": "1")") << "« start » doit être un nombre entier";
     QTest::newRow("prefix number") << minimal(R"(, "prefix": 3)") << "« prefix »";
     QTest::newRow("picture number") << minimal(R"(, "picture": 3)") << "« picture »";
+    QTest::newRow("times no list") << minimal(R"(, "times": "2024-05-01T09:30:00Z")") << "« times »";
+    QTest::newRow("times too short") << minimal(R"(, "times": [])") << "« times » doit être une liste d'autant";
+    QTest::newRow("time no date") << minimal(R"(, "times": ["hier"])") << "« times » : l'élément 1 (\"hier\")";
+    QTest::newRow("time a number") << minimal(R"(, "times": [1714555800])") << "« times » : l'élément 1";
+    QTest::newRow("time a date alone") << minimal(R"(, "times": ["2024-05-01"])") << "« times »";
+    const QByteArray point = R"({"x": 1, "y": 2, "lat": 48, "lon": -4})";
+    QTest::newRow("georef no object") << minimal(R"(, "georef": [])") << "« georef »";
+    QTest::newRow("georef projection")
+            << minimal(R"(, "georef": {"projection": "lambert", "points": []})") << "« georef » : « projection »";
+    QTest::newRow("georef point x text")
+            << minimal(R"(, "georef": {"projection": "lonlat", "points": [)" + point + R"(, {"x": "1", "y": 2, "lat": 0, "lon": 0}]})")
+            << "« georef » : le point de calage 2 n'a pas de nombre « x »";
+    QTest::newRow("georef no lon")
+            << minimal(R"(, "georef": {"projection": "lonlat", "points": [{"x": 1, "y": 2, "lat": 0}]})") << "« lon »";
+    QTest::newRow("georef latitude beyond the pole")
+            << minimal(R"(, "georef": {"projection": "lonlat", "points": [{"x": 1, "y": 2, "lat": 91, "lon": 0}]})")
+            << "le point de calage 1 : la latitude";
+    QTest::newRow("georef beyond Web Mercator")
+            << minimal(R"(, "georef": {"projection": "mercator", "points": [)" + point
+                       + R"(, {"x": 1, "y": 2, "lat": -85.1, "lon": 0}]})")
+            << "le point de calage 2 : la latitude -85.1 est au-delà de ±85,05°";
 }
 
 void TestRouteFile::badFile()

@@ -231,7 +231,7 @@ void TestZoom::decorationAndZoomLeaveTheCanvasAlone()
     shown.view->setZoom(2);
     shown.scrollTo(QPoint(20, 10));
     // Handles over the picture point (30, 20), drawn where the view shows it.
-    shown.view->setDecoration([&shown](QPainter &painter) {
+    shown.view->addDecoration([&shown](QPainter &painter) {
         painter.fillRect(QRectF(shown.view->toView(QPointF(30, 20)), QSizeF(4, 4)), Qt::magenta);
     });
     const QImage screen = shown.area.viewport()->grab().toImage();

@@ -1,0 +1,197 @@
+#include "app/GeorefDialog.h"
+
+#include "route/AngleText.h"
+#include "route/GeoTransform.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { X, Y, Latitude, Longitude, Residual, Columns };
+
+QString pixelText(double value)
+{
+    return QLocale(QLocale::French).toString(value, 'g', 10);
+}
+
+QString degreesText(double value)
+{
+    return QString::number(value, 'g', 10);
+}
+
+}
+
+GeorefDialog::GeorefDialog(const Georef &georef, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("GeorefDialog"));
+    setWindowTitle(QStringLiteral("Caler la carte"));
+    setModal(false);
+
+    auto *help = new QLabel(QStringLiteral(
+            "Cliquez sur la carte à un endroit dont vous connaissez la position (un carrefour, "
+            "un sommet, un pont), puis tapez sa latitude et sa longitude : 48.3904 ou 48,3904, "
+            "ou en degrés, minutes, secondes : 48°23'25\"N, 4°29'10\"O. Deux points suffisent ; "
+            "trois ou plus, loin les uns des autres, montrent l'écart de chacun."), this);
+    help->setWordWrap(true);
+
+    m_projection = new QComboBox(this);
+    m_projection->setObjectName(QStringLiteral("projection"));
+    m_projection->addItem(QStringLiteral("Mercator du Web (capture d'une carte en ligne)"),
+                          int(MapProjection::Kind::Mercator));
+    m_projection->addItem(QStringLiteral("Longitude et latitude (carte scannée ou exportée)"),
+                          int(MapProjection::Kind::LonLat));
+    m_projection->setCurrentIndex(georef.projection == MapProjection::Kind::Mercator ? 0 : 1);
+
+    m_table = new QTableWidget(0, Columns, this);
+    m_table->setObjectName(QStringLiteral("points"));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("x (pixels)"), QStringLiteral("y (pixels)"),
+                                        QStringLiteral("Latitude"), QStringLiteral("Longitude"),
+                                        QStringLiteral("Écart (pixels)")});
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const Georef::Point &point : georef.points)
+        appendRow(point, true);
+
+    m_remove = new QPushButton(QStringLiteral("Supprimer le point"), this);
+    m_remove->setObjectName(QStringLiteral("removePoint"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_ok = buttons->button(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Projection de la carte :"), m_projection);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(help);
+    layout->addLayout(form);
+    layout->addWidget(m_table);
+    layout->addWidget(m_remove, 0, Qt::AlignLeft);
+    layout->addWidget(m_status);
+    layout->addWidget(buttons);
+    resize(620, 420);
+
+    connect(m_projection, &QComboBox::currentIndexChanged, this, &GeorefDialog::update);
+    connect(m_table, &QTableWidget::itemChanged, this, [this] {
+        if (!m_updating)
+            update();
+    });
+    connect(m_table, &QTableWidget::itemSelectionChanged, this,
+            [this] { m_remove->setEnabled(!m_table->selectedItems().isEmpty()); });
+    connect(m_remove, &QPushButton::clicked, this, &GeorefDialog::removeSelected);
+    m_remove->setEnabled(false);
+    update();
+}
+
+void GeorefDialog::appendRow(const Georef::Point &point, bool typed)
+{
+    m_updating = true;
+    const int row = m_table->rowCount();
+    m_table->insertRow(row);
+    const QString texts[] = {pixelText(point.pixel.x()), pixelText(point.pixel.y()),
+                             typed ? degreesText(point.latitude) : QString(),
+                             typed ? degreesText(point.longitude) : QString(), QString()};
+    for (int column = 0; column < Columns; ++column) {
+        auto *item = new QTableWidgetItem(texts[column]);
+        if (column == X || column == Y || column == Residual)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        if (column == X || column == Y)
+            item->setData(Qt::UserRole, column == X ? point.pixel.x() : point.pixel.y());
+        m_table->setItem(row, column, item);
+    }
+    m_updating = false;
+}
+
+void GeorefDialog::addPoint(const QPointF &pixel)
+{
+    appendRow({pixel, 0, 0}, false);
+    // The click came on the canvas: the keys go to the new point's latitude.
+    raise();
+    activateWindow();
+    m_table->setFocus();
+    const int row = m_table->rowCount() - 1;
+    m_table->setCurrentCell(row, Latitude);
+    m_table->editItem(m_table->item(row, Latitude));
+    update();
+}
+
+void GeorefDialog::removeSelected()
+{
+    const QList<QTableWidgetItem *> selected = m_table->selectedItems();
+    if (selected.isEmpty())
+        return;
+    m_table->removeRow(selected.constFirst()->row());
+    update();
+}
+
+QList<QPointF> GeorefDialog::pixels() const
+{
+    QList<QPointF> pixels;
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        pixels << QPointF(m_table->item(row, X)->data(Qt::UserRole).toDouble(),
+                          m_table->item(row, Y)->data(Qt::UserRole).toDouble());
+    return pixels;
+}
+
+std::optional<Georef> GeorefDialog::georef() const
+{
+    Georef georef;
+    georef.projection = MapProjection::Kind(m_projection->currentData().toInt());
+    const QList<QPointF> places = pixels();
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const auto latitude = AngleText::parse(m_table->item(row, Latitude)->text(), AngleText::Axis::Latitude);
+        const auto longitude = AngleText::parse(m_table->item(row, Longitude)->text(), AngleText::Axis::Longitude);
+        if (!latitude || !longitude)
+            return std::nullopt;
+        georef.points.append({places[row], *latitude, *longitude});
+    }
+    return georef;
+}
+
+void GeorefDialog::update()
+{
+    m_updating = true;
+    const auto typed = georef();
+    QString status;
+    bool usable = false;
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        m_table->item(row, Residual)->setText(QString());
+    if (m_table->rowCount() == 0) {
+        status = QStringLiteral("Aucun point : OK enlève le calage de la carte.");
+        usable = true;
+    } else if (!typed) {
+        status = QStringLiteral("Tapez la latitude et la longitude de chaque point (par exemple 48,3904 "
+                                "ou 48°23'25\"N).");
+    } else {
+        QString problem;
+        const auto transform = GeoTransform::fit(*typed, &problem);
+        usable = bool(transform);
+        if (!transform) {
+            status = problem.left(1).toUpper() + problem.mid(1) + QLatin1Char('.');
+        } else if (transform->residuals().isEmpty()) {
+            status = QStringLiteral("La carte est calée sur deux points ; un troisième, loin des autres, "
+                                    "montrerait l'écart de chacun.");
+        } else {
+            const QLocale french(QLocale::French);
+            for (int row = 0; row < m_table->rowCount(); ++row)
+                m_table->item(row, Residual)->setText(french.toString(transform->residuals()[row], 'f', 1));
+            status = QStringLiteral("Écart moyen : %1 pixel(s).").arg(french.toString(transform->meanResidual(), 'f', 1));
+        }
+    }
+    m_status->setText(status);
+    m_ok->setEnabled(usable);
+    m_updating = false;
+    emit pointsChanged();
+}

@@ -1,0 +1,152 @@
+#include "app/MapPlacing.h"
+
+#include "app/GeorefDialog.h"
+#include "app/LineWidth.h"
+#include "app/ResultLine.h"
+#include "app/RouteDocument.h"
+#include "app/WindowControls.h"
+#include "platform/Button3D.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasView.h"
+#include "platform/ColorValue.h"
+#include "platform/Panel3D.h"
+#include "platform/Services.h"
+#include "route/TrackImport.h"
+#include "route/WorldFile.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+
+MapPlacing::MapPlacing(CanvasView &view, const Canvas &canvas, RouteDocument &document,
+                       const WindowControls &controls, ResultLine &resultLine, Services &services, QObject *parent)
+    : QObject(parent)
+    , m_view(view)
+    , m_canvas(canvas)
+    , m_document(document)
+    , m_controls(controls)
+    , m_resultLine(resultLine)
+    , m_services(services)
+{
+    m_view.addDecoration([this](QPainter &painter) { paintPoints(painter); });
+}
+
+void MapPlacing::open()
+{
+    if (m_dialog) {
+        m_dialog->raise();
+        m_dialog->activateWindow();
+        return;
+    }
+    m_dialog = new GeorefDialog(m_document.georef(), m_view.window());
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_dialog, &GeorefDialog::pointsChanged, &m_view, qOverload<>(&QWidget::update));
+    connect(m_dialog, &QDialog::finished, this, [this](int result) { closed(result == QDialog::Accepted); });
+    // Points clicked on one map mean nothing for the route of another.
+    connect(&m_document, &RouteDocument::replaced, m_dialog, &QDialog::reject);
+    // Clicks go to the dialog before the route editor sees them.
+    m_view.installEventFilter(this);
+    keepRunsOff();
+    m_dialog->show();
+    m_view.update();
+}
+
+void MapPlacing::keepRunsOff()
+{
+    if (!m_dialog)
+        return;
+    m_controls.goButton->setEnabled(false);
+    m_controls.testButton->setEnabled(false);
+}
+
+bool MapPlacing::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != &m_view || !m_dialog)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            m_dialog->addPoint(QPointF(m_view.pixelAt(mouse->position())));
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MapPlacing::closed(bool accepted)
+{
+    const auto georef = accepted && m_dialog ? m_dialog->georef() : std::nullopt;
+    m_view.removeEventFilter(this);
+    m_dialog = nullptr;
+    // Back as the other commands are: off while a run goes on.
+    m_controls.goButton->setEnabled(m_controls.openButton->isEnabled());
+    m_controls.testButton->setEnabled(m_controls.openButton->isEnabled());
+    m_view.update();
+    const QString track = std::exchange(m_pendingTrack, QString());
+    if (!georef)
+        return;
+    m_document.setGeoref(*georef);
+    if (!track.isEmpty())
+        importTrack(track);
+}
+
+void MapPlacing::importTrack(const QString &path)
+{
+    // A map with neither reference points nor a world file is placed first.
+    if (m_document.georef().isEmpty() && WorldFile::beside(m_document.picturePath()).isEmpty()) {
+        m_pendingTrack = path;
+        open();
+        m_resultLine.showNote(QStringLiteral("Calez d'abord la carte : la trace « %1 » s'y placera ensuite.")
+                                      .arg(QFileInfo(path).fileName()));
+        return;
+    }
+    QString problem;
+    const auto transform = TrackImport::placing(m_document.georef(), m_document.picturePath(), &problem);
+    const auto progress = [this](qint64 done, qint64 total) {
+        m_resultLine.showNote(QStringLiteral("Lecture de la trace : %1 %").arg(total > 0 ? done * 100 / total : 0));
+        m_resultLine.repaint();
+    };
+    const auto track = transform ? TrackImport::read(path, *transform, TrackImport::defaultTolerance, &problem, progress)
+                                 : std::nullopt;
+    if (!track) {
+        m_resultLine.showNote(QString());
+        m_services.messageBox(problem, Services::Exclamation);
+        return;
+    }
+    const int width = LineWidth::fromText(m_controls.widthField->text()).value_or(LineWidth::fallback);
+    m_document.replacePoints(track->records(width, ColorValue::fromColor(m_controls.colorSwatch->backColor())),
+                             track->times, QStringLiteral("trace importée"));
+    const int outside = track->outside(m_canvas.size());
+    const QString count = QStringLiteral("Trace « %1 » : %2 points.").arg(QFileInfo(path).fileName()).arg(track->pixels.size());
+    m_resultLine.showNote(count);
+    if (outside > 0)
+        m_services.messageBox(TrackImport::outsideMessage(outside) + QLatin1Char('.'), Services::Information);
+}
+
+void MapPlacing::paintPoints(QPainter &painter) const
+{
+    if (!m_dialog)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QList<QPointF> pixels = m_dialog->pixels();
+    for (qsizetype i = 0; i < pixels.size(); ++i) {
+        // At the centre of the pixel clicked, as the route's points stand.
+        const QPointF at = m_view.toView(pixels[i] + QPointF(0.5, 0.5));
+        painter.setPen(QPen(Qt::white, 4));
+        painter.drawEllipse(at, 7, 7);
+        painter.setPen(QPen(QColor(200, 0, 0), 2));
+        painter.drawEllipse(at, 7, 7);
+        painter.drawLine(at - QPointF(11, 0), at + QPointF(11, 0));
+        painter.drawLine(at - QPointF(0, 11), at + QPointF(0, 11));
+        painter.drawText(at + QPointF(10, -10), QString::number(i + 1));
+    }
+    painter.restore();
+}

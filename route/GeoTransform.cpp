@@ -1,0 +1,142 @@
+#include "route/GeoTransform.h"
+
+#include <cmath>
+#include <complex>
+
+namespace {
+
+using Complex = std::complex<double>;
+
+// Below this share of their spread, points count as lying on one line: the fit would
+// only magnify rounding.
+constexpr double flatness = 1e-9;
+
+struct Spread
+{
+    QPointF mean;
+    double xx = 0, yy = 0, xy = 0;
+
+    bool flat() const { return xx * yy - xy * xy <= flatness * (xx + yy) * (xx + yy); }
+};
+
+Spread spreadOf(const QList<QPointF> &points)
+{
+    Spread spread;
+    for (const QPointF &point : points)
+        spread.mean += point / double(points.size());
+    for (const QPointF &point : points) {
+        const QPointF d = point - spread.mean;
+        spread.xx += d.x() * d.x();
+        spread.yy += d.y() * d.y();
+        spread.xy += d.x() * d.y();
+    }
+    return spread;
+}
+
+// Pictures count rows downwards, maps northwards: a similarity works on the mirrored
+// plane, so that two points never turn a map upside down.
+std::optional<QTransform> similarity(const QList<QPointF> &plane, const QList<QPointF> &pixels)
+{
+    const Complex u1(plane[0].x(), -plane[0].y()), u2(plane[1].x(), -plane[1].y());
+    const Complex p1(pixels[0].x(), pixels[0].y()), p2(pixels[1].x(), pixels[1].y());
+    if (u1 == u2 || p1 == p2)
+        return std::nullopt;
+    const Complex a = (p2 - p1) / (u2 - u1);
+    const Complex b = p1 - a * u1;
+    return QTransform(a.real(), a.imag(), a.imag(), -a.real(), b.real(), b.imag());
+}
+
+std::optional<QTransform> leastSquares(const QList<QPointF> &plane, const QList<QPointF> &pixels)
+{
+    const Spread from = spreadOf(plane);
+    if (from.flat() || spreadOf(pixels).flat())
+        return std::nullopt;
+    const QPointF target = spreadOf(pixels).mean;
+    // The normal equations of x' = a·X + b·Y + c (and likewise y'), on centred points.
+    double xu = 0, yu = 0, xv = 0, yv = 0;
+    for (qsizetype i = 0; i < plane.size(); ++i) {
+        const QPointF d = plane[i] - from.mean;
+        const QPointF e = pixels[i] - target;
+        xu += d.x() * e.x();
+        yu += d.y() * e.x();
+        xv += d.x() * e.y();
+        yv += d.y() * e.y();
+    }
+    const double det = from.xx * from.yy - from.xy * from.xy;
+    const double a = (from.yy * xu - from.xy * yu) / det;
+    const double b = (from.xx * yu - from.xy * xu) / det;
+    const double d = (from.yy * xv - from.xy * yv) / det;
+    const double e = (from.xx * yv - from.xy * xv) / det;
+    return QTransform(a, d, b, e, target.x() - a * from.mean.x() - b * from.mean.y(),
+                      target.y() - d * from.mean.x() - e * from.mean.y());
+}
+
+}
+
+GeoTransform::GeoTransform(MapProjection::Kind projection, const QTransform &planeToPicture)
+    : m_projection(projection)
+    , m_planeToPicture(planeToPicture)
+{
+}
+
+std::optional<GeoTransform> GeoTransform::fit(const Georef &georef, QString *problem)
+{
+    if (georef.points.size() < 2) {
+        *problem = QStringLiteral("il faut au moins deux points de calage pour caler la carte");
+        return std::nullopt;
+    }
+    QList<QPointF> plane, pixels;
+    for (const Georef::Point &point : georef.points) {
+        const auto projected = MapProjection::project(georef.projection, point.latitude, point.longitude, problem);
+        if (!projected)
+            return std::nullopt;
+        plane << *projected;
+        pixels << point.pixel;
+    }
+    const bool two = georef.points.size() == 2;
+    const auto transform = two ? similarity(plane, pixels) : leastSquares(plane, pixels);
+    if (!transform) {
+        *problem = two ? QStringLiteral("les deux points de calage sont au même endroit, sur la carte "
+                                        "ou sur le globe : ils ne calent pas la carte")
+                       : QStringLiteral("les points de calage sont tous alignés, sur la carte ou sur "
+                                        "le globe : ils ne calent pas la carte ; ajoutez-en un hors "
+                                        "de leur ligne");
+        return std::nullopt;
+    }
+    GeoTransform fitted(georef.projection, *transform);
+    for (qsizetype i = 0; i < plane.size() && !two; ++i) {
+        const QPointF off = transform->map(plane[i]) - pixels[i];
+        fitted.m_residuals << std::hypot(off.x(), off.y());
+    }
+    return fitted;
+}
+
+std::optional<GeoTransform> GeoTransform::fromPlane(MapProjection::Kind projection,
+                                                    const QTransform &pictureToPlane)
+{
+    // Inverted here rather than by QTransform, which takes the determinant of a map
+    // in degrees with pixels of a few centimetres for zero.
+    const double a = pictureToPlane.m11(), b = pictureToPlane.m21(), c = pictureToPlane.dx();
+    const double d = pictureToPlane.m12(), e = pictureToPlane.m22(), f = pictureToPlane.dy();
+    const double det = a * e - b * d;
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(1 / det))
+        return std::nullopt;
+    return GeoTransform(projection, QTransform(e / det, -d / det, -b / det, a / det, (b * f - e * c) / det,
+                                               (d * c - a * f) / det));
+}
+
+std::optional<QPointF> GeoTransform::toPicture(double latitude, double longitude, QString *problem) const
+{
+    const auto projected = MapProjection::project(m_projection, latitude, longitude, problem);
+    if (!projected)
+        return std::nullopt;
+    return m_planeToPicture.map(*projected);
+}
+
+double GeoTransform::meanResidual() const
+{
+    double sum = 0;
+    for (double residual : m_residuals)
+        sum += residual;
+    return m_residuals.isEmpty() ? 0.0 : sum / double(m_residuals.size());
+}

@@ -1,0 +1,205 @@
+#include "WindowDriver.h"
+#include "app/GeorefDialog.h"
+#include "app/MainWindow.h"
+#include "platform/Twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+struct Typed
+{
+    QPointF pixel;
+    QString latitude;
+    QString longitude;
+};
+
+void type(GeorefDialog &dialog, int row, const QString &latitude, const QString &longitude)
+{
+    auto *table = dialog.findChild<QTableWidget *>(QStringLiteral("points"));
+    table->item(row, 2)->setText(latitude);
+    table->item(row, 3)->setText(longitude);
+}
+
+QString status(const GeorefDialog &dialog)
+{
+    return dialog.findChild<QLabel *>(QStringLiteral("status"))->text();
+}
+
+bool okEnabled(const GeorefDialog &dialog)
+{
+    for (auto *button : dialog.findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("OK") || button->text() == QStringLiteral("&OK"))
+            return button->isEnabled();
+    }
+    return false;
+}
+
+}
+
+Q_DECLARE_METATYPE(QList<Typed>)
+
+// "Caler la carte" and GPS tracks opened in the window.
+class TestMapPlacing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void clicksPlaceReferencePoints();
+    void dialogSaysWhatIsMissing_data();
+    void dialogSaysWhatIsMissing();
+    void trackOpensAfterPlacing();
+};
+
+void TestMapPlacing::clicksPlaceReferencePoints()
+{
+    WindowDriver driver;
+    driver.open();
+    driver.loadMap();
+    QWidget *button = driver.control("CdeCaler");
+    QCOMPARE(button->geometry(), Twips::toPixels(QRect(100, 6600, 800, 400)));
+    driver.click("CdeCaler");
+    auto *dialog = driver.window().findChild<GeorefDialog *>();
+    QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Caler la carte"));
+    QVERIFY(!driver.control("Command2")->isEnabled() && !driver.control("Command5")->isEnabled());
+
+    // Three clicks: reference points, no route point. The map: a degree of longitude
+    // is 200 pixels, of latitude 200 too, north up.
+    driver.draw({QPoint(10, 20), QPoint(210, 20), QPoint(10, 220)});
+    QCOMPARE(driver.window().pathList().count(), 0);
+    QCOMPARE(dialog->pixels(), (QList<QPointF>{{10, 20}, {210, 20}, {10, 220}}));
+    dialog->findChild<QComboBox *>(QStringLiteral("projection"))->setCurrentIndex(1);
+    type(*dialog, 0, QStringLiteral("48°30'N"), QStringLiteral("4,5 O"));
+    QVERIFY(!okEnabled(*dialog));
+    type(*dialog, 1, QStringLiteral("48.5"), QStringLiteral("-3.5"));
+    type(*dialog, 2, QStringLiteral("47°30'0\"N"), QStringLiteral("4°30'W"));
+    QVERIFY2(status(*dialog).contains(QStringLiteral("Écart moyen : 0,0")), qPrintable(status(*dialog)));
+    QCOMPARE(dialog->findChild<QTableWidget *>()->item(2, 4)->text(), QStringLiteral("0,0"));
+    QVERIFY(okEnabled(*dialog));
+    // A fourth point clicked by mistake goes with "Supprimer le point".
+    driver.draw({QPoint(300, 200)});
+    QVERIFY(!okEnabled(*dialog));
+    auto *table = dialog->findChild<QTableWidget *>();
+    table->selectRow(3);
+    dialog->findChild<QPushButton *>(QStringLiteral("removePoint"))->click();
+    QCOMPARE(dialog->pixels().size(), 3);
+    QVERIFY(okEnabled(*dialog));
+    dialog->accept();
+    QTRY_VERIFY(!driver.window().findChild<GeorefDialog *>());
+    driver.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+
+    const Georef &georef = driver.window().document().georef();
+    QCOMPARE(georef.projection, MapProjection::Kind::LonLat);
+    QCOMPARE(georef.points.size(), 3);
+    QCOMPARE(georef.points[2].pixel, QPointF(10, 220));
+    QCOMPARE(georef.points[2].latitude, 47.5);
+    QCOMPARE(georef.points[2].longitude, -4.5);
+    QVERIFY(driver.control("Command2")->isEnabled() && driver.control("Command5")->isEnabled());
+    // Clicks draw the route again; the placing is one change of the history.
+    driver.draw({QPoint(100, 100)});
+    QCOMPARE(driver.window().pathList().count(), 1);
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(driver.window().document().georef().isEmpty());
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(driver.window().document().georef(), georef);
+    // And it is saved with the route.
+    driver.saveAs(driver.root() + QStringLiteral("/calée.trajet"));
+    QVERIFY(WindowDriver::contents(driver.root() + QStringLiteral("/calée.trajet")).contains("\"georef\""));
+}
+
+void TestMapPlacing::dialogSaysWhatIsMissing_data()
+{
+    QTest::addColumn<QList<Typed>>("points");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("none") << QList<Typed>{} << true << "enlève le calage";
+    QTest::newRow("one") << QList<Typed>{{{5, 5}, "48", "-4"}} << false << "au moins deux";
+    QTest::newRow("a longitude missing")
+            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", ""}} << false << "Tapez la latitude";
+    QTest::newRow("east on a latitude")
+            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48°E", "-3"}} << false << "Tapez la latitude";
+    QTest::newRow("two at one place") << QList<Typed>{{{5, 5}, "48", "-4"}, {{5, 5}, "48", "-3"}} << false
+                                      << "au même endroit";
+    QTest::newRow("in line")
+            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 50}, "47", "-3"}, {{95, 95}, "46", "-2"}} << false << "alignés";
+    QTest::newRow("beyond Web Mercator") << QList<Typed>{{{5, 5}, "86", "-4"}, {{50, 5}, "48", "-3"}} << false
+                                         << "85,05";
+    QTest::newRow("two") << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", "-3"}} << true << "deux points";
+}
+
+void TestMapPlacing::dialogSaysWhatIsMissing()
+{
+    QFETCH(QList<Typed>, points);
+    QFETCH(bool, ok);
+    QFETCH(QString, said);
+    GeorefDialog dialog{Georef()};
+    for (int i = 0; i < points.size(); ++i) {
+        dialog.addPoint(points[i].pixel);
+        type(dialog, i, points[i].latitude, points[i].longitude);
+    }
+    QCOMPARE(okEnabled(dialog), ok);
+    QVERIFY2(status(dialog).contains(said), qPrintable(status(dialog)));
+    QCOMPARE(bool(dialog.georef()), !said.contains(QStringLiteral("Tapez")));
+}
+
+void TestMapPlacing::trackOpensAfterPlacing()
+{
+    WindowDriver driver;
+    driver.open();
+    driver.loadMap();
+    driver.setText("Text2", QStringLiteral("7"));
+    const QString track = driver.root() + QStringLiteral("/sortie.gpx");
+    WindowDriver::writeFile(track, R"(<?xml version="1.0"?>
+<gpx version="1.1" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>
+<trkpt lat="48.4" lon="-4.25"><time>2024-05-01T09:00:00Z</time></trkpt>
+<trkpt lat="48.3" lon="-4.0"><time>2024-05-01T09:10:00Z</time></trkpt>
+<trkpt lat="48.35" lon="-3.75"><time>2024-05-01T09:30:00Z</time></trkpt>
+</trkseg></trk></gpx>)");
+
+    // The map has no reference points yet: "Caler la carte" comes first.
+    driver.openRoute(track);
+    QCOMPARE(driver.services.openRequests.last().filter,
+             QStringLiteral("Trajets et traces GPX (*.trajet *.gpx)|*.trajet *.gpx"));
+    auto *dialog = driver.window().findChild<GeorefDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(driver.window().pathList().count(), 0);
+    driver.draw({QPoint(10, 20), QPoint(210, 20)});
+    dialog->findChild<QComboBox *>(QStringLiteral("projection"))->setCurrentIndex(1);
+    type(*dialog, 0, QStringLiteral("48.5"), QStringLiteral("-4.5"));
+    type(*dialog, 1, QStringLiteral("48,5"), QStringLiteral("-3,5"));
+    dialog->accept();
+    driver.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+
+    // 200 pixels a degree from 48.5° N 4.5° W at (10, 20), in the toolbar's width.
+    const QString colour = QString::number(16711680);
+    QCOMPARE(WindowDriver::records(driver.window()),
+             (QStringList{"900,600,7," + colour, "1650,900,7," + colour, "2400,750,7," + colour}));
+    QCOMPARE(driver.window().document().times().size(), 3);
+    QVERIFY(driver.window().document().timed());
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+    // The import is one change: undone, the route is as before it.
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(driver.window().pathList().count(), 0);
+    QVERIFY(driver.window().document().times().isEmpty());
+
+    // A track that does not read changes nothing and says why.
+    driver.draw({QPoint(5, 5)});
+    WindowDriver::writeFile(track, "<gpx><trk><trkseg><trkpt lat=\"95\" lon=\"0\"/></trkseg></trk></gpx>");
+    driver.services.answers << 1;
+    driver.openRoute(track);
+    QCOMPARE(driver.window().pathList().count(), 1);
+    QVERIFY2(driver.services.messages.last().text.contains(QStringLiteral("latitude hors de -90 à 90")),
+             qPrintable(driver.services.messages.last().text));
+}
+
+QTEST_MAIN(TestMapPlacing)
+#include "tst_mapplacing.moc"
