@@ -16,6 +16,7 @@
 #include "platform/CanvasView.h"
 #include "platform/FileListing.h"
 #include "platform/ListStore.h"
+#include "platform/PictureResampler.h"
 #include "route/Route.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/SequenceGenerator.h"
@@ -217,6 +218,24 @@ double measure(const Cell &cell, int rounds, const QString &folder)
     return ratio;
 }
 
+// What a followed frame costs before anything is written: the best time of one 1080p
+// frame resampled from the 8K map, moved by fractions of a pixel (zoom 1) or at zoom 0.7.
+void resampling()
+{
+    PictureResampler resampler(benchMap(7680, 4320));
+    QImage frame(1920, 1080, QImage::Format_RGB32);
+    for (const double zoom : {1.0, 0.7}) {
+        double best = 1e9;
+        for (int i = 0; i < 40; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            resampler.draw(frame, QPointF(3000 + i * 11.37, 2000 + i * 5.21), zoom, qRgb(0, 0, 0));
+            best = std::min(best, timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("resampling 1920x1080 from 7680x4320 at zoom %.1f: %.2f ms\n", zoom, best);
+    }
+}
+
 // Adds a point to the route and lets the window paint what changed, as a click does.
 double addPointMs(Route &route, const QPointF &pixel)
 {
@@ -329,8 +348,10 @@ int main(int argc, char *argv[])
     for (const QString &camera : {QStringLiteral("whole"), QStringLiteral("follow"), QStringLiteral("overview")})
         measure({cameraMap.width, cameraMap.height, cameraMap.points, quick ? 3 : 25, QStringLiteral("smooth"), camera},
                 rounds, folder);
-    if (cameraOnly)
+    if (cameraOnly) {
+        resampling();
         return 0;
+    }
     if (quick)
         interactions(1920, 1080, folder);
     else
