@@ -68,14 +68,14 @@ QRect ShotRenderer::render(qint64 index)
 {
     const PlannedFrame planned = m_plan.frame(index);
     const Shot &shot = m_path.shot(index);
-    if (!m_first && shot == m_lastShot && planned == m_lastFrame)
+    if (!m_first && shot == m_shot && planned == m_lastFrame)
         return QRect();
     if (planned.marker && m_marker.isNull())
         m_marker = BuiltInPictures::carImage();
     QRect changed;
-    if (m_first || shot != m_lastShot || planned.wholeSegments < m_sceneSegments) {
+    if (m_first || shot != m_shot || planned.wholeSegments < m_sceneSegments) {
+        m_shot = shot;
         m_transform = shot.toFrame(m_frame.size());
-        m_zoom = shot.zoom;
         paintScene(m_frame, shot, planned.wholeSegments);
         m_sceneValid = false;
         changed = m_frame.rect();
@@ -94,7 +94,6 @@ QRect ShotRenderer::render(qint64 index)
     m_lastHead = paintHead(m_frame, planned);
     changed |= m_lastHead;
     m_first = false;
-    m_lastShot = shot;
     m_lastFrame = planned;
     return changed & m_frame.rect();
 }
@@ -119,7 +118,7 @@ QRect ShotRenderer::paintSegments(QImage &target, int from, int to) const
         if (!segment.drawable)
             continue;
         // The route belongs to the map: its width follows the zoom, down to a pixel.
-        const double width = std::max(1.0, segment.width * m_zoom);
+        const double width = std::max(1.0, segment.width * m_shot.zoom);
         QPointF start = m_transform.map(segment.from), end = m_transform.map(segment.to);
         // Cut well outside the frame: the ends made there, round caps and all, never show.
         const double margin = width + 4;
@@ -144,7 +143,7 @@ QRect ShotRenderer::paintHead(QImage &target, const PlannedFrame &frame) const
     if (piece) {
         start = m_transform.map(piece->from);
         end = m_transform.map(piece->at(frame.partial));
-        width = std::max(1.0, piece->width * m_zoom);
+        width = std::max(1.0, piece->width * m_shot.zoom);
         area |= LineStroke::area(start, end, width);
     }
     // The car keeps its own size, whatever the zoom.

@@ -47,10 +47,10 @@ private:
     QImage m_scene;
     bool m_sceneValid = false;
     int m_sceneSegments = 0;
+    // The shot of the frame being made, and its transform from the picture.
+    Shot m_shot;
     QTransform m_transform;
-    double m_zoom = 1;
     bool m_first = true;
-    Shot m_lastShot;
     PlannedFrame m_lastFrame;
     QRect m_lastHead;
 };
