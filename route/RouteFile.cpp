@@ -243,14 +243,15 @@ QByteArray RouteFile::toJson(const QString &folder) const
     json.insert(QStringLiteral("picture"),
                 picture.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(picturePathText));
     json.insert(QStringLiteral("points"), QJsonArray::fromStringList(points));
-    // Times only when every point has one, georef only when the map has reference points.
+    // Times only when every point has one; georef only when it says something, so that a
+    // projection chosen before any reference point is placed is kept.
     if (!times.isEmpty() && times.size() == points.size()) {
         QJsonArray texts;
         for (qint64 time : times)
             texts.append(IsoTime::text(time));
         json.insert(QStringLiteral("times"), texts);
     }
-    if (!georef.isEmpty())
+    if (georef != Georef())
         json.insert(Georef::routeKey, georef.toJson());
     json.insert(QStringLiteral("prefix"), prefix);
     json.insert(QStringLiteral("start"), start);

@@ -2,8 +2,10 @@
 # Installs what is missing, builds, and runs every test: once in the normal build
 # (then a quick run of the generation benchmark, and the Debian package made from that
 # build and checked), once more in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer, where any report fails the run; in between, fuzzes the
-# picture loader, the GPX reader and the route file reader for a minute in all.
+# UndefinedBehaviorSanitizer, where any report fails the run; in between, the fuzzing
+# gate (scripts/fuzz.sh): the picture loader, the GPX reader and the route file reader
+# replay their corpus and a fixed number of inputs from a fixed seed. It ends by listing
+# the tests that skipped and why.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 jobs=$(nproc)
@@ -24,8 +26,8 @@ echo "== Debian package"
 bash "$root/scripts/package.sh" "$root/build"
 bash "$root/scripts/check-package.sh" "$root"/build/corvelin_*.deb
 
-echo "== Fuzzing the picture loader, the GPX reader and the route file reader"
-bash "$root/scripts/fuzz.sh" 60
+echo "== Fuzzing gate: the picture loader, the GPX reader and the route file reader"
+bash "$root/scripts/fuzz.sh"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCORVELIN_SANITIZE=ON >/dev/null
@@ -35,3 +37,5 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
 (cd "$root/build-asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$jobs")
 
+bash "$root/scripts/skips.sh" "$root/build"
+bash "$root/scripts/skips.sh" "$root/build-asan"

@@ -205,7 +205,7 @@ void TestAbout::desktopEntry()
 
     const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty())
-        QSKIP("desktop-file-validate is not installed (package desktop-file-utils)");
+        QSKIP("desktop-file-validate is not installed (scripts/setup.sh installs it)");
     QProcess check;
     check.start(validator, {path});
     QVERIFY(check.waitForFinished());

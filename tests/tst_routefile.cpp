@@ -27,6 +27,8 @@ class TestRouteFile : public QObject
 private slots:
     void roundTripKeepsEveryKey();
     void missingKeysTakeInitialValues();
+    void readsBackAsRead_data();
+    void readsBackAsRead();
     void picturePath_data();
     void picturePath();
     void builtInPictureIsNull();
@@ -104,6 +106,33 @@ void TestRouteFile::missingKeysTakeInitialValues()
     const QJsonObject json = jsonOf(*route, QStringLiteral("/tmp"));
     QVERIFY(!json.contains(QStringLiteral("georef")));
     QVERIFY(!json.contains(QStringLiteral("times")));
+}
+
+void TestRouteFile::readsBackAsRead_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("projection without reference points")
+            << QByteArray(R"({"format":"corvelin-trajet","version":1,"points":[],)"
+                          R"("georef":{"projection":"lonlat","points":[]}})");
+    QTest::newRow("Web Mercator without reference points")
+            << minimal(R"(, "georef": {"projection": "mercator", "points": []})");
+    QTest::newRow("no points, no times") << QByteArray(R"({"format":"corvelin-trajet","version":1,"points":[],"times":[]})");
+}
+
+// Whatever reads is written back so that it reads the same.
+void TestRouteFile::readsBackAsRead()
+{
+    QFETCH(QByteArray, file);
+    const QString folder = QStringLiteral("/trajets");
+    QString problem;
+    const auto route = RouteFile::fromJson(file, folder, &problem);
+    QVERIFY2(route, qPrintable(problem));
+    const auto back = RouteFile::fromJson(route->toJson(folder), folder, &problem);
+    QVERIFY2(back, qPrintable(problem));
+    QCOMPARE(back->georef, route->georef);
+    QCOMPARE(back->points, route->points);
+    QCOMPARE(back->times, route->times);
+    QCOMPARE(back->others, route->others);
 }
 
 void TestRouteFile::picturePath_data()
