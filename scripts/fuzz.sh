@@ -38,8 +38,13 @@ mkdir -p "$build/artifacts"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-# Qt seeds its hashes at random in every process; the same seed keeps the same paths.
+# Qt seeds its hashes at random in every process, and hashes some things by address:
+# with one seed and no address randomisation, the gate takes the same paths every time.
 export QT_HASH_SEED=0
+sameAddresses=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    sameAddresses=(setarch "$(uname -m)" -R)
+fi
 
 gate() {
     local target=$1 fresh
@@ -52,11 +57,11 @@ gate() {
     # A generous hang limit, so that a slow machine cannot turn a pass into a failure;
     # exploration holds inputs to 2 s.
     local status=0
-    "$build/fuzz/fuzz_$target" -seed=1 -runs=$((corpusSize + gateRuns[$target])) -timeout=10 \
-        -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
+    "${sameAddresses[@]}" "$build/fuzz/fuzz_$target" -seed=1 -reload=0 \
+        -runs=$((corpusSize + gateRuns[$target])) -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
         "$fresh" "$root/fuzz/corpus/$target" 2>"$build/gate-$target.log" || status=$?
     rm -rf "$fresh"
-    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)' "$build/gate-$target.log" || true
+    grep -E '^(stat::number_of_executed_units|#[0-9]+[[:space:]]+DONE)' "$build/gate-$target.log" || true
     if [ "$status" -ne 0 ]; then
         tail -n 60 "$build/gate-$target.log"
         echo "fuzz_$target failed on the input left in build-fuzz/artifacts/" >&2
