@@ -257,7 +257,7 @@ void MainWindow::onGo()
     if (!generator.failure().isEmpty())
         m_resultLine->failWriting(generator.failure());
     else if (generator.framesWritten() < generator.plan().count())
-        m_resultLine->stopWriting();
+        m_resultLine->stopWriting(generator.partialVideo());
     else
         m_resultLine->finishWriting();
     showWholeRouteAfterStop();
