@@ -100,9 +100,17 @@ void catchStopSignals()
     std::signal(SIGTERM, onStopSignal);
 }
 
-// The shell's status for a program a signal ended: 130 for SIGINT, 143 for SIGTERM.
-int stoppedStatus()
+// Says how far the render got when a signal stopped it, and returns the shell's status
+// for a program a signal ended: 130 for SIGINT, 143 for SIGTERM.
+int stopped(qint64 done, qint64 total, const QString &partialVideo)
 {
+    say(QStringLiteral("corvelin : arrêté (%1) après %2 image%3 sur %4%5.")
+                .arg(QLatin1String(stopSignal == SIGINT ? "SIGINT" : "SIGTERM"))
+                .arg(done)
+                .arg(QLatin1String(done > 1 ? "s" : ""))
+                .arg(total)
+                .arg(partialVideo.isEmpty() ? QString()
+                                            : QStringLiteral(" ; vidéo inachevée gardée sous ") + quoted(partialVideo)));
     return 128 + stopSignal;
 }
 
@@ -185,7 +193,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     }
     // A stop while the picture loaded: nothing deleted, nothing written.
     if (stopSignal)
-        return stoppedStatus();
+        return stopped(0, generator.plan().count(), QString());
     // Only prefix + digits + the output's extension go (a video: its names): the
     // folder may hold anything of the user's.
     // A name with a minus sign among the frames is replaced when its frame is written.
@@ -215,18 +223,8 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     progress(true);
     if (!generator.failure().isEmpty())
         return failure(services.lastMessage);
-    if (!written) {
-        const qint64 done = generator.framesWritten();
-        const QString partial = generator.partialVideo();
-        say(QStringLiteral("corvelin : arrêté (%1) après %2 image%3 sur %4%5.")
-                    .arg(QLatin1String(stopSignal == SIGINT ? "SIGINT" : "SIGTERM"))
-                    .arg(done)
-                    .arg(QLatin1String(done > 1 ? "s" : ""))
-                    .arg(total)
-                    .arg(partial.isEmpty() ? QString()
-                                           : QStringLiteral(" ; vidéo inachevée gardée sous ") + quoted(partial)));
-        return stoppedStatus();
-    }
+    if (!written)
+        return stopped(generator.framesWritten(), total, generator.partialVideo());
     say(QStringLiteral("%1 images écrites dans %2.").arg(total).arg(quoted(folder)));
     return 0;
 }

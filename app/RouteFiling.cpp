@@ -55,8 +55,9 @@ void RouteFiling::offerRecovery()
 {
     for (const Recovery::Orphan &orphan : m_document.orphans()) {
         const int answer = m_services.ask(recoveryQuestion(orphan, QDate::currentDate()),
-                                          QStringLiteral("« Plus tard » le garde pour le prochain démarrage ; "
-                                                         "« Supprimer » l'efface définitivement."),
+                                          QStringLiteral("«\u00a0Plus tard\u00a0» le garde pour le prochain "
+                                                         "démarrage\u00a0; «\u00a0Supprimer\u00a0» l'efface "
+                                                         "définitivement."),
                                           {QStringLiteral("Reprendre"), QStringLiteral("Plus tard"),
                                            QStringLiteral("Supprimer")},
                                           RecoveryAnswer::Later);

@@ -142,7 +142,7 @@ void TestRecovery::killedCopyIsOffered()
     QCOMPARE(question.buttons, QStringList({QStringLiteral("Reprendre"), QStringLiteral("Plus tard"),
                                             QStringLiteral("Supprimer")}));
     QCOMPARE(question.escapeButton, int(RouteFiling::Later));
-    QVERIFY(question.detail.contains(QStringLiteral("« Supprimer » l'efface définitivement")));
+    QVERIFY(question.detail.contains(QStringLiteral("«\u00a0Supprimer\u00a0» l'efface définitivement")));
     QCOMPARE(driver->window().pathList().count(), 3);
     QCOMPARE(driver->window().canvas().image(), copy.canvas().convertToFormat(QImage::Format_RGB32));
     // Still unsaved, under its file's name; the killed copy's file is now this one's.
