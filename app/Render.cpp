@@ -109,8 +109,9 @@ int stopped(qint64 done, qint64 total, const QString &partialVideo)
                 .arg(done)
                 .arg(QLatin1String(done > 1 ? "s" : ""))
                 .arg(total)
-                .arg(partialVideo.isEmpty() ? QString()
-                                            : QStringLiteral(" ; vidéo inachevée gardée sous ") + quoted(partialVideo)));
+                .arg(partialVideo.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" ; vidéo inachevée gardée sous ") + quoted(partialVideo)));
     return 128 + stopSignal;
 }
 

@@ -75,11 +75,13 @@ void TestFrameName::prefixProblem_data()
     QTest::newRow("backslash") << "a\\b" << qint64(10) << false << Output::Kind::Bmp;
     QTest::newRow("dot") << "." << qint64(10) << false << Output::Kind::Bmp;
     QTest::newRow("dot dot") << ".." << qint64(10) << false << Output::Kind::Bmp;
-    QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << qint64(10) << false << Output::Kind::Bmp;
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << qint64(10) << false
+                         << Output::Kind::Bmp;
     // 255 bytes per name: 247 + 4 digits + ".bmp" fits, one more does not.
     QTest::newRow("longest") << QString(247, QLatin1Char('x')) << qint64(10) << true << Output::Kind::Bmp;
     QTest::newRow("too long") << QString(248, QLatin1Char('x')) << qint64(10) << false << Output::Kind::Bmp;
-    QTest::newRow("too long at the last frame") << QString(247, QLatin1Char('x')) << qint64(10000) << false << Output::Kind::Bmp;
+    QTest::newRow("too long at the last frame") << QString(247, QLatin1Char('x')) << qint64(10000) << false
+                                                << Output::Kind::Bmp;
     // A video's longest name is the one a stop keeps: 243 + "-partiel.mp4".
     QTest::newRow("video, longest") << QString(243, QLatin1Char('x')) << qint64(10) << true << Output::Kind::Mp4;
     QTest::newRow("video, too long for its partial") << QString(244, QLatin1Char('x')) << qint64(10) << false

@@ -244,7 +244,9 @@ void TestOutputs::stoppedVideoPlaysFramesSoFar()
         return;
     }
     QCOMPARE(driver.window().resultLine().text(),
-             QStringLiteral("Arrêté après %1 images sur 53 ; vidéo inachevée gardée sous « %2 »").arg(frames).arg(kept));
+             QStringLiteral("Arrêté après %1 images sur 53 ; vidéo inachevée gardée sous « %2 »")
+                     .arg(frames)
+                     .arg(kept));
 
     // The partial counts with the prefix's output: GO asks about it, and a stop before
     // the encoder took any frame keeps nothing.
@@ -417,7 +419,8 @@ void TestOutputs::videoHasEveryFrameTaken()
     const QString path = folder.filePath(codec == VideoWriter::Codec::H264 ? "v.mp4" : "v.mov");
     const QString partial = folder.filePath(codec == VideoWriter::Codec::H264 ? "v-partiel.mp4" : "v-partiel.mov");
     QString reason;
-    const std::unique_ptr<FrameWriter> writer = VideoModule::makeWriter(path, partial, codec, QSize(322, 242), 25, reason);
+    const std::unique_ptr<FrameWriter> writer =
+            VideoModule::makeWriter(path, partial, codec, QSize(322, 242), 25, reason);
     QVERIFY2(writer, qPrintable(reason));
     constexpr int frames = 40;
     QImage picture(322, 242, QImage::Format_ARGB32_Premultiplied);

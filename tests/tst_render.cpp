@@ -316,8 +316,8 @@ void TestRender::signalKeepsWhatIsWhole()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QVERIFY2(process.exitCode() == status, qPrintable(err));
 
-    const QRegularExpressionMatch stop =
-            QRegularExpression(QStringLiteral("arrêté \\((SIG[A-Z]+)\\) après ([0-9]+) images? sur 10001")).match(err);
+    const QRegularExpression stopLine(QStringLiteral("arrêté \\((SIG[A-Z]+)\\) après ([0-9]+) images? sur 10001"));
+    const QRegularExpressionMatch stop = stopLine.match(err);
     QVERIFY2(stop.hasMatch(), qPrintable(err));
     QCOMPARE(stop.captured(1), QLatin1String(signal == SIGINT ? "SIGINT" : "SIGTERM"));
     const int frames = stop.captured(2).toInt();
