@@ -330,6 +330,13 @@ void TestRender::signalKeepsWhatIsWhole()
         QVERIFY2(err.contains(QStringLiteral("vidéo inachevée gardée sous « %1 »").arg(out + "/" + kept)),
                  qPrintable(err));
         QCOMPARE(WindowDriver::probe(out + "/" + kept).value("nb_read_frames").toString().toInt(), frames);
+        // It counts as the prefix's video: another render replaces it only when told.
+        QProcess again;
+        again.start(QStringLiteral(CORVELIN_PROGRAM), {"--render", dir.filePath("route.trajet"), "--output", out});
+        QVERIFY(again.waitForFinished(60000));
+        const QString refused = QString::fromUtf8(again.readAllStandardError());
+        QCOMPARE(again.exitCode(), 1);
+        QVERIFY2(refused.contains("(" + kept + ") ; --overwrite les remplace"), qPrintable(refused));
     } else {
         // Whole frames only, numbered without a gap.
         QCOMPARE(names, WindowDriver::frameNames(1, frames));
