@@ -257,7 +257,7 @@ void MainWindow::onGo()
     if (!generator.failure().isEmpty())
         m_resultLine->failWriting(generator.failure());
     else if (generator.framesWritten() < generator.plan().count())
-        m_resultLine->stopWriting();
+        m_resultLine->stopWriting(generator.partialVideo());
     else
         m_resultLine->finishWriting();
     showWholeRouteAfterStop();
@@ -303,15 +303,35 @@ void MainWindow::onAbout()
 
 void MainWindow::onImage()
 {
+    const QImage former = m_canvas.picture();
     const QString picture = m_pictureLoader.chooseAndLoad();
     if (picture.isEmpty())
         return;
-    m_document.setPicturePath(picture);
-    m_canvasView->showActualSize();
+    // Both pictures stay in the history: the former one may have been the built-in one,
+    // or its file may have changed since.
+    const QImage loaded = m_canvas.picture();
+    m_document.changePicture(picture, [this, former] { showPicture(former); },
+                             [this, loaded] { showPicture(loaded); });
+    showPicture(loaded);
     // The new picture comes without drawings: the route is drawn over it at once, so
     // that the next click does not start from a point nobody sees.
     redraw();
-    m_document.markChanged();
+}
+
+void MainWindow::showPicture(const QImage &picture)
+{
+    m_canvas.setPicture(picture);
+    m_canvasView->showActualSize();
+    // The route keeps its pixels: on a smaller picture, part of it may fall off.
+    const int outside = m_route.pointsOutside(m_canvas.size());
+    if (outside > 0) {
+        m_pictureNote = (outside == 1 ? QStringLiteral("1 point du trajet tombe hors de l'image")
+                                      : QStringLiteral("%1 points du trajet tombent hors de l'image").arg(outside))
+                + QStringLiteral(" (Ctrl+Z revient en arrière).");
+        m_resultLine->showNote(m_pictureNote);
+    } else if (m_resultLine->text() == m_pictureNote) {
+        m_resultLine->showDestination(m_sequenceFolder);
+    }
 }
 
 void MainWindow::onTest()

@@ -64,6 +64,9 @@ private:
     void onWidthChanged();
     void onColor();
     void onImage();
+    // Puts picture on the canvas, as loaded or as undo and redo bring it back, and says
+    // how many points fall outside it.
+    void showPicture(const QImage &picture);
     void onEraseLast();
     void onEraseAll();
     // Undoes the last edit of the points, or redoes the last undone.
@@ -107,4 +110,6 @@ private:
     PreviewWindow *m_previewWindow = nullptr;
     QShortcut *m_escapeKey = nullptr;
     QList<QShortcut *> m_shortcuts;
+    // The line's note on points outside the picture, taken back once the route fits.
+    QString m_pictureNote;
 };

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QSet>
 
+#include <csignal>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
@@ -52,7 +53,9 @@ const char help[] =
         "  -v, --version            affiche la version\n"
         "\n"
         "Code de sortie : 0 si toutes les images sont écrites (ou la trace importée),\n"
-        "1 en cas d'échec, 2 si la commande est mal formée.\n";
+        "1 en cas d'échec, 2 si la commande est mal formée, 130 ou 143 si Ctrl+C (SIGINT)\n"
+        "ou SIGTERM a arrêté le rendu : les images entières et la vidéo inachevée\n"
+        "(PRÉFIXE-partiel.mp4 ou .mov) restent.\n";
 
 void say(const QString &line)
 {
@@ -76,6 +79,40 @@ int failure(const QString &why)
 QString quoted(const QString &text)
 {
     return QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(text));
+}
+
+// The signal that asked a render to stop, or 0.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void onStopSignal(int signal)
+{
+    stopSignal = signal;
+    // A second one ends the program at once, as if nothing caught it.
+    std::signal(signal, SIG_DFL);
+}
+
+// Ctrl+C or a kill ends a render after the frame in hand: the frames and the video so far
+// are kept whole, rather than a temporary file left behind.
+void catchStopSignals()
+{
+    stopSignal = 0;
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+}
+
+// Says how far the render got when a signal stopped it, and returns the shell's status
+// for a program a signal ended: 130 for SIGINT, 143 for SIGTERM.
+int stopped(qint64 done, qint64 total, const QString &partialVideo)
+{
+    say(QStringLiteral("corvelin : arrêté (%1) après %2 image%3 sur %4%5.")
+                .arg(QLatin1String(stopSignal == SIGINT ? "SIGINT" : "SIGTERM"))
+                .arg(done)
+                .arg(QLatin1String(done > 1 ? "s" : ""))
+                .arg(total)
+                .arg(partialVideo.isEmpty()
+                             ? QString()
+                             : QStringLiteral(" ; vidéo inachevée gardée sous ") + quoted(partialVideo)));
+    return 128 + stopSignal;
 }
 
 bool onTerminal()
@@ -112,6 +149,7 @@ QStringList existingFrames(const QString &folder, const QString &prefix, Output:
 
 int render(const QString &routePath, const QString &folder, bool overwrite)
 {
+    catchStopSignals();
     QString problem;
     // The file's own options, never the window's remembered ones.
     RouteDocument document;
@@ -154,7 +192,10 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
                                       "(%3) ; --overwrite les remplace.")
                                .arg(quoted(prefix), quoted(folder), names));
     }
-    // Only prefix + digits + the output's extension go (a video: its one name): the
+    // A stop while the picture loaded: nothing deleted, nothing written.
+    if (stopSignal)
+        return stopped(0, generator.plan().count(), QString());
+    // Only prefix + digits + the output's extension go (a video: its names): the
     // folder may hold anything of the user's.
     // A name with a minus sign among the frames is replaced when its frame is written.
     for (const QString &name : existing) {
@@ -178,11 +219,13 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     };
     const bool written = generator.run([&] {
         progress(false);
-        return true;
+        return stopSignal == 0;
     });
     progress(true);
-    if (!written)
+    if (!generator.failure().isEmpty())
         return failure(services.lastMessage);
+    if (!written)
+        return stopped(generator.framesWritten(), total, generator.partialVideo());
     say(QStringLiteral("%1 images écrites dans %2.").arg(total).arg(quoted(folder)));
     return 0;
 }

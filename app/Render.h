@@ -11,8 +11,9 @@ namespace Render {
 bool wanted(int argc, char *argv[]);
 
 // Runs it; the exit status is 0 when every frame was written, 1 on any failure (one
-// line on stderr naming the file), 2 on a usage error. defaultFolder: where "GO"
-// writes.
+// line on stderr naming the file), 2 on a usage error, 128 + the signal's number when
+// SIGINT or SIGTERM stopped the render (the frames so far kept, as "Arrêter" keeps
+// them). defaultFolder: where "GO" writes.
 int run(const QStringList &arguments, const QString &defaultFolder);
 
 }

@@ -1,6 +1,7 @@
 #include "app/ResultLine.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -92,10 +93,13 @@ void ResultLine::finishWriting()
     m_text->setText(m_progress.finishedText(m_folder));
 }
 
-void ResultLine::stopWriting()
+void ResultLine::stopWriting(const QString &partialVideo)
 {
     setRunning(false, false);
-    m_text->setText(m_progress.stoppedText());
+    const QString kept = partialVideo.isEmpty()
+            ? QString()
+            : QStringLiteral(" ; vidéo inachevée gardée sous « %1 »").arg(QFileInfo(partialVideo).fileName());
+    m_text->setText(m_progress.stoppedText() + kept);
 }
 
 void ResultLine::failWriting(const QString &reason)

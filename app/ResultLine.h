@@ -30,7 +30,8 @@ public:
     void written(qint64 done, qint64 bytes);
     // The run ended: all written, stopped by the user, or failed for reason.
     void finishWriting();
-    void stopWriting();
+    // partialVideo: the video kept with the frames so far, if any.
+    void stopWriting(const QString &partialVideo);
     void failWriting(const QString &reason);
 
     // A preview playing total frames; frame is the one on screen now.

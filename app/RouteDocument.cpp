@@ -198,6 +198,21 @@ void RouteDocument::setGeoref(const Georef &georef)
                             [apply, georef] { apply(georef); }));
 }
 
+void RouteDocument::changePicture(const QString &path, std::function<void()> showBefore,
+                                  std::function<void()> showAfter)
+{
+    const QString before = m_picturePath;
+    const auto apply = [this](const QString &value, const std::function<void()> &show) {
+        m_picturePath = value;
+        show();
+        markChanged();
+    };
+    m_picturePath = path;
+    markChanged();
+    push(new DocumentChange(QStringLiteral("image"), [apply, before, showBefore] { apply(before, showBefore); },
+                            [apply, path, showAfter] { apply(path, showAfter); }));
+}
+
 void RouteDocument::record(RouteEdit *edit, const QList<qint64> &times)
 {
     const QList<qint64> before = m_times;

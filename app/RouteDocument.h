@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QUndoStack>
 
+#include <functional>
+
 class RouteEdit;
 
 // The route in hand: its point records, its picture, the toolbar's settings, its
@@ -49,7 +51,9 @@ public:
     // The picture's absolute path, kept as the route has it even when it did not load;
     // empty for the built-in picture.
     QString picturePath() const { return m_picturePath; }
-    void setPicturePath(const QString &path) { m_picturePath = path; }
+    // A new picture, already shown: one change, undone like an edit. showBefore and
+    // showAfter put either picture back on the canvas; the route is then drawn anew.
+    void changePicture(const QString &path, std::function<void()> showBefore, std::function<void()> showAfter);
 
     const Settings &settings() const { return m_settings; }
     // Every edit of a setting is a change of the route.

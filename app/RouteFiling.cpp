@@ -54,15 +54,26 @@ bool RouteFiling::open(const QString &path)
 void RouteFiling::offerRecovery()
 {
     for (const Recovery::Orphan &orphan : m_document.orphans()) {
-        const bool taken = m_services.messageBox(recoveryQuestion(orphan, QDate::currentDate()),
-                                                 Services::OkCancel | Services::Question)
-                == Services::Ok;
-        if (taken)
+        const int answer = m_services.ask(recoveryQuestion(orphan, QDate::currentDate()),
+                                          QStringLiteral("«\u00a0Plus tard\u00a0» le garde pour le prochain "
+                                                         "démarrage\u00a0; «\u00a0Supprimer\u00a0» l'efface "
+                                                         "définitivement."),
+                                          {QStringLiteral("Reprendre"), QStringLiteral("Plus tard"),
+                                           QStringLiteral("Supprimer")},
+                                          RecoveryAnswer::Later);
+        switch (answer) {
+        case RecoveryAnswer::Take:
             m_document.take(orphan.route, orphan.routeFile);
-        Recovery::remove(orphan);
-        // One route at a time: the others wait for the next start.
-        if (taken)
+            Recovery::remove(orphan);
+            // One route at a time: the others wait for the next start.
             return;
+        case RecoveryAnswer::Discard:
+            Recovery::remove(orphan);
+            break;
+        default:
+            // Put off: this one and the others are asked about at the next start.
+            return;
+        }
     }
 }
 

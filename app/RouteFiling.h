@@ -26,7 +26,10 @@ public:
     void setTrackOpener(std::function<void(const QString &)> openTrack) { m_openTrack = std::move(openTrack); }
     // asking: the name is asked even when the route has a file already.
     void save(bool asking);
-    // At start-up: offers one route left unsaved by a copy no longer running.
+    // The recovery question's buttons, in order.
+    enum RecoveryAnswer { Take, Later, Discard };
+    // At start-up: offers one route left unsaved by a copy no longer running, to take
+    // now, to keep for the next start, or to delete.
     void offerRecovery();
     // The question that offers orphan, saying what it holds and when it was last kept.
     static QString recoveryQuestion(const Recovery::Orphan &orphan, const QDate &today);

@@ -7,8 +7,8 @@
 
 namespace {
 
-using MakeVideoWriter = FrameWriter *(const QString &path, VideoWriter::Codec codec,
-                                      const QSize &size, int fps);
+using MakeVideoWriter = FrameWriter *(const QString &path, const QString &partialPath,
+                                      VideoWriter::Codec codec, const QSize &size, int fps);
 
 QStringList &searchPath()
 {
@@ -45,8 +45,9 @@ void VideoModule::setSearchPath(const QStringList &folders)
     searchPath() = folders;
 }
 
-std::unique_ptr<FrameWriter> VideoModule::makeWriter(const QString &path, VideoWriter::Codec codec,
-                                                     const QSize &size, int fps, QString &reason)
+std::unique_ptr<FrameWriter> VideoModule::makeWriter(const QString &path, const QString &partialPath,
+                                                     VideoWriter::Codec codec, const QSize &size, int fps,
+                                                     QString &reason)
 {
     const QStringList searched = searchPath().isEmpty() ? folders() : searchPath();
     const QString name = QStringLiteral(CORVELIN_VIDEO_MODULE);
@@ -62,7 +63,7 @@ std::unique_ptr<FrameWriter> VideoModule::makeWriter(const QString &path, VideoW
                              .arg(module.errorString());
             return nullptr;
         }
-        return std::unique_ptr<FrameWriter>(make(path, codec, size, fps));
+        return std::unique_ptr<FrameWriter>(make(path, partialPath, codec, size, fps));
     }
     reason = QStringLiteral("la prise en charge des vidéos est introuvable (%1 n'est dans aucun "
                             "des dossiers %2)")

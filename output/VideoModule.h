@@ -12,9 +12,10 @@
 class VideoModule
 {
 public:
-    // A writer of one video, or null with the reason in words.
-    static std::unique_ptr<FrameWriter> makeWriter(const QString &path, VideoWriter::Codec codec,
-                                                   const QSize &size, int fps, QString &reason);
+    // A writer of one video (see VideoWriter), or null with the reason in words.
+    static std::unique_ptr<FrameWriter> makeWriter(const QString &path, const QString &partialPath,
+                                                   VideoWriter::Codec codec, const QSize &size, int fps,
+                                                   QString &reason);
 
     // The folders searched, in order: the install's library folder beside the program,
     // then the build tree's, for a program that runs from the build tree.

@@ -38,8 +38,10 @@ int even(int length)
 
 }
 
-VideoWriter::VideoWriter(const QString &path, Codec codec, const QSize &size, int fps)
+VideoWriter::VideoWriter(const QString &path, const QString &partialPath, Codec codec, const QSize &size,
+                         int fps)
     : m_path(path)
+    , m_partialPath(partialPath)
     , m_codec(codec)
     , m_size(size)
     , m_fps(fps)
@@ -116,6 +118,14 @@ bool VideoWriter::finish(End end)
         if (!takeCounts(lock))
             return false;
     }
+    const bool stopped = end == End::Stopped;
+    if (stopped && m_framesWritten == 0) {
+        // Stopped before the encoder took a frame: nothing worth keeping.
+        close();
+        WholeFile::discard(m_part);
+        m_part.clear();
+        return true;
+    }
     int error = encode(nullptr);
     if (error < 0)
         return abandon(error);
@@ -129,8 +139,9 @@ bool VideoWriter::finish(End end)
     close();
     const QString part = m_part;
     m_part.clear();
-    const QString reason = WholeFile::commit(part, m_path);
-    return reason.isEmpty() || abandon(reason);
+    const QString target = stopped ? m_partialPath : m_path;
+    const QString reason = WholeFile::commit(part, target);
+    return reason.isEmpty() || abandon(reason, target);
 }
 
 bool VideoWriter::open()
@@ -294,7 +305,7 @@ bool VideoWriter::abandon(int error)
     return abandon(errorText(error));
 }
 
-bool VideoWriter::abandon(const QString &reason)
+bool VideoWriter::abandon(const QString &reason, const QString &file)
 {
     m_failed = true;
     stopThread(true);
@@ -302,7 +313,7 @@ bool VideoWriter::abandon(const QString &reason)
     if (!m_part.isEmpty())
         WholeFile::discard(m_part);
     m_part.clear();
-    return fail(m_path, reason);
+    return fail(file.isEmpty() ? m_path : file, reason);
 }
 
 void VideoWriter::close()
@@ -319,8 +330,9 @@ void VideoWriter::close()
 
 // The module's one entry, looked up by name by the program that loads it.
 extern "C" Q_DECL_EXPORT FrameWriter *corvelin_make_video_writer(const QString &path,
+                                                                 const QString &partialPath,
                                                                  VideoWriter::Codec codec,
                                                                  const QSize &size, int fps)
 {
-    return new VideoWriter(path, codec, size, fps);
+    return new VideoWriter(path, partialPath, codec, size, fps);
 }

@@ -21,7 +21,9 @@ class PicturePool;
 // (yuv420p) plays everywhere; its dimensions must be even, so an odd picture gets one
 // more column or row, a copy of its last. ProRes 4444 keeps the alpha channel, for
 // overlays. Colours are converted and tagged BT.709, limited range. The file is
-// written under a temporary name in the same folder and renamed when closed.
+// written under a temporary name in the same folder and renamed when closed: to path
+// once complete, to partialPath when stopped with frames in it, so that a video cut
+// short never passes for the whole one.
 //
 // The encoders run on every core, as FFmpeg's own program has them, and are fed from a
 // thread of their own, so that the caller draws the next frame meanwhile. The caller
@@ -32,7 +34,7 @@ class VideoWriter : public FrameWriter
 public:
     enum class Codec { H264, ProRes4444 };
 
-    VideoWriter(const QString &path, Codec codec, const QSize &size, int fps);
+    VideoWriter(const QString &path, const QString &partialPath, Codec codec, const QSize &size, int fps);
     // An unfinished file is removed.
     ~VideoWriter() override;
 
@@ -41,7 +43,8 @@ public:
     bool hasRoom(int waitMs) override;
     void hold(bool held) override;
     // Stopped: the frame waiting for the encoder is dropped; the frames it has taken are
-    // encoded and the video closed with them.
+    // encoded and the video closed with them, under partialPath; without any, no file
+    // is left.
     bool finish(End end) override;
 
 private:
@@ -54,12 +57,14 @@ private:
     void stopThread(bool drop);
     // The thread's counts into the writer's; false once it failed.
     bool takeCounts(std::unique_lock<std::mutex> &lock);
-    // Removes the unfinished file; returns false.
+    // Removes the unfinished file; returns false. file: the one that failed, the video's
+    // own name unless told.
     bool abandon(int error);
-    bool abandon(const QString &reason);
+    bool abandon(const QString &reason, const QString &file = QString());
     void close();
 
     const QString m_path;
+    const QString m_partialPath;
     const Codec m_codec;
     const QSize m_size;
     const int m_fps;

@@ -62,12 +62,17 @@ void FileListing::refresh()
     });
 }
 
+QString FileListing::partialName(const QString &prefix, const QString &extension)
+{
+    return prefix + QStringLiteral("-partiel") + extension;
+}
+
 bool FileListing::matches(const QString &fileName, const QString &prefix, const QString &extension,
                           Form form)
 {
     // The one file is the very name the run writes, case and all: never another file.
     if (form == Form::OneFile)
-        return fileName == prefix + extension;
+        return fileName == prefix + extension || fileName == partialName(prefix, extension);
     return fileName.size() >= prefix.size() + extension.size()
             && fileName.startsWith(prefix)
             && fileName.endsWith(extension, Qt::CaseInsensitive);

@@ -5,8 +5,9 @@
 
 // The files of one folder that one output of a prefix writes, names only, in ascending
 // order: the frames (the prefix, then anything, then the extension: ".bmp" unless set
-// otherwise), or the one file named exactly prefix + extension. The prefix is taken
-// literally: "*", "?" and "[" in it are ordinary characters, never wildcards.
+// otherwise), or the one file named exactly prefix + extension, with the one a stopped
+// run keeps (see partialName). The prefix is taken literally: "*", "?" and "[" in it
+// are ordinary characters, never wildcards.
 class FileListing
 {
 public:
@@ -22,6 +23,8 @@ public:
     const QStringList &names() const;
     void refresh();
 
+    // The one file a stopped run keeps: "Seq-partiel.mp4".
+    static QString partialName(const QString &prefix, const QString &extension);
     static bool matches(const QString &fileName, const QString &prefix,
                         const QString &extension = QStringLiteral(".bmp"), Form form = Form::Frames);
 

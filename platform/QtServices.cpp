@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <QTime>
 
@@ -36,6 +37,29 @@ int QtServices::messageBox(const QString &text, int code)
         box.setStandardButtons(QMessageBox::Ok);
     }
     return box.exec() == QMessageBox::Ok ? Ok : Cancel;
+}
+
+int QtServices::ask(const QString &text, const QString &detail, const QStringList &buttons, int escapeButton)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(applicationTitle);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setInformativeText(detail);
+    box.setIcon(QMessageBox::Question);
+    QList<QAbstractButton *> pressable;
+    for (int i = 0; i < buttons.size(); ++i) {
+        // The roles place the buttons as the desktop does; the answer is the index.
+        const QMessageBox::ButtonRole role = i == 0             ? QMessageBox::AcceptRole
+                : i == escapeButton ? QMessageBox::RejectRole
+                                    : QMessageBox::DestructiveRole;
+        pressable << box.addButton(buttons[i], role);
+    }
+    box.setDefaultButton(qobject_cast<QPushButton *>(pressable.value(0)));
+    box.setEscapeButton(pressable.value(escapeButton));
+    box.exec();
+    const int pressed = int(pressable.indexOf(box.clickedButton()));
+    return pressed >= 0 ? pressed : escapeButton;
 }
 
 QString QtServices::openFileName(const OpenDialogRequest &request)

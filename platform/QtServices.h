@@ -13,6 +13,7 @@ public:
     void setParentWindow(QWidget *parent);
 
     int messageBox(const QString &text, int code) override;
+    int ask(const QString &text, const QString &detail, const QStringList &buttons, int escapeButton) override;
     QString openFileName(const OpenDialogRequest &request) override;
     QColor chooseColor(const QColor &initial, const QString &title) override;
     void pumpEvents() override;

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QDeadlineTimer>
 #include <QString>
+#include <QStringList>
 
 // How the Open dialog is set up, in the terms of a classic common dialog.
 struct OpenDialogRequest
@@ -38,6 +39,18 @@ public:
 
     // Shows text under the application title and returns the button pressed.
     virtual int messageBox(const QString &text, int code) = 0;
+    // A question answered by buttons of its own, in order, the first the default
+    // (Return); any other than escapeButton is placed as an answer that destroys
+    // something. detail, when given, is shown smaller under text. Returns the index of
+    // the button pressed; Escape and closing the box give escapeButton's. Without a user
+    // to ask, the answer is escapeButton.
+    virtual int ask(const QString &text, const QString &detail, const QStringList &buttons, int escapeButton)
+    {
+        Q_UNUSED(text);
+        Q_UNUSED(detail);
+        Q_UNUSED(buttons);
+        return escapeButton;
+    }
     // The chosen file's path, or empty text when the user cancels.
     virtual QString openFileName(const OpenDialogRequest &request) = 0;
     // The chosen colour, or initial when the user cancels.

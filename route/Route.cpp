@@ -47,6 +47,21 @@ QList<RouteSegment> Route::segments() const
     return segments;
 }
 
+int Route::pointsOutside(const QSize &picture) const
+{
+    int outside = 0;
+    for (int i = 0; i < m_list.count(); ++i) {
+        const auto twips = PointRecord::readPosition(m_list.item(i));
+        if (!twips)
+            continue;
+        // A point at the picture's width or height lies on none of its pixels.
+        const QPointF pixel = Twips::toPixels(*twips);
+        if (pixel.x() < 0 || pixel.y() < 0 || pixel.x() >= picture.width() || pixel.y() >= picture.height())
+            ++outside;
+    }
+    return outside;
+}
+
 void Route::addPoint(const QPointF &twips, const QString &width, qint64 colorValue)
 {
     m_list.append(PointRecord::format(twips, width, colorValue));

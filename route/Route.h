@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,8 @@ public:
     QPointF origin() const;
     // Segment i (from 1) of the route at index i - 1.
     QList<RouteSegment> segments() const;
+    // How many points lie outside a picture of that size.
+    int pointsOutside(const QSize &picture) const;
     // Each point's time in milliseconds, when every point has one; empty otherwise.
     QList<qint64> times() const;
 

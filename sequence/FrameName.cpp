@@ -1,5 +1,7 @@
 #include "sequence/FrameName.h"
 
+#include "platform/FileListing.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -42,7 +44,7 @@ bool isFrame(const QString &fileName, const QString &prefix, Output::Kind kind)
 {
     const QString extension = Output::extension(kind);
     if (Output::isVideo(kind))
-        return fileName == videoName(prefix, kind);
+        return FileListing::matches(fileName, prefix, extension, FileListing::Form::OneFile);
     if (!fileName.startsWith(prefix) || !fileName.endsWith(extension))
         return false;
     const QStringView number = QStringView(fileName).mid(prefix.size(), fileName.size() - prefix.size() - extension.size());
@@ -60,6 +62,11 @@ QString videoName(const QString &prefix, Output::Kind kind)
     return prefix + Output::extension(kind);
 }
 
+QString partialVideoName(const QString &prefix, Output::Kind kind)
+{
+    return FileListing::partialName(prefix, Output::extension(kind));
+}
+
 QString prefixProblem(const QString &folder, const QString &prefix, qint64 first, qint64 last,
                       Output::Kind kind)
 {
@@ -75,7 +82,8 @@ QString prefixProblem(const QString &folder, const QString &prefix, qint64 first
         return QStringLiteral("Donnez un préfixe : il sert de nom à la vidéo.");
     const qint64 limit = longestName(folder);
     for (const qint64 number : {first, last}) {
-        const QString name = video ? videoName(prefix, kind) : fileName(prefix, number, kind);
+        // A video's longer name, the partial one, must do too: a stop keeps it.
+        const QString name = video ? partialVideoName(prefix, kind) : fileName(prefix, number, kind);
         if (QFile::encodeName(name).size() > limit) {
             return QStringLiteral("Le préfixe est trop long : le nom %1 dépasserait "
                                   "les %2 octets permis pour un nom de fichier.")

@@ -15,11 +15,13 @@ QString PadFrameNumber(qint64 number);
 // The video of a kind that writes one: prefix + its extension.
 QString fileName(const QString &prefix, qint64 number, Output::Kind kind = Output::Kind::Bmp);
 // Whether a file is named as the output of the prefix: the prefix, digits only, the
-// extension; or for a video, exactly its name.
+// extension; or for a video, exactly its name or its partial one.
 bool isFrame(const QString &fileName, const QString &prefix, Output::Kind kind = Output::Kind::Bmp);
 QString path(const QString &folder, const QString &prefix, qint64 number,
              Output::Kind kind = Output::Kind::Bmp);
 QString videoName(const QString &prefix, Output::Kind kind);
+// The name a stopped run keeps its video under: prefix + "-partiel" + its extension.
+QString partialVideoName(const QString &prefix, Output::Kind kind);
 
 // Why the prefix cannot name the frames first to last as files of the folder itself,
 // or the video as one, in words for the user; empty text when it can. The empty prefix

@@ -192,6 +192,8 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
     if (m_failure.isEmpty()
         && !writer->finish(wentThrough ? FrameWriter::End::Complete : FrameWriter::End::Stopped))
         report(writer->failedFile(), writer->reason());
+    if (!wentThrough && m_failure.isEmpty() && Output::isVideo(m_output) && framesWritten() > 0)
+        m_partialVideo = partialVideoPath();
     renderer.finish(wentThrough);
     m_services.pumpEvents();
     m_listing.refresh();
@@ -217,7 +219,7 @@ std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter()
         const QString path = folder + QLatin1Char('/') + FrameName::videoName(m_prefix, m_output);
         QString reason;
         std::unique_ptr<FrameWriter> writer =
-                VideoModule::makeWriter(path,
+                VideoModule::makeWriter(path, partialVideoPath(),
                                         m_output == Output::Kind::Mp4 ? VideoWriter::Codec::H264
                                                                       : VideoWriter::Codec::ProRes4444,
                                         m_camera.followsPicture() ? m_canvas.size() : m_camera.size,
@@ -228,6 +230,11 @@ std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter()
     }
     }
     return nullptr;
+}
+
+QString SequenceGenerator::partialVideoPath() const
+{
+    return m_listing.folder() + QLatin1Char('/') + FrameName::partialVideoName(m_prefix, m_output);
 }
 
 bool SequenceGenerator::report(const QString &path, const QString &reason)

@@ -57,6 +57,9 @@ public:
     qint64 framesWritten() const;
     qint64 bytesWritten() const;
     const QString &failure() const { return m_failure; }
+    // The video a stopped run kept, frames so far, under its partial name
+    // ("Seq-partiel.mp4"); empty text when there is none.
+    const QString &partialVideo() const { return m_partialVideo; }
 
     // The message for a setting that does not convert to a number.
     static QString notANumber(const QString &field);
@@ -67,6 +70,7 @@ private:
     bool lockFolder();
     // Null when the video module cannot be loaded, the failure then reported.
     std::unique_ptr<FrameWriter> makeWriter();
+    QString partialVideoPath() const;
     // Tells the user why the file could not be written; returns false.
     bool report(const QString &path, const QString &reason);
 
@@ -85,4 +89,5 @@ private:
     // The run's writer, kept for its counts once the run is over.
     std::unique_ptr<FrameWriter> m_writer;
     QString m_failure;
+    QString m_partialVideo;
 };

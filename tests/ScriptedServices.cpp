@@ -8,6 +8,13 @@ int ScriptedServices::messageBox(const QString &text, int code)
     return answers.isEmpty() ? Ok : answers.takeFirst();
 }
 
+int ScriptedServices::ask(const QString &text, const QString &detail, const QStringList &buttons,
+                          int escapeButton)
+{
+    questions.append({text, detail, buttons, escapeButton});
+    return choices.isEmpty() ? 0 : choices.takeFirst();
+}
+
 QString ScriptedServices::openFileName(const OpenDialogRequest &request)
 {
     openRequests.append(request);

@@ -21,6 +21,17 @@ public:
     QList<int> answers;
     QList<Message> messages;
 
+    struct Question
+    {
+        QString text;
+        QString detail;
+        QStringList buttons;
+        int escapeButton;
+    };
+    // Buttons pressed in questions, by index, in turn; the default (0) once they run out.
+    QList<int> choices;
+    QList<Question> questions;
+
     // Paths returned by the Open dialog in turn; empty text (cancel) once they run out.
     QStringList openAnswers;
     QList<OpenDialogRequest> openRequests;
@@ -47,6 +58,7 @@ public:
     std::function<void(int second)> onTick;
 
     int messageBox(const QString &text, int code) override;
+    int ask(const QString &text, const QString &detail, const QStringList &buttons, int escapeButton) override;
     QString openFileName(const OpenDialogRequest &request) override;
     QColor chooseColor(const QColor &initial, const QString &title) override;
     void pumpEvents() override;

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(Output::Kind)
+
 class TestFrameName : public QObject
 {
     Q_OBJECT
@@ -61,23 +63,31 @@ void TestFrameName::prefixProblem_data()
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<qint64>("last");
     QTest::addColumn<bool>("usable");
-    QTest::newRow("Seq") << "Seq" << qint64(10) << true;
-    QTest::newRow("empty") << "" << qint64(10) << true;
-    QTest::newRow("spaces") << "Mon trajet" << qint64(10) << true;
-    QTest::newRow("wildcards are plain characters") << "*?[" << qint64(10) << true;
-    QTest::newRow("hidden name") << ".Seq" << qint64(10) << true;
-    QTest::newRow("parent") << "../x" << qint64(10) << false;
-    QTest::newRow("sub-folder") << "a/b" << qint64(10) << false;
-    QTest::newRow("absolute") << "/tmp/x" << qint64(10) << false;
-    QTest::newRow("backslash") << "a\\b" << qint64(10) << false;
-    QTest::newRow("dot") << "." << qint64(10) << false;
-    QTest::newRow("dot dot") << ".." << qint64(10) << false;
-    QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << qint64(10) << false;
+    QTest::addColumn<Output::Kind>("kind");
+    QTest::newRow("Seq") << "Seq" << qint64(10) << true << Output::Kind::Bmp;
+    QTest::newRow("empty") << "" << qint64(10) << true << Output::Kind::Bmp;
+    QTest::newRow("spaces") << "Mon trajet" << qint64(10) << true << Output::Kind::Bmp;
+    QTest::newRow("wildcards are plain characters") << "*?[" << qint64(10) << true << Output::Kind::Bmp;
+    QTest::newRow("hidden name") << ".Seq" << qint64(10) << true << Output::Kind::Bmp;
+    QTest::newRow("parent") << "../x" << qint64(10) << false << Output::Kind::Bmp;
+    QTest::newRow("sub-folder") << "a/b" << qint64(10) << false << Output::Kind::Bmp;
+    QTest::newRow("absolute") << "/tmp/x" << qint64(10) << false << Output::Kind::Bmp;
+    QTest::newRow("backslash") << "a\\b" << qint64(10) << false << Output::Kind::Bmp;
+    QTest::newRow("dot") << "." << qint64(10) << false << Output::Kind::Bmp;
+    QTest::newRow("dot dot") << ".." << qint64(10) << false << Output::Kind::Bmp;
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << qint64(10) << false
+                         << Output::Kind::Bmp;
     // 255 bytes per name: 247 + 4 digits + ".bmp" fits, one more does not.
-    QTest::newRow("longest") << QString(247, QLatin1Char('x')) << qint64(10) << true;
-    QTest::newRow("too long") << QString(248, QLatin1Char('x')) << qint64(10) << false;
-    QTest::newRow("too long at the last frame") << QString(247, QLatin1Char('x')) << qint64(10000) << false;
-    QTest::newRow("bytes, not characters") << QString(124, QChar(0xe9)) << qint64(10) << false;
+    QTest::newRow("longest") << QString(247, QLatin1Char('x')) << qint64(10) << true << Output::Kind::Bmp;
+    QTest::newRow("too long") << QString(248, QLatin1Char('x')) << qint64(10) << false << Output::Kind::Bmp;
+    QTest::newRow("too long at the last frame") << QString(247, QLatin1Char('x')) << qint64(10000) << false
+                                                << Output::Kind::Bmp;
+    // A video's longest name is the one a stop keeps: 243 + "-partiel.mp4".
+    QTest::newRow("video, longest") << QString(243, QLatin1Char('x')) << qint64(10) << true << Output::Kind::Mp4;
+    QTest::newRow("video, too long for its partial") << QString(244, QLatin1Char('x')) << qint64(10) << false
+                                                     << Output::Kind::Mp4;
+    QTest::newRow("video, empty") << "" << qint64(10) << false << Output::Kind::Mov;
+    QTest::newRow("bytes, not characters") << QString(124, QChar(0xe9)) << qint64(10) << false << Output::Kind::Bmp;
 }
 
 void TestFrameName::prefixProblem()
@@ -85,8 +95,9 @@ void TestFrameName::prefixProblem()
     QFETCH(QString, prefix);
     QFETCH(qint64, last);
     QFETCH(bool, usable);
+    QFETCH(Output::Kind, kind);
     QTemporaryDir folder;
-    const QString problem = FrameName::prefixProblem(folder.path(), prefix, 1, last);
+    const QString problem = FrameName::prefixProblem(folder.path(), prefix, 1, last, kind);
     QCOMPARE(problem.isEmpty(), usable);
 }
 

@@ -52,6 +52,7 @@ private slots:
     void videoReadsBack_data();
     void videoReadsBack();
     void mp4IsCloseToBmpFrames();
+    void stoppedVideoPlaysFramesSoFar_data();
     void stoppedVideoPlaysFramesSoFar();
     void movIsOverlayWithAlpha();
     void overwriteQuestionFollowsOutput_data();
@@ -206,25 +207,62 @@ void TestOutputs::mp4IsCloseToBmpFrames()
     qInfo("%s", qPrintable(psnr.captured(0)));
 }
 
+void TestOutputs::stoppedVideoPlaysFramesSoFar_data()
+{
+    QTest::addColumn<Output::Kind>("kind");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("mp4, Arrêter") << Output::Kind::Mp4 << "ResultStop" << "Seq-partiel.mp4";
+    QTest::newRow("mov, Arrêter") << Output::Kind::Mov << "ResultStop" << "Seq-partiel.mov";
+    QTest::newRow("mp4, Quitter") << Output::Kind::Mp4 << "CdeQuit" << "Seq-partiel.mp4";
+}
+
 void TestOutputs::stoppedVideoPlaysFramesSoFar()
 {
-    AnimationOptions options = withOutput(Output::Kind::Mp4);
+    // Never under the name of the whole video: a video cut short would pass for it.
+    QFETCH(Output::Kind, kind);
+    QFETCH(QString, control);
+    QFETCH(QString, kept);
+    AnimationOptions options = withOutput(kind);
     options.holdEnd = 50;
     WindowDriver driver;
     driver.open();
     driver.window().setAnimationOptions(options);
     driver.draw(route);
-    driver.services.onPump = [&driver] {
+    driver.services.onPump = [&driver, &control] {
         if (driver.services.pumps == 20)
-            driver.click("ResultStop");
+            driver.click(qPrintable(control));
     };
     driver.go();
 
     QCOMPARE(driver.services.messages.size(), 0);
-    QCOMPARE(driver.sequenceFiles(), QStringList{"Seq.mp4"});
-    const int frames = WindowDriver::probe(driver.frame("Seq.mp4")).value("nb_read_frames").toString().toInt();
-    QVERIFY2(frames > 0 && frames < 59, qPrintable(QString::number(frames)));
-    QVERIFY(driver.window().resultLine().text().contains(QStringLiteral("Arrêté après %1 images").arg(frames)));
+    QCOMPARE(driver.sequenceFiles(), QStringList{kept});
+    const int frames = WindowDriver::probe(driver.frame(kept)).value("nb_read_frames").toString().toInt();
+    QVERIFY2(frames > 0 && frames < 53, qPrintable(QString::number(frames)));
+    if (control == "CdeQuit") {
+        QVERIFY(!driver.window().isVisible());
+        return;
+    }
+    QCOMPARE(driver.window().resultLine().text(),
+             QStringLiteral("Arrêté après %1 images sur 53 ; vidéo inachevée gardée sous « %2 »")
+                     .arg(frames)
+                     .arg(kept));
+
+    // The partial counts with the prefix's output: GO asks about it, and a stop before
+    // the encoder took any frame keeps nothing.
+    driver.services.pumps = 0;
+    driver.services.onPump = [&driver] {
+        if (driver.services.pumps == 1)
+            driver.click("ResultStop");
+    };
+    driver.go();
+    QCOMPARE(driver.services.messages.size(), 1);
+    QVERIFY2(driver.services.messages[0].text.contains(QStringLiteral("(%1)").arg(kept)),
+             qPrintable(driver.services.messages[0].text));
+    QVERIFY(driver.sequenceFiles().isEmpty());
+    const QString stopped = driver.window().resultLine().text();
+    QVERIFY2(stopped.startsWith(QStringLiteral("Arrêté après 0 ")) && !stopped.contains(QStringLiteral("vidéo")),
+             qPrintable(stopped));
 }
 
 void TestOutputs::movIsOverlayWithAlpha()
@@ -289,6 +327,11 @@ void TestOutputs::overwriteQuestionFollowsOutput_data()
     QTest::newRow("mp4") << Output::Kind::Mp4
                          << QStringList{"Seq.mp4", "Sequence_final.mp4", "Seq.MP4", "Seq.mov", "Seq0001.bmp"}
                          << "(Seq.mp4)" << QStringList{"Seq.MP4", "Seq.mov", "Seq0001.bmp", "Sequence_final.mp4"};
+    QTest::newRow("mp4 and its partial") << Output::Kind::Mp4
+                         << QStringList{"Seq.mp4", "Seq-partiel.mp4", "Seq-partiel.mov", "Seq-partiel0001.mp4"}
+                         << "(de Seq-partiel.mp4 à Seq.mp4)" << QStringList{"Seq-partiel.mov", "Seq-partiel0001.mp4"};
+    QTest::newRow("mov partial alone") << Output::Kind::Mov << QStringList{"Seq-partiel.mov"}
+                         << "(Seq-partiel.mov)" << QStringList{};
     QTest::newRow("mov") << Output::Kind::Mov << QStringList{"Seq.mov", "Seq.mp4", "Seq1.mov"}
                          << "(Seq.mov)" << QStringList{"Seq.mp4", "Seq1.mov"};
 }
@@ -374,8 +417,10 @@ void TestOutputs::videoHasEveryFrameTaken()
         QFAIL("ffprobe is missing: install Debian's ffmpeg package");
     QTemporaryDir folder;
     const QString path = folder.filePath(codec == VideoWriter::Codec::H264 ? "v.mp4" : "v.mov");
+    const QString partial = folder.filePath(codec == VideoWriter::Codec::H264 ? "v-partiel.mp4" : "v-partiel.mov");
     QString reason;
-    const std::unique_ptr<FrameWriter> writer = VideoModule::makeWriter(path, codec, QSize(322, 242), 25, reason);
+    const std::unique_ptr<FrameWriter> writer =
+            VideoModule::makeWriter(path, partial, codec, QSize(322, 242), 25, reason);
     QVERIFY2(writer, qPrintable(reason));
     constexpr int frames = 40;
     QImage picture(322, 242, QImage::Format_ARGB32_Premultiplied);
@@ -397,8 +442,10 @@ void TestOutputs::videoHasEveryFrameTaken()
     if (end == FrameWriter::End::Complete)
         QCOMPARE(writer->framesWritten(), qint64(frames));
     QVERIFY2(writer->framesWritten() >= frames - 1, qPrintable(QString::number(writer->framesWritten())));
-    QCOMPARE(WindowDriver::probe(path).value("nb_read_frames").toString().toLongLong(), writer->framesWritten());
-    QCOMPARE(writer->bytesWritten(), QFileInfo(path).size());
+    const QString kept = end == FrameWriter::End::Complete ? path : partial;
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(kept).fileName()});
+    QCOMPARE(WindowDriver::probe(kept).value("nb_read_frames").toString().toLongLong(), writer->framesWritten());
+    QCOMPARE(writer->bytesWritten(), QFileInfo(kept).size());
 }
 
 void TestOutputs::missingVideoModuleFailsCleanly_data()

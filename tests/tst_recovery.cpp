@@ -2,7 +2,10 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "app/RouteFiling.h"
+#include "platform/QtServices.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QProcess>
 #include <QtTest>
 
@@ -104,7 +107,10 @@ class TestRecovery : public QObject
 
 private slots:
     void killedCopyIsOffered();
-    void declinedRouteIsDeleted();
+    void postponedRouteComesBack();
+    void discardDeletesThatRouteOnly();
+    void realQuestionBox_data();
+    void realQuestionBox();
     void twoCopiesKeepTwoFiles();
     void quitKeepsOnlyUnsavedRoutes();
     void questionNamesTheRoute_data();
@@ -125,14 +131,18 @@ void TestRecovery::killedCopyIsOffered()
     const QDateTime kept = QFileInfo(data + QStringLiteral("/tst_recovery/recovery/")
                                      + recoveryFiles(data).constFirst()).lastModified();
     auto driver = windowOn(data);
-    driver->services.answers << Services::Ok;
+    driver->services.choices << RouteFiling::Take;
     driver->window().offerRecovery();
-    QCOMPARE(driver->services.messages.size(), 1);
-    QCOMPARE(driver->services.messages[0].text,
+    QCOMPARE(driver->services.questions.size(), 1);
+    const ScriptedServices::Question &question = driver->services.questions[0];
+    QCOMPARE(question.text,
              QStringLiteral("Reprendre le trajet non enregistré «\u00a0bretagne.trajet\u00a0» (3 points sur "
                             "l'image intégrée, modifié le %1 à %2) ?")
                      .arg(kept.toString(QStringLiteral("dd/MM")), kept.toString(QStringLiteral("HH:mm"))));
-    QCOMPARE(driver->services.messages[0].code, Services::OkCancel | Services::Question);
+    QCOMPARE(question.buttons, QStringList({QStringLiteral("Reprendre"), QStringLiteral("Plus tard"),
+                                            QStringLiteral("Supprimer")}));
+    QCOMPARE(question.escapeButton, int(RouteFiling::Later));
+    QVERIFY(question.detail.contains(QStringLiteral("«\u00a0Supprimer\u00a0» l'efface définitivement")));
     QCOMPARE(driver->window().pathList().count(), 3);
     QCOMPARE(driver->window().canvas().image(), copy.canvas().convertToFormat(QImage::Format_RGB32));
     // Still unsaved, under its file's name; the killed copy's file is now this one's.
@@ -146,29 +156,118 @@ void TestRecovery::killedCopyIsOffered()
     driver.reset();
     driver = windowOn(data);
     driver->window().offerRecovery();
-    QCOMPARE(driver->services.messages.size(), 1);
+    QCOMPARE(driver->services.questions.size(), 1);
     QCOMPARE(points(driver->window()), recovered);
 }
 
-void TestRecovery::declinedRouteIsDeleted()
+void TestRecovery::postponedRouteComesBack()
 {
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));
     Copy copy(data, dir.path());
     QVERIFY(copy.ready());
     copy.kill();
+    const QStringList left = recoveryFiles(data);
 
+    // Escape: nothing taken, nothing deleted, not even by a plain "Quitter".
     auto driver = windowOn(data);
-    driver->services.answers << Services::Cancel;
+    driver->services.choices << RouteFiling::Later;
     driver->window().offerRecovery();
-    QCOMPARE(driver->services.messages.size(), 1);
+    QCOMPARE(driver->services.questions.size(), 1);
     QCOMPARE(driver->window().pathList().count(), 0);
+    driver->click("CdeQuit");
+    driver.reset();
+    QCOMPARE(recoveryFiles(data), left);
+
+    driver = windowOn(data);
+    driver->window().offerRecovery();
+    QCOMPARE(driver->services.questions.size(), 1);
+    QCOMPARE(driver->window().pathList().count(), 3);
+}
+
+void TestRecovery::discardDeletesThatRouteOnly()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    Copy first(data, dir.path());
+    QVERIFY(first.ready());
+    first.kill();
+    Copy second(data, dir.path());
+    QVERIFY(second.ready());
+    second.kill();
+    QCOMPARE(recoveryFiles(data).size(), 2);
+
+    // The newest is deleted, the next offered and put off: it alone stays.
+    auto driver = windowOn(data);
+    driver->services.choices << RouteFiling::Discard << RouteFiling::Later;
+    driver->window().offerRecovery();
+    QCOMPARE(driver->services.questions.size(), 2);
+    QCOMPARE(driver->window().pathList().count(), 0);
+    QCOMPARE(recoveryFiles(data).size(), 1);
+    driver.reset();
+
+    driver = windowOn(data);
+    driver->services.choices << RouteFiling::Discard;
+    driver->window().offerRecovery();
+    QCOMPARE(driver->services.questions.size(), 1);
     QVERIFY(recoveryFiles(data).isEmpty());
     driver.reset();
 
     driver = windowOn(data);
     driver->window().offerRecovery();
-    QVERIFY(driver->services.messages.isEmpty());
+    QVERIFY(driver->services.questions.isEmpty());
+}
+
+void TestRecovery::realQuestionBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("Return takes it") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape keeps it") << int(Qt::Key_Escape) << false;
+    QTest::newRow("closing keeps it") << 0 << false;
+}
+
+void TestRecovery::realQuestionBox()
+{
+    QFETCH(int, key);
+    QFETCH(bool, taken);
+    // The driver for its folders only: the window is made as the program makes it, with
+    // the real message boxes.
+    WindowDriver folders;
+    const QString data = folders.dataHome();
+    Copy copy(data, folders.root());
+    QVERIFY(copy.ready());
+    copy.kill();
+
+    QtServices services;
+    MainWindow window(folders.sequences(), services);
+    services.setParentWindow(&window);
+    window.show();
+    QString title;
+    QStringList buttons;
+    int boxWidth = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        boxWidth = box->frameGeometry().width();
+        if (key)
+            QTest::keyClick(box, Qt::Key(key));
+        else
+            box->close();
+    });
+    window.offerRecovery();
+    QCOMPARE(title, QStringLiteral("Corvelin"));
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("Plus tard"), QStringLiteral("Reprendre"),
+                                   QStringLiteral("Supprimer")}));
+    QVERIFY2(boxWidth > 0 && boxWidth < window.width(), qPrintable(QStringLiteral("%1 px").arg(boxWidth)));
+    QCOMPARE(window.pathList().count(), taken ? 3 : 0);
+    // Kept: the orphan's file, still offered; taken: the window's own.
+    QCOMPARE(recoveryFiles(data).size(), 1);
+    QCOMPARE(window.document().orphans().size(), taken ? 0 : 1);
 }
 
 void TestRecovery::twoCopiesKeepTwoFiles()
@@ -184,7 +283,7 @@ void TestRecovery::twoCopiesKeepTwoFiles()
     // Their owners run: nothing to offer.
     auto driver = windowOn(data);
     driver->window().offerRecovery();
-    QVERIFY(driver->services.messages.isEmpty());
+    QVERIFY(driver->services.questions.isEmpty());
     QCOMPARE(recoveryFiles(data).size(), 2);
 }
 

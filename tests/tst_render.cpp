@@ -9,6 +9,11 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/types.h>
+#include <signal.h>
+
 namespace {
 
 const QList<QPoint> threePoints = {QPoint(20, 150), QPoint(200, 150), QPoint(300, 40)};
@@ -65,6 +70,8 @@ private slots:
     void statusAndReason();
     void overwriteDeletesOnlyFrames();
     void folderInUse();
+    void signalKeepsWhatIsWhole_data();
+    void signalKeepsWhatIsWhole();
     void importPlacesTrack();
 };
 
@@ -265,6 +272,77 @@ void TestRender::folderInUse()
     QVERIFY2(result.err.contains(QStringLiteral("Une génération est déjà en cours dans ce dossier.")),
              qPrintable(result.err));
     QCOMPARE(WindowDriver::contents(out + QStringLiteral("/Seq0001.bmp")), QByteArray("old"));
+}
+
+void TestRender::signalKeepsWhatIsWhole_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::newRow("bmp, SIGINT") << "bmp" << SIGINT << 130;
+    QTest::newRow("mp4, SIGTERM") << "mp4" << SIGTERM << 143;
+    QTest::newRow("mov, SIGINT") << "mov" << SIGINT << 130;
+}
+
+void TestRender::signalKeepsWhatIsWhole()
+{
+    QFETCH(QString, output);
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    // Far more frames than a stop lets through: 10001.
+    QJsonObject route = QJsonDocument::fromJson(twoPoints).object();
+    route.insert("animation", QJsonObject{{"holdEnd", 9999}, {"output", output}});
+    QTemporaryDir dir;
+    WindowDriver::writeFile(dir.filePath("route.trajet"), QJsonDocument(route).toJson());
+    const QString out = dir.filePath("images");
+    QProcess process;
+    process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    process.start(QStringLiteral(CORVELIN_PROGRAM), {"--render", dir.filePath("route.trajet"), "--output", out});
+
+    // A frame written: the first picture, or packets of the video past its header.
+    const bool video = output != "bmp";
+    const auto started = [&] {
+        if (!video)
+            return QFileInfo::exists(out + "/Seq0001.bmp");
+        const QFileInfoList parts = QDir(out).entryInfoList({".part-*"}, QDir::Files | QDir::Hidden);
+        return !parts.isEmpty() && parts.constFirst().size() > 4096;
+    };
+    while (!started() && !process.waitForFinished(10)) {
+    }
+    QCOMPARE(process.state(), QProcess::Running);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == status, qPrintable(err));
+
+    const QRegularExpression stopLine(QStringLiteral("arrêté \\((SIG[A-Z]+)\\) après ([0-9]+) images? sur 10001"));
+    const QRegularExpressionMatch stop = stopLine.match(err);
+    QVERIFY2(stop.hasMatch(), qPrintable(err));
+    QCOMPARE(stop.captured(1), QLatin1String(signal == SIGINT ? "SIGINT" : "SIGTERM"));
+    const int frames = stop.captured(2).toInt();
+    QVERIFY2(frames > 0 && frames < 10001, qPrintable(err));
+    const QStringList names = QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    if (video) {
+        // Closed and playable, with the frames counted, under the name no finished video has.
+        const QString kept = "Seq-partiel." + output;
+        QCOMPARE(names, QStringList{kept});
+        QVERIFY2(err.contains(QStringLiteral("vidéo inachevée gardée sous « %1 »").arg(out + "/" + kept)),
+                 qPrintable(err));
+        QCOMPARE(WindowDriver::probe(out + "/" + kept).value("nb_read_frames").toString().toInt(), frames);
+        // It counts as the prefix's video: another render replaces it only when told.
+        QProcess again;
+        again.start(QStringLiteral(CORVELIN_PROGRAM), {"--render", dir.filePath("route.trajet"), "--output", out});
+        QVERIFY(again.waitForFinished(60000));
+        const QString refused = QString::fromUtf8(again.readAllStandardError());
+        QCOMPARE(again.exitCode(), 1);
+        QVERIFY2(refused.contains("(" + kept + ") ; --overwrite les remplace"), qPrintable(refused));
+    } else {
+        // Whole frames only, numbered without a gap.
+        QCOMPARE(names, WindowDriver::frameNames(1, frames));
+        for (const QString &name : names)
+            QCOMPARE(QImage(out + "/" + name).size(), QSize(400, 300));
+    }
 }
 
 void TestRender::importPlacesTrack()

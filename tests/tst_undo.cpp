@@ -1,6 +1,7 @@
 #include "ScriptedServices.h"
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
+#include "app/ResultLine.h"
 #include "platform/Canvas.h"
 #include "route/Route.h"
 
@@ -50,6 +51,7 @@ private slots:
     void undoRedo_data();
     void undoRedo();
     void asteriskFollowsHistory();
+    void pictureLoadIsUndone();
 };
 
 void TestUndo::undoRedo_data()
@@ -118,6 +120,56 @@ void TestUndo::asteriskFollowsHistory()
     play(driver, QStringLiteral("u"), &clicks);
     QCOMPARE(driver.window().pathList().count(), 3);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("a.trajet - Corvelin"));
+}
+
+void TestUndo::pictureLoadIsUndone()
+{
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    int clicks = 0;
+    play(driver, QStringLiteral("cccc"), &clicks);
+    const MainWindow &window = driver.window();
+    const QStringList route = WindowDriver::records(window);
+    const QImage before = window.canvas().image();
+    const QString destination = window.resultLine().text();
+
+    // A smaller map: the route keeps its pixels, the point at 380, 280 falls off it.
+    const QString map = driver.loadMap();
+    QCOMPARE(window.canvas().size(), QSize(320, 240));
+    QCOMPARE(window.document().picturePath(), map);
+    QCOMPARE(window.resultLine().text(),
+             QStringLiteral("1 point du trajet tombe hors de l'image (Ctrl+Z revient en arrière)."));
+    const QImage onMap = window.canvas().image();
+    QCOMPARE(onMap, WindowDriver::replayed(window));
+
+    // Ctrl+Z: the built-in picture again, the route as it was, and the note taken back.
+    play(driver, QStringLiteral("u"), &clicks);
+    QCOMPARE(window.canvas().image(), before);
+    QVERIFY(window.document().picturePath().isEmpty());
+    QCOMPARE(WindowDriver::records(window), route);
+    QCOMPARE(window.resultLine().text(), destination);
+
+    play(driver, QStringLiteral("r"), &clicks);
+    QCOMPARE(window.canvas().image(), onMap);
+    QCOMPARE(window.document().picturePath(), map);
+    QVERIFY(window.resultLine().text().startsWith(QStringLiteral("1 point du trajet")));
+
+    // A click on the map, then both undone: one step each, in turn.
+    play(driver, QStringLiteral("cuu"), &clicks);
+    QCOMPARE(window.canvas().image(), before);
+    QCOMPARE(WindowDriver::records(window), route);
+    QVERIFY(window.hasUnsavedChanges());
+
+    // A tiny map: every point off it, counted.
+    QImage tiny(10, 10, QImage::Format_RGB32);
+    tiny.fill(Qt::white);
+    const QString tinyPath = driver.root() + QStringLiteral("/tiny.bmp");
+    QVERIFY(tiny.save(tinyPath, "BMP"));
+    driver.services.openAnswers << tinyPath;
+    driver.click("Command4");
+    QCOMPARE(window.resultLine().text(),
+             QStringLiteral("4 points du trajet tombent hors de l'image (Ctrl+Z revient en arrière)."));
 }
 
 QTEST_MAIN(TestUndo)
