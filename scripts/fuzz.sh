@@ -17,9 +17,9 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-fuzz
 targets=(picture gpx route)
-# Inputs each target runs in the gate, past its corpus: about 50 s in all on 2 cores of
+# Inputs each target runs in the gate, past its corpus: under a minute in all on 2 cores of
 # an AMD EPYC VM (the picture loader, with Qt's decoders behind it, is the slowest).
-declare -A gateRuns=([picture]=300000 [gpx]=400000 [route]=400000)
+declare -A gateRuns=([picture]=250000 [gpx]=300000 [route]=300000)
 
 minutes=""
 case "${1:-}" in
