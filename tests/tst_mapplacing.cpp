@@ -78,8 +78,10 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QVERIFY(!okEnabled(*dialog));
     type(*dialog, 1, QStringLiteral("48.5"), QStringLiteral("-3.5"));
     type(*dialog, 2, QStringLiteral("47°30'0\"N"), QStringLiteral("4°30'W"));
-    QVERIFY2(status(*dialog).contains(QStringLiteral("Écart moyen : 0,0")), qPrintable(status(*dialog)));
-    QCOMPARE(dialog->findChild<QTableWidget *>()->item(2, 4)->text(), QStringLiteral("0,0"));
+    // Three points always fit a longitude / latitude map: the dialog says a check
+    // needs four.
+    QVERIFY2(status(*dialog).contains(QStringLiteral("à partir de quatre points")), qPrintable(status(*dialog)));
+    QCOMPARE(dialog->findChild<QTableWidget *>()->item(2, 4)->text(), QString());
     QVERIFY(okEnabled(*dialog));
     // A fourth point clicked by mistake goes with "Supprimer le point".
     driver.draw({QPoint(300, 200)});
@@ -132,7 +134,29 @@ void TestMapPlacing::dialogSaysWhatIsMissing_data()
             << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 50}, "47", "-3"}, {{95, 95}, "46", "-2"}} << false << "alignés";
     QTest::newRow("beyond Web Mercator") << QList<Typed>{{{5, 5}, "86", "-4"}, {{50, 5}, "48", "-3"}} << false
                                          << "85,05";
-    QTest::newRow("two") << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", "-3"}} << true << "deux points";
+    QTest::newRow("two") << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", "-3"}} << true
+                         << "à partir de trois points : un de plus";
+    // Near the equator, where Web Mercator is as good as square: the third point
+    // 500 pixels off shows in every point's error.
+    QTest::newRow("three, one wrong")
+            << QList<Typed>{{{0, 1000}, "0", "0"}, {{1000, 1000}, "0", "0.01"}, {{500, 0}, "0.01", "0"}} << true
+            << "Écart moyen : 451,2 pixels.";
+    // A grid of places 0.01° apart, 10 pixels each.
+    const auto grid = [](int side, const QList<std::pair<int, QPointF>> &off) {
+        QList<Typed> points;
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column)
+                points.append({QPointF(10 * column, 100 - 10 * row), QString::number(row * 0.01),
+                               QString::number(column * 0.01)});
+        }
+        for (const auto &[at, offset] : off)
+            points[at].pixel += offset;
+        return points;
+    };
+    QTest::newRow("nine agreeing") << grid(3, {}) << true << "Écart moyen : 0,0 pixel.";
+    QTest::newRow("nine, the centre off") << grid(3, {{4, {5, 0}}}) << true << "Le point 5 s'écarte des autres";
+    QTest::newRow("sixteen, two off") << grid(4, {{5, {5, 0}}, {15, {0, 5}}}) << true
+                                      << "Les points 6 et 16 s'écartent des autres";
 }
 
 void TestMapPlacing::dialogSaysWhatIsMissing()
