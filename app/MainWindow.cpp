@@ -303,7 +303,10 @@ void MainWindow::onAbout()
 
 void MainWindow::onImage()
 {
-    const QString picture = m_pictureLoader.chooseAndLoad();
+    QString problem;
+    const QString picture = m_pictureLoader.chooseAndLoad(&problem);
+    if (!problem.isEmpty())
+        m_resultLine->showNote(problem);
     if (picture.isEmpty())
         return;
     m_document.setPicturePath(picture);

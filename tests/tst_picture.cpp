@@ -1,5 +1,6 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
+#include "app/ResultLine.h"
 #include "route/PictureLoader.h"
 
 #include <QBuffer>
@@ -140,19 +141,28 @@ void TestPicture::pictureSetsCanvasSize()
 void TestPicture::refusedFileLeavesFormerPicture_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
     const QByteArray bmp = encoded(filled(640, 480, Qt::red), "BMP");
     QByteArray absurd = encoded(filled(20, 10, Qt::red), "BMP");
     qToLittleEndian<qint32>(100000, absurd.data() + 18);
     qToLittleEndian<qint32>(100000, absurd.data() + 22);
-    QTest::newRow("no picture") << QByteArray("Ceci n'est pas une image.\n");
-    QTest::newRow("truncated BMP") << bmp.left(bmp.size() / 2);
-    QTest::newRow("absurd size") << absurd;
-    QTest::newRow("missing file") << QByteArray();
+    const QByteArray png = encoded(filled(64, 48, Qt::red), "PNG");
+    QTest::newRow("no picture") << QByteArray("Ceci n'est pas une image.\n")
+                                << "ce n'est pas une image que Corvelin sait lire";
+    QTest::newRow("truncated BMP") << bmp.left(bmp.size() / 2) << "le fichier BMP s'arrête avant la fin";
+    QTest::newRow("damaged PNG") << png.left(png.size() / 2) << "l'image PNG est abîmée ou incomplète";
+    // So absurd that the reader does not take it for a picture at all.
+    QTest::newRow("absurd size") << absurd << "ce n'est pas une image que Corvelin sait lire";
+    QByteArray wide = encoded(filled(20, 10, Qt::red), "BMP");
+    qToLittleEndian<qint32>(20000, wide.data() + 18);
+    QTest::newRow("too wide") << wide << "elle mesure 20000 × 10 pixels";
+    QTest::newRow("missing file") << QByteArray() << "fichier ou dossier introuvable";
 }
 
 void TestPicture::refusedFileLeavesFormerPicture()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
     const QImage former = filled(300, 200, QColor(90, 90, 200));
     clickImage(fixture(QStringLiteral("avant.bmp"), encoded(former, "BMP")));
     QCOMPARE(m_driver->window().canvas().picture(), former);
@@ -165,6 +175,11 @@ void TestPicture::refusedFileLeavesFormerPicture()
     QVERIFY(!m_driver->services.pointerChanges.isEmpty());
     QCOMPARE(m_driver->services.pointerChanges.last(), false);
     QVERIFY(m_driver->services.messages.isEmpty());
+    // No message box, yet not silent: the line under the canvas says why.
+    const QString said = m_driver->window().resultLine().text();
+    QVERIFY2(said.startsWith(QStringLiteral("L'image « %1 » n'est pas chargée : ").arg(QFileInfo(path).fileName()))
+                     && said.contains(why) && said.endsWith(QStringLiteral("la carte d'avant reste.")),
+             qPrintable(said));
 }
 
 void TestPicture::readsUprightAndOpaque_data()
