@@ -15,6 +15,7 @@
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "resources/BuiltInPictures.h"
+#include "sequence/FrameName.h"
 #include "sequence/SequenceGenerator.h"
 #include "sequence/TestPreview.h"
 
@@ -244,7 +245,10 @@ void MainWindow::onGo()
     if (!generator.prepare(prefix(), m_controls.startField->text(), m_controls.framesField->text(),
                            m_document.animation()))
         return;
-    m_resultLine->startWriting(m_sequenceFolder, generator.plan().count());
+    const AnimationOptions &options = m_document.animation();
+    const bool video = Output::isVideo(options.output);
+    m_resultLine->startWriting(m_sequenceFolder, generator.plan().count(),
+                               video ? FrameName::videoName(prefix(), options.output) : QString(), options.fps);
     m_run.begin();
     setCursor(Qt::WaitCursor);
     generator.run([this, &generator] {
@@ -371,6 +375,9 @@ void MainWindow::onEraseAll()
 void MainWindow::onUndo(bool redo)
 {
     addWaitingClicks();
+    // A note on the change undone or redone no longer holds; the change says anew
+    // what still does.
+    m_resultLine->showNote(QString());
     QUndoStack &history = m_document.history();
     if (redo)
         history.redo();

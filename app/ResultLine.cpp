@@ -1,6 +1,7 @@
 #include "app/ResultLine.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -56,18 +57,30 @@ ResultLine::ResultLine(QWidget *parent)
 void ResultLine::showDestination(const QString &folder)
 {
     m_folder = folder;
-    m_text->setText(QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(folder));
+    m_outcome.clear();
+    showIdle();
 }
 
 void ResultLine::showNote(const QString &text)
 {
-    m_text->setText(text);
+    m_note = text;
+    showIdle();
 }
 
-void ResultLine::startWriting(const QString &folder, qint64 total)
+void ResultLine::showIdle()
+{
+    const QString where = m_outcome.isEmpty()
+            ? QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(m_folder)
+            : m_outcome;
+    m_text->setText(m_note.isEmpty() ? where : m_note + QLatin1Char(' ') + where);
+}
+
+void ResultLine::startWriting(const QString &folder, qint64 total, const QString &video, int fps)
 {
     m_folder = folder;
+    m_note.clear();
     m_progress = RunProgress(total);
+    m_progress.setVideo(video, fps);
     m_clock.start();
     m_lastShownMs = -1;
     setRunning(true, true);
@@ -88,25 +101,29 @@ void ResultLine::written(qint64 done, qint64 bytes)
 void ResultLine::finishWriting()
 {
     m_progress.update(m_progress.done(), m_progress.bytes(), m_clock.elapsed());
-    setRunning(false, false);
-    m_text->setText(m_progress.finishedText(m_folder));
+    showOutcome(m_progress.finishedText(m_folder));
 }
 
 void ResultLine::stopWriting()
 {
-    setRunning(false, false);
-    m_text->setText(m_progress.stoppedText());
+    showOutcome(m_progress.stoppedText());
 }
 
 void ResultLine::failWriting(const QString &reason)
 {
+    showOutcome(reason);
+}
+
+void ResultLine::showOutcome(const QString &text)
+{
+    m_outcome = text;
+    m_wroteFiles = m_progress.done() > 0;
     setRunning(false, false);
-    m_text->setText(reason);
+    showIdle();
 }
 
 void ResultLine::startPlaying(qint64 total)
 {
-    m_beforePreview = m_text->text();
     m_progress = RunProgress(total);
     setRunning(true, false);
     // A preview writes nothing: there is no folder to open.
@@ -121,7 +138,7 @@ void ResultLine::playing(qint64 frame)
 void ResultLine::finishPlaying()
 {
     setRunning(false, false);
-    m_text->setText(m_beforePreview);
+    showIdle();
 }
 
 void ResultLine::showZoom(double zoom)
@@ -143,7 +160,7 @@ void ResultLine::setRunning(bool running, bool withBar)
 {
     m_bar->setVisible(withBar);
     m_stop->setVisible(running);
-    m_open->setVisible(!running && !m_folder.isEmpty());
+    m_open->setVisible(!running && m_wroteFiles);
     // The rest of the window shows the busy pointer during a run; this line stays
     // clickable and says so.
     setCursor(Qt::ArrowCursor);
@@ -151,5 +168,8 @@ void ResultLine::setRunning(bool running, bool withBar)
 
 void ResultLine::openFolder()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder));
+    // Without a file manager the desktop opens nothing, and says nothing.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)))
+        showNote(QStringLiteral("Aucun gestionnaire de fichiers ne montre le dossier %1 ; il est à ouvrir à la main.")
+                         .arg(QDir::toNativeSeparators(m_folder)));
 }

@@ -1,6 +1,7 @@
 #include "WindowDriver.h"
 #include "app/GeorefDialog.h"
 #include "app/MainWindow.h"
+#include "app/ResultLine.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -223,6 +224,9 @@ void TestMapPlacing::trackOpensAfterPlacing()
     QCOMPARE(driver.window().pathList().count(), 1);
     QVERIFY2(driver.services.messages.last().text.contains(QStringLiteral("latitude hors de -90 à 90")),
              qPrintable(driver.services.messages.last().text));
+    // The line under the canvas still says where frames go.
+    QCOMPARE(driver.window().resultLine().text(),
+             QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(driver.sequences()));
 }
 
 QTEST_MAIN(TestMapPlacing)

@@ -187,6 +187,10 @@ void TestOutputs::mp4IsCloseToBmpFrames()
     WindowDriver mp4;
     mp4.goWith(route, options, QImage(), "12");
     QCOMPARE(QDir(bmp.sequences()).entryList({"*.bmp"}).size(), 24);
+    // The line names the video and its length: 24 frames at 25 a second.
+    QVERIFY2(mp4.window().resultLine().text().startsWith(QStringLiteral("Vidéo Seq.mp4 de 1,0 s (24 images) écrite dans ")
+                                                          + RunProgress::shortFolder(mp4.sequences())),
+             qPrintable(mp4.window().resultLine().text()));
 
     // Frame by frame, the video against the BMP frames taken at the same rate, both in
     // BT.709 limited-range 4:2:0: what the encoding lost, and a wrong matrix would show.

@@ -193,9 +193,14 @@ void TestRouteDocument::editsKeepTimes()
     QCOMPARE(document.times(), (QList<qint64>{0, 10000, 30000}));
     QCOMPARE(document.animation().pace, AnimationOptions::Pace::Time);
     QVERIFY(document.timed());
+    // The note on the lost times no longer holds, and holds again once redone.
+    if (after.isEmpty())
+        QCOMPARE(notices.takeLast().constFirst().toString(), QString());
     document.history().redo();
     QCOMPARE(document.times(), after);
     QCOMPARE(document.animation().pace, pace);
+    if (after.isEmpty())
+        QVERIFY(notices.takeLast().constFirst().toString().startsWith(QStringLiteral("Le trajet n'a plus l'heure")));
 }
 
 void TestRouteDocument::badFileChangesNothing()
