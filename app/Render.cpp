@@ -4,6 +4,7 @@
 #include "app/RouteDocument.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
+#include "platform/SystemError.h"
 #include "resources/BuiltInPictures.h"
 #include "route/PictureLoader.h"
 #include "route/Route.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QSet>
 
+#include <cerrno>
 #include <cstdio>
 
 #ifdef Q_OS_UNIX
@@ -159,9 +161,12 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     // A name with a minus sign among the frames is replaced when its frame is written.
     for (const QString &name : existing) {
         QFile frame(QDir(folder).filePath(name));
-        if (FrameName::isFrame(name, prefix, options.output) && !frame.remove() && frame.exists())
+        if (!FrameName::isFrame(name, prefix, options.output) || frame.remove())
+            continue;
+        const int error = errno;
+        if (frame.exists())
             return failure(QStringLiteral("impossible de supprimer %1 : %2")
-                                   .arg(quoted(frame.fileName()), frame.errorString()));
+                                   .arg(quoted(frame.fileName()), SystemError::text(error)));
     }
 
     // A terminal's line is rewritten at every frame; a log gets a line a second and the last.
@@ -232,8 +237,9 @@ int importTrack(const QString &trackPath, const QString &routePath, const QStrin
     if (!outside.isEmpty())
         say(QStringLiteral("corvelin : ") + outside + QLatin1Char('.'));
     if (paceLost)
-        say(QStringLiteral("corvelin : la trace n'a pas l'heure de chaque point ; l'allure « time » du "
-                           "trajet devient « speed »."));
+        say(QStringLiteral("corvelin : %1 ; l'allure « time » du trajet devient « speed ».")
+                    .arg(route->times.isEmpty() ? QStringLiteral("la trace n'a pas l'heure de chaque point")
+                                                : QStringLiteral("les heures de la trace reculent")));
     say(QStringLiteral("%1 points de la trace écrits dans %2.").arg(track->pixels.size()).arg(quoted(target)));
     return 0;
 }
