@@ -37,6 +37,8 @@ constexpr int buttonBarWidth = 1005;
 constexpr int canvasLeft = 1010;
 constexpr int canvasTop = 630;
 constexpr int resultLineHeight = 450;
+// Room left past the last control of each bar, as the button bar leaves on its left.
+constexpr int barMargin = 100;
 
 const QString applicationTitle = QStringLiteral("Corvelin");
 
@@ -69,6 +71,9 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     m_canvas.setPenColor(canvasPenColor);
     m_canvas.setPenWidth(canvasPenWidth);
     m_controls = WindowControls::build(this);
+    // Smaller, the window would cut off commands and the colour swatch.
+    const QSize reach = WindowControls::reach();
+    setMinimumSize(px(reach.width() + barMargin), px(toolbarHeight + reach.height() + barMargin));
     buildCanvas();
     connectControls();
     startUp();

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
 enum class Kind {
@@ -188,6 +190,20 @@ WindowControls WindowControls::build(QWidget *window)
     get(controls.editButton, "CdeModifier");
     get(controls.placeButton, "CdeCaler");
     return controls;
+}
+
+QSize WindowControls::reach()
+{
+    QSize reach;
+    for (const Placement &placement : placements) {
+        if (placement.kind == Kind::Bar)
+            continue;
+        if (placement.bar == Bar::Toolbar)
+            reach.setWidth(std::max(reach.width(), placement.left + placement.width));
+        else
+            reach.setHeight(std::max(reach.height(), placement.top + placement.height));
+    }
+    return reach;
 }
 
 void WindowControls::showSettings(const RouteDocument::Settings &settings) const
