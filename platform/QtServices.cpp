@@ -7,6 +7,8 @@
 #include <QThread>
 #include <QTime>
 
+#include <algorithm>
+
 const QString QtServices::applicationTitle = QStringLiteral("Corvelin");
 
 void QtServices::setParentWindow(QWidget *parent)
@@ -54,12 +56,15 @@ QString QtServices::openFileName(const OpenDialogRequest &request)
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
+    if (request.filterIndex && *request.filterIndex >= 0 && *request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters[*request.filterIndex]);
     dialog.setDefaultSuffix(request.defaultExtension);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (request.filterIndex)
+        *request.filterIndex = std::max<int>(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 QColor QtServices::chooseColor(const QColor &initial, const QString &title)

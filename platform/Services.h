@@ -13,6 +13,9 @@ struct OpenDialogRequest
     // Description and pattern pairs joined by "|": "Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg".
     QString filter;
     QString initialFolder;
+    // Where the dialog keeps its filter between two showings: the index of the entry
+    // shown first, then of the one the user left it on. None: the first entry.
+    int *filterIndex = nullptr;
     // A Save dialog instead: any name may be given, and replacing a file is asked about.
     bool save = false;
 };

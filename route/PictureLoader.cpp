@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QMap>
 #include <QPainter>
 #include <QtEndian>
 
@@ -96,8 +98,9 @@ QString PictureLoader::chooseAndLoad(QString *problem)
     OpenDialogRequest request;
     request.title = QStringLiteral("Ouvrir");
     request.defaultExtension = QStringLiteral("bmp");
-    request.filter = QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg");
+    request.filter = fileFilter();
     request.initialFolder = m_folder.isEmpty() ? QDir::currentPath() : m_folder;
+    request.filterIndex = &m_filterIndex;
     const QString path = m_services.openFileName(request);
     problem->clear();
     if (!path.isEmpty()) {
@@ -131,6 +134,26 @@ QString PictureLoader::readInto(const QString &path)
     if (picture)
         m_canvas.setPicture(*picture);
     return why;
+}
+
+QString PictureLoader::fileFilter()
+{
+    // The names people know formats by; the others go by their own, in capitals.
+    const QHash<QByteArray, QString> names{{"jpg", QStringLiteral("JPEG")}, {"jpeg", QStringLiteral("JPEG")},
+                                           {"tif", QStringLiteral("TIFF")}, {"tiff", QStringLiteral("TIFF")},
+                                           {"svgz", QStringLiteral("SVG")}};
+    QMap<QString, QStringList> patterns;
+    QStringList all;
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format);
+        patterns[names.value(format, QString::fromLatin1(format).toUpper())] << pattern;
+        all << pattern;
+    }
+    QStringList entries{QStringLiteral("Image (*.bmp) "), QStringLiteral("*.bmp"), QStringLiteral("Photo (*.jpg) "),
+                        QStringLiteral("*.jpg"), QStringLiteral("Toutes les images"), all.join(QLatin1Char(' '))};
+    for (auto format = patterns.cbegin(); format != patterns.cend(); ++format)
+        entries << format.key() << format.value().join(QLatin1Char(' '));
+    return entries.join(QLatin1Char('|'));
 }
 
 std::optional<QImage> PictureLoader::read(QIODevice &device, QString *why)

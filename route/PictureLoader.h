@@ -31,12 +31,18 @@ public:
     // why then says which, in words for the user.
     static std::optional<QImage> read(QIODevice &device, QString *why = nullptr);
 
+    // The Open dialog's entries: "Image" for BMP and "Photo" for JPG first, then every
+    // picture read here, all together and format by format.
+    static QString fileFilter();
+
 private:
     // Empty text when the picture is the background now, the reason otherwise.
     QString readInto(const QString &path);
 
     Canvas &m_canvas;
     Services &m_services;
-    // The dialog opens where the last choice was made, the current folder at first.
+    // The dialog opens where the last choice was made, the current folder at first,
+    // on the entry it was left on.
     QString m_folder;
+    int m_filterIndex = 0;
 };

@@ -11,6 +11,9 @@ int ScriptedServices::messageBox(const QString &text, int code)
 QString ScriptedServices::openFileName(const OpenDialogRequest &request)
 {
     openRequests.append(request);
+    filtersShown.append(request.filterIndex ? *request.filterIndex : -1);
+    if (request.filterIndex && !filterAnswers.isEmpty())
+        *request.filterIndex = filterAnswers.takeFirst();
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 

@@ -4,6 +4,7 @@
 #include "route/PictureLoader.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtEndian>
@@ -105,7 +106,16 @@ void TestPicture::cancelChangesNothing()
     QCOMPARE(request.title, QStringLiteral("Ouvrir"));
     QCOMPARE(request.fileName, QString());
     QCOMPARE(request.defaultExtension, QStringLiteral("bmp"));
-    QCOMPARE(request.filter, QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg"));
+    // The two classic entries first, then every picture that reads, together and one
+    // by one.
+    QVERIFY2(request.filter.startsWith(QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg|Toutes les images|")),
+             qPrintable(request.filter));
+    const QStringList entries = request.filter.split(QLatin1Char('|'));
+    const QStringList all = entries[5].split(QLatin1Char(' '));
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        QVERIFY2(all.contains(QStringLiteral("*.") + QString::fromLatin1(format)), format.constData());
+    QVERIFY(entries.contains(QStringLiteral("JPEG")) && entries.contains(QStringLiteral("*.jpeg *.jpg")));
+    QVERIFY(entries.contains(QStringLiteral("PNG")) && entries.contains(QStringLiteral("*.png")));
     QCOMPARE(request.initialFolder, QDir::currentPath());
 
     QCOMPARE(m_driver->window().canvas().image(), drawn);
@@ -133,9 +143,13 @@ void TestPicture::pictureSetsCanvasSize()
     QCOMPARE(m_driver->services.pointerChanges, QList<bool>({true, false}));
     QVERIFY(m_driver->services.messages.isEmpty());
 
-    // The dialog opens again where the picture was taken.
+    // The dialog opens again where the picture was taken, on the entry it was left on,
+    // even after a cancel.
+    m_driver->services.filterAnswers << 3;
     clickImage(QString());
     QCOMPARE(m_driver->services.openRequests.last().initialFolder, m_driver->root());
+    clickImage(QString());
+    QCOMPARE(m_driver->services.filtersShown, (QList<int>{0, 0, 3}));
 }
 
 void TestPicture::refusedFileLeavesFormerPicture_data()
@@ -178,7 +192,7 @@ void TestPicture::refusedFileLeavesFormerPicture()
     // No message box, yet not silent: the line under the canvas says why.
     const QString said = m_driver->window().resultLine().text();
     QVERIFY2(said.startsWith(QStringLiteral("L'image « %1 » n'est pas chargée : ").arg(QFileInfo(path).fileName()))
-                     && said.contains(why) && said.endsWith(QStringLiteral("la carte d'avant reste.")),
+                     && said.contains(why) && said.contains(QStringLiteral("la carte d'avant reste. Les images iront dans ")),
              qPrintable(said));
 }
 
