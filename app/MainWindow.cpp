@@ -441,8 +441,14 @@ void MainWindow::showReplacedRoute()
     m_controls.showSettings(m_document.settings());
     m_canvas.setPenColor(m_controls.colorSwatch->backColor());
     AnimationDialog::remember(m_document.animation());
-    m_canvasView->showActualSize();
     redraw();
+    // The whole route, with a little of the map around it; the whole picture for a
+    // route without points.
+    const QRectF route = m_route.area();
+    const double margin = std::max(16.0, 0.05 * std::max(route.width(), route.height()));
+    m_canvasView->showArea(route.isEmpty() ? QRectF(QPointF(), m_canvas.size())
+                                           : route.adjusted(-margin, -margin, margin, margin)
+                                                     .intersected(QRectF(QPointF(), m_canvas.size())));
 }
 
 void MainWindow::redraw()

@@ -124,6 +124,20 @@ void CanvasView::showActualSize()
     setZoom(1);
 }
 
+void CanvasView::showArea(const QRectF &pictureArea)
+{
+    const QScrollArea *area = scrollArea();
+    const QSize room = area ? area->maximumViewportSize() : size();
+    if (room.isEmpty() || pictureArea.isEmpty())
+        return showActualSize();
+    setZoom(std::min({1.0, room.width() / pictureArea.width(), room.height() / pictureArea.height()}));
+    if (area) {
+        const QPointF scroll = toView(pictureArea.center()) - QRectF(area->viewport()->rect()).center();
+        area->horizontalScrollBar()->setValue(int(std::lround(scroll.x())));
+        area->verticalScrollBar()->setValue(int(std::lround(scroll.y())));
+    }
+}
+
 QPointF CanvasView::toPicture(const QPointF &viewPoint) const
 {
     return viewPoint / m_zoom;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,9 @@ public:
     QPointF origin() const;
     // Segment i (from 1) of the route at index i - 1.
     QList<RouteSegment> segments() const;
+    // The part of the picture the route covers, in pixels, its lines' widths included;
+    // empty with no point.
+    QRectF area() const;
     // Each point's time in milliseconds, when every point has one; empty otherwise.
     QList<qint64> times() const;
 
