@@ -36,6 +36,10 @@ ResultLine::ResultLine(QWidget *parent)
     m_open = new QPushButton(QStringLiteral("Ouvrir le dossier"), this);
     m_open->setObjectName(QStringLiteral("ResultOpen"));
     m_open->setFlat(true);
+    m_pointer = new QLabel(this);
+    m_pointer->setObjectName(QStringLiteral("ResultPointer"));
+    m_pointer->setToolTip(QStringLiteral("Le pixel de l'image sous le pointeur, et sa latitude et sa longitude "
+                                         "une fois la carte calée"));
     m_zoom = new QLabel(this);
     m_zoom->setObjectName(QStringLiteral("ResultZoom"));
     m_zoom->setToolTip(QStringLiteral("Ctrl + molette, Ctrl++ et Ctrl+- : zoom\n"
@@ -47,6 +51,8 @@ ResultLine::ResultLine(QWidget *parent)
     layout->addWidget(m_text, 1);
     layout->addWidget(m_stop);
     layout->addWidget(m_open);
+    layout->addWidget(m_pointer);
+    layout->addSpacing(12);
     layout->addWidget(m_zoom);
 
     connect(m_stop, &QPushButton::clicked, this, &ResultLine::stopRequested);
@@ -144,6 +150,16 @@ void ResultLine::finishPlaying()
 void ResultLine::showZoom(double zoom)
 {
     m_zoom->setText(QStringLiteral("Zoom %1\u00a0%").arg(std::lround(zoom * 100)));
+}
+
+void ResultLine::showPointer(const QString &text)
+{
+    m_pointer->setText(text);
+}
+
+QString ResultLine::pointerText() const
+{
+    return m_pointer->text();
 }
 
 QString ResultLine::text() const

@@ -42,8 +42,11 @@ public:
     void playing(qint64 frame);
     void finishPlaying();
 
-    // The canvas's zoom, at the line's right end.
+    // The canvas's zoom, at the line's right end, and before it where the pointer is
+    // (empty text while it is off the picture).
     void showZoom(double zoom);
+    void showPointer(const QString &text);
+    QString pointerText() const;
 
     QString text() const;
     bool stopOffered() const;
@@ -62,6 +65,7 @@ private:
     QLabel *m_text = nullptr;
     QPushButton *m_stop = nullptr;
     QPushButton *m_open = nullptr;
+    QLabel *m_pointer = nullptr;
     QLabel *m_zoom = nullptr;
 
     QString m_folder;

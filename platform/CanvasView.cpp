@@ -71,6 +71,7 @@ CanvasView::CanvasView(Canvas &canvas, QWidget *parent)
 {
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_Hover);
     setFixedSize(canvas.size());
     if (parent)
         parent->installEventFilter(this);
@@ -237,6 +238,12 @@ bool CanvasView::event(QEvent *event)
         parentWidget()->removeEventFilter(this);
     else if (event->type() == QEvent::ParentChange && parentWidget())
         parentWidget()->installEventFilter(this);
+    // Hover events, unlike mouse moves, reach the view whatever the modes that filter
+    // its mouse take.
+    else if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter)
+        emit pointerMoved(pixelAt(static_cast<QHoverEvent *>(event)->position()));
+    else if (event->type() == QEvent::HoverLeave)
+        emit pointerLeft();
     return QWidget::event(event);
 }
 

@@ -61,6 +61,9 @@ public:
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF &twips);
     void zoomChanged(double zoom);
+    // The pointer is over this picture pixel; it left the picture.
+    void pointerMoved(const QPoint &pixel);
+    void pointerLeft();
 
 protected:
     bool event(QEvent *event) override;

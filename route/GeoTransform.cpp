@@ -82,6 +82,18 @@ std::optional<QTransform> through(const QList<QPointF> &plane, const QList<QPoin
     return plane.size() == 2 ? similarity(plane, pixels) : leastSquares(plane, pixels);
 }
 
+// Inverted here rather than by QTransform, which takes the determinant of a map in
+// degrees with pixels of a few centimetres for zero.
+std::optional<QTransform> inverse(const QTransform &affine)
+{
+    const double a = affine.m11(), b = affine.m21(), c = affine.dx();
+    const double d = affine.m12(), e = affine.m22(), f = affine.dy();
+    const double det = a * e - b * d;
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(1 / det))
+        return std::nullopt;
+    return QTransform(e / det, -d / det, -b / det, a / det, (b * f - e * c) / det, (d * c - a * f) / det);
+}
+
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -136,15 +148,10 @@ std::optional<GeoTransform> GeoTransform::fit(const Georef &georef, QString *pro
 std::optional<GeoTransform> GeoTransform::fromPlane(MapProjection::Kind projection,
                                                     const QTransform &pictureToPlane)
 {
-    // Inverted here rather than by QTransform, which takes the determinant of a map
-    // in degrees with pixels of a few centimetres for zero.
-    const double a = pictureToPlane.m11(), b = pictureToPlane.m21(), c = pictureToPlane.dx();
-    const double d = pictureToPlane.m12(), e = pictureToPlane.m22(), f = pictureToPlane.dy();
-    const double det = a * e - b * d;
-    if (det == 0 || !std::isfinite(det) || !std::isfinite(1 / det))
+    const auto planeToPicture = inverse(pictureToPlane);
+    if (!planeToPicture)
         return std::nullopt;
-    return GeoTransform(projection, QTransform(e / det, -d / det, -b / det, a / det, (b * f - e * c) / det,
-                                               (d * c - a * f) / det));
+    return GeoTransform(projection, *planeToPicture);
 }
 
 std::optional<QPointF> GeoTransform::toPicture(double latitude, double longitude, QString *problem) const
@@ -158,6 +165,14 @@ std::optional<QPointF> GeoTransform::toPicture(double latitude, double longitude
 int GeoTransform::pointsForCheck(MapProjection::Kind projection)
 {
     return projection == MapProjection::Kind::Mercator ? 3 : 4;
+}
+
+std::optional<QPointF> GeoTransform::toGlobe(const QPointF &pixel) const
+{
+    const auto pictureToPlane = inverse(m_planeToPicture);
+    if (!pictureToPlane)
+        return std::nullopt;
+    return MapProjection::unproject(m_projection, pictureToPlane->map(pixel));
 }
 
 double GeoTransform::meanError() const

@@ -31,6 +31,9 @@ public:
     // since its two axes have scales of their own. Any fewer always fit exactly.
     static int pointsForCheck(MapProjection::Kind projection);
 
+    // The latitude (x) and longitude (y) of a picture position; nothing off the globe.
+    std::optional<QPointF> toGlobe(const QPointF &pixel) const;
+
     // For each reference point, the distance in pixels between where it was placed and
     // where the other points alone put it; NaN where the others fix nothing (all on
     // one line); empty with fewer points than a check takes. A point the others

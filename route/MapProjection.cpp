@@ -14,6 +14,11 @@ double radians(double degrees)
     return degrees * pi / 180.0;
 }
 
+double degrees(double radians)
+{
+    return radians * 180.0 / pi;
+}
+
 }
 
 QString MapProjection::name(Kind kind)
@@ -56,4 +61,15 @@ std::optional<QPointF> MapProjection::project(Kind kind, double latitude, double
     }
     return QPointF(earthRadius * radians(longitude),
                    earthRadius * std::log(std::tan(pi / 4.0 + radians(latitude) / 2.0)));
+}
+
+std::optional<QPointF> MapProjection::unproject(Kind kind, const QPointF &plane)
+{
+    const QPointF place = kind == Kind::LonLat
+            ? QPointF(plane.y(), plane.x())
+            : QPointF(degrees(2.0 * std::atan(std::exp(plane.y() / earthRadius)) - pi / 2.0),
+                      degrees(plane.x() / earthRadius));
+    if (!onGlobe(place.x(), place.y()))
+        return std::nullopt;
+    return place;
 }

@@ -82,6 +82,9 @@ void TestGeoTransform::placesKnownPoints()
     QVERIFY(placed);
     QVERIFY2(std::hypot(placed->x() - expected.x(), placed->y() - expected.y()) < 1e-3,
              qPrintable(QStringLiteral("%1, %2").arg(placed->x()).arg(placed->y())));
+    // And back to the globe.
+    const auto place = transform->toGlobe(*placed);
+    QVERIFY(place && std::fabs(place->x() - latitude) < 1e-9 && std::fabs(place->y() - longitude) < 1e-9);
     // Every reference point lands where it was placed when the fit is exact.
     for (const Georef::Point &point : reference.points)
         QVERIFY(QLineF(*transform->toPicture(point.latitude, point.longitude), point.pixel).length() < 1e-6);

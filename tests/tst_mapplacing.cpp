@@ -71,6 +71,8 @@ void TestMapPlacing::clicksPlaceReferencePoints()
 
     // Three clicks: reference points, no route point. The map: a degree of longitude
     // is 200 pixels, of latitude 200 too, north up.
+    QTest::mouseMove(driver.control("Picture1"), QPoint(12, 34));
+    QTRY_COMPARE(driver.window().resultLine().pointerText(), QStringLiteral("x 12, y 34"));
     driver.draw({QPoint(10, 20), QPoint(210, 20), QPoint(10, 220)});
     QCOMPARE(driver.window().pathList().count(), 0);
     QCOMPARE(dialog->pixels(), (QList<QPointF>{{10, 20}, {210, 20}, {10, 220}}));
@@ -103,6 +105,12 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QCOMPARE(georef.points[2].pixel, QPointF(10, 220));
     QCOMPARE(georef.points[2].latitude, 47.5);
     QCOMPARE(georef.points[2].longitude, -4.5);
+    // The line under the canvas shows the pixel under the pointer and, the map placed,
+    // its latitude and longitude.
+    auto *view = driver.control("Picture1");
+    QTest::mouseMove(view, QPoint(110, 120));
+    QTRY_COMPARE(driver.window().resultLine().pointerText(),
+                 QStringLiteral("x 110, y 120 · 48,00000°\u00a0N, 4,00000°\u00a0O"));
     QVERIFY(driver.control("Command2")->isEnabled() && driver.control("Command5")->isEnabled());
     // Clicks draw the route again; the placing is one change of the history.
     driver.draw({QPoint(100, 100)});
