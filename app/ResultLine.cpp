@@ -36,6 +36,7 @@ ResultLine::ResultLine(QWidget *parent)
     m_open = new QPushButton(QStringLiteral("Ouvrir le dossier"), this);
     m_open->setObjectName(QStringLiteral("ResultOpen"));
     m_open->setFlat(true);
+    m_open->setToolTip(QStringLiteral("Montrer le dossier des images dans le gestionnaire de fichiers"));
     m_pointer = new QLabel(this);
     m_pointer->setObjectName(QStringLiteral("ResultPointer"));
     m_pointer->setToolTip(QStringLiteral("Le pixel de l'image sous le pointeur, et sa latitude et sa longitude "

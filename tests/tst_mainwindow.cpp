@@ -19,6 +19,7 @@ private slots:
     void layout_data();
     void layout();
     void smallestWindowShowsEveryControl();
+    void swatchTakesTheKeyboard();
     void captionsAndSettings();
     void clickStoresRecord();
     void segmentsUseTheirOwnPoint();
@@ -122,12 +123,31 @@ void TestMainWindow::smallestWindowShowsEveryControl()
             const QRect shown(control->mapTo(&window, QPoint(0, 0)), control->size());
             QVERIFY2(window.rect().contains(shown) && bar->geometry().contains(shown),
                      qPrintable(control->objectName()));
+            // Each says what it is for.
+            QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
             ++controls;
         }
     }
     QCOMPARE(controls, 24);
     QVERIFY(window.rect().contains(driver.control("ResultLine")->geometry()));
     QVERIFY(driver.control("Picture1")->parentWidget()->height() > 0);
+}
+
+void TestMainWindow::swatchTakesTheKeyboard()
+{
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    QWidget *width = driver.control("Text2");
+    width->setFocus();
+    QTRY_VERIFY(width->hasFocus());
+    QTest::keyClick(width, Qt::Key_Tab);
+    QWidget *swatch = driver.control("Echant");
+    QTRY_VERIFY(swatch->hasFocus());
+    driver.services.colorAnswers << QColor(Qt::red);
+    QTest::keyClick(swatch, Qt::Key_Space);
+    QCOMPARE(driver.services.colorTitles, QStringList{QStringLiteral("Couleur du trait")});
+    QCOMPARE(static_cast<Panel3D *>(swatch)->backColor(), QColor(Qt::red));
 }
 
 void TestMainWindow::captionsAndSettings()
