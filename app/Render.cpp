@@ -4,6 +4,7 @@
 #include "app/RouteDocument.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
+#include "platform/Plural.h"
 #include "platform/SystemError.h"
 #include "resources/BuiltInPictures.h"
 #include "route/PictureLoader.h"
@@ -42,8 +43,11 @@ const char help[] =
         "  --render FICHIER.trajet  écrit les images du trajet comme « GO », sans fenêtre\n"
         "                           ni écran\n"
         "  --output DOSSIER         dossier des images (par défaut, celui de « GO »)\n"
-        "  --overwrite              supprime d'abord les images du préfixe déjà dans le\n"
-        "                           dossier (préfixe, chiffres, « .bmp » : rien d'autre)\n"
+        "  --overwrite              supprime d'abord ce que la sortie du trajet a laissé\n"
+        "                           dans le dossier, et rien d'autre : pour des images,\n"
+        "                           le préfixe suivi de chiffres et de « .bmp » ou\n"
+        "                           « .png » ; pour une vidéo, le préfixe suivi de\n"
+        "                           « .mp4 » ou « .mov », exactement\n"
         "  --import TRACE.gpx       met les points de la trace GPX à la place de ceux du\n"
         "                           trajet, placés par ses points de calage\n"
         "  --into FICHIER.trajet    le trajet qui reçoit la trace ; réécrit, sauf si\n"
@@ -188,7 +192,9 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     progress(true);
     if (!written)
         return failure(services.lastMessage);
-    say(QStringLiteral("%1 images écrites dans %2.").arg(total).arg(quoted(folder)));
+    say(QStringLiteral("%1 %2 dans %3.")
+                .arg(Plural::count(total, QStringLiteral("image"), QStringLiteral("images")),
+                     Plural::noun(double(total), QStringLiteral("écrite"), QStringLiteral("écrites")), quoted(folder)));
     return 0;
 }
 
@@ -240,7 +246,10 @@ int importTrack(const QString &trackPath, const QString &routePath, const QStrin
         say(QStringLiteral("corvelin : %1 ; l'allure « time » du trajet devient « speed ».")
                     .arg(route->times.isEmpty() ? QStringLiteral("la trace n'a pas l'heure de chaque point")
                                                 : QStringLiteral("les heures de la trace reculent")));
-    say(QStringLiteral("%1 points de la trace écrits dans %2.").arg(track->pixels.size()).arg(quoted(target)));
+    const qint64 points = track->pixels.size();
+    say(QStringLiteral("%1 de la trace %2 dans %3.")
+                .arg(Plural::count(points, QStringLiteral("point"), QStringLiteral("points")),
+                     Plural::noun(double(points), QStringLiteral("écrit"), QStringLiteral("écrits")), quoted(target)));
     return 0;
 }
 

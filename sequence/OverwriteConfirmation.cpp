@@ -69,6 +69,11 @@ bool frameOrder(const QString &a, const QString &b)
 
 QString question(const FileListing &listing)
 {
+    // A video is one file of its own, and says so.
+    if (listing.form() == FileListing::Form::OneFile) {
+        return QStringLiteral("La vidéo ") + listing.name(0) + QStringLiteral(" existe déjà.") + lineFeed + lineFeed
+                + QStringLiteral("Voulez-vous la remplacer ?");
+    }
     if (listing.count() == 1) {
         return QStringLiteral("Un fichier séquence (") + listing.name(0)
                 + QStringLiteral(") existe déjà !") + lineFeed + lineFeed

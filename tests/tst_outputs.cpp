@@ -292,9 +292,10 @@ void TestOutputs::overwriteQuestionFollowsOutput_data()
                          << "(Seq0005.bmp)" << QStringList{"Seq0001.png"};
     QTest::newRow("mp4") << Output::Kind::Mp4
                          << QStringList{"Seq.mp4", "Sequence_final.mp4", "Seq.MP4", "Seq.mov", "Seq0001.bmp"}
-                         << "(Seq.mp4)" << QStringList{"Seq.MP4", "Seq.mov", "Seq0001.bmp", "Sequence_final.mp4"};
+                         << "La vidéo Seq.mp4 existe déjà.\n\nVoulez-vous la remplacer ?"
+                         << QStringList{"Seq.MP4", "Seq.mov", "Seq0001.bmp", "Sequence_final.mp4"};
     QTest::newRow("mov") << Output::Kind::Mov << QStringList{"Seq.mov", "Seq.mp4", "Seq1.mov"}
-                         << "(Seq.mov)" << QStringList{"Seq.mp4", "Seq1.mov"};
+                         << "La vidéo Seq.mov existe déjà." << QStringList{"Seq.mp4", "Seq1.mov"};
 }
 
 void TestOutputs::overwriteQuestionFollowsOutput()
