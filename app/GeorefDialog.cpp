@@ -1,6 +1,7 @@
 #include "app/GeorefDialog.h"
 
 #include "route/AngleText.h"
+#include "platform/NumberText.h"
 #include "platform/Plural.h"
 #include "route/GeoTransform.h"
 
@@ -24,9 +25,10 @@ QString pixelText(double value)
     return QLocale(QLocale::French).toString(value, 'g', 10);
 }
 
-QString degreesText(double value)
+// A point's latitude or longitude as the user typed it, or else in French decimals.
+QString degreesText(const QString &typed, double value)
 {
-    return QString::number(value, 'g', 10);
+    return typed.isEmpty() ? QLocale(QLocale::French).toString(value, 'g', 10) : typed;
 }
 
 QString numberWord(int count)
@@ -60,7 +62,7 @@ GeorefDialog::GeorefDialog(const Georef &georef, QWidget *parent)
 
     auto *help = new QLabel(QStringLiteral(
             "Cliquez sur la carte à un endroit dont vous connaissez la position (un carrefour, "
-            "un sommet, un pont), puis tapez sa latitude et sa longitude : 48.3904 ou 48,3904, "
+            "un sommet, un pont), puis tapez sa latitude et sa longitude : 48,3904 ou 48.3904, "
             "ou en degrés, minutes, secondes : 48°23'25\"N, 4°29'10\"O. Deux points calent la "
             "carte. L'écart de chacun à l'endroit où les autres le mettent se montre à partir de "
             "trois points sur une carte en Mercator du Web, de quatre en longitude et latitude ; "
@@ -126,8 +128,8 @@ void GeorefDialog::appendRow(const Georef::Point &point, bool typed)
     const int row = m_table->rowCount();
     m_table->insertRow(row);
     const QString texts[] = {pixelText(point.pixel.x()), pixelText(point.pixel.y()),
-                             typed ? degreesText(point.latitude) : QString(),
-                             typed ? degreesText(point.longitude) : QString(), QString()};
+                             typed ? degreesText(point.latitudeText, point.latitude) : QString(),
+                             typed ? degreesText(point.longitudeText, point.longitude) : QString(), QString()};
     for (int column = 0; column < Columns; ++column) {
         auto *item = new QTableWidgetItem(texts[column]);
         if (column == X || column == Y || column == Residual)
@@ -176,11 +178,15 @@ std::optional<Georef> GeorefDialog::georef() const
     georef.projection = MapProjection::Kind(m_projection->currentData().toInt());
     const QList<QPointF> places = pixels();
     for (int row = 0; row < m_table->rowCount(); ++row) {
-        const auto latitude = AngleText::parse(m_table->item(row, Latitude)->text(), AngleText::Axis::Latitude);
-        const auto longitude = AngleText::parse(m_table->item(row, Longitude)->text(), AngleText::Axis::Longitude);
+        const QString latitudeText = m_table->item(row, Latitude)->text().trimmed();
+        const QString longitudeText = m_table->item(row, Longitude)->text().trimmed();
+        const auto latitude = AngleText::parse(latitudeText, AngleText::Axis::Latitude);
+        const auto longitude = AngleText::parse(longitudeText, AngleText::Axis::Longitude);
         if (!latitude || !longitude)
             return std::nullopt;
-        georef.points.append({places[row], *latitude, *longitude});
+        // Plain decimals come back in French; degrees, minutes and seconds as typed.
+        const auto typedForm = [](const QString &text) { return NumberText::parse(text) ? QString() : text; };
+        georef.points.append({places[row], *latitude, *longitude, typedForm(latitudeText), typedForm(longitudeText)});
     }
     return georef;
 }

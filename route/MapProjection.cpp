@@ -1,5 +1,7 @@
 #include "route/MapProjection.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace {
@@ -56,7 +58,7 @@ std::optional<QPointF> MapProjection::project(Kind kind, double latitude, double
         if (problem)
             *problem = QStringLiteral("la latitude %1 est au-delà de ±85,05°, où s'arrête la "
                                       "projection Mercator du Web")
-                               .arg(QString::number(latitude, 'g', 10));
+                               .arg(QLocale(QLocale::French).toString(latitude, 'g', 10));
         return std::nullopt;
     }
     return QPointF(earthRadius * radians(longitude),

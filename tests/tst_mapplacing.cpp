@@ -112,6 +112,20 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QTRY_COMPARE(driver.window().resultLine().pointerText(),
                  QStringLiteral("x 110, y 120 · 48,00000°\u00a0N, 4,00000°\u00a0O"));
     QVERIFY(driver.control("Command2")->isEnabled() && driver.control("Command5")->isEnabled());
+    // Opened again, the dialog shows decimals in French, the rest as typed.
+    driver.click("CdeCaler");
+    dialog = driver.window().findChild<GeorefDialog *>();
+    QVERIFY(dialog);
+    table = dialog->findChild<QTableWidget *>();
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("48°30'N"));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("4,5 O"));
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("48,5"));
+    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("-3,5"));
+    QCOMPARE(table->item(2, 2)->text(), QStringLiteral("47°30'0\"N"));
+    dialog->reject();
+    QTRY_VERIFY(!driver.window().findChild<GeorefDialog *>());
+    driver.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
     // Clicks draw the route again; the placing is one change of the history.
     driver.draw({QPoint(100, 100)});
     QCOMPARE(driver.window().pathList().count(), 1);
