@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <QTime>
 
@@ -29,6 +30,16 @@ int QtServices::messageBox(const QString &text, int code)
     case Question: box.setIcon(QMessageBox::Question); break;
     case Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if ((code & 0x7) == SaveDiscardCancel) {
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Enregistrer"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Ne pas enregistrer"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int pressed = box.exec();
+        return pressed == QMessageBox::Save ? Save : pressed == QMessageBox::Discard ? Discard : Cancel;
     }
     if ((code & 0x7) == OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);

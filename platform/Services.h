@@ -30,12 +30,14 @@ public:
     enum MessageCode {
         OkOnly = 0,
         OkCancel = 1,
+        // "Enregistrer", "Ne pas enregistrer", "Annuler": before changes are dropped.
+        SaveDiscardCancel = 3,
         Critical = 16,
         Question = 32,
         Exclamation = 48,
         Information = 64,
     };
-    enum Answer { Ok = 1, Cancel = 2 };
+    enum Answer { Ok = 1, Cancel = 2, Save = 6, Discard = 7 };
 
     virtual ~Services() = default;
 

@@ -2,6 +2,7 @@
 #include "app/GeorefDialog.h"
 #include "app/MainWindow.h"
 #include "app/ResultLine.h"
+#include "platform/Services.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -54,6 +55,8 @@ private slots:
     void dialogSaysWhatIsMissing_data();
     void dialogSaysWhatIsMissing();
     void trackOpensAfterPlacing();
+    void trackOverUnsavedChanges_data();
+    void trackOverUnsavedChanges();
 };
 
 void TestMapPlacing::clicksPlaceReferencePoints()
@@ -249,6 +252,41 @@ void TestMapPlacing::trackOpensAfterPlacing()
     // The line under the canvas still says where frames go.
     QCOMPARE(driver.window().resultLine().text(),
              QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(driver.sequences()));
+}
+
+void TestMapPlacing::trackOverUnsavedChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn");
+    QTest::newRow("Enregistrer") << int(Services::Save) << true;
+    QTest::newRow("Ne pas enregistrer") << int(Services::Discard) << true;
+    QTest::newRow("Annuler") << int(Services::Cancel) << false;
+}
+
+void TestMapPlacing::trackOverUnsavedChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    WindowDriver driver;
+    driver.open();
+    driver.draw({QPoint(10, 20), QPoint(50, 60)});
+    const QString track = driver.root() + QStringLiteral("/sortie.gpx");
+    WindowDriver::writeFile(track, R"(<gpx><trk><trkseg><trkpt lat="48.4" lon="-4.25"/></trkseg></trk></gpx>)");
+    const QString saved = driver.root() + QStringLiteral("/avant.trajet");
+    driver.services.answers << answer;
+    driver.services.openAnswers << track << saved;
+    driver.click("CdeOuvrir");
+
+    QCOMPARE(driver.services.messages.size(), 1);
+    QCOMPARE(driver.services.messages[0].text,
+             QStringLiteral("Le trajet en cours n'est pas enregistré : la trace GPS « sortie.gpx » en remplacera "
+                            "les points.\n\nEnregistrer d'abord le trajet en cours ?"));
+    QCOMPARE(driver.services.messages[0].code, Services::SaveDiscardCancel | Services::Exclamation);
+    // Saved first when asked; the track then goes on its way (the map is placed first).
+    QCOMPARE(QFileInfo::exists(saved), answer == Services::Save);
+    QCOMPARE(driver.window().hasUnsavedChanges(), answer != Services::Save);
+    QCOMPARE(driver.window().findChild<GeorefDialog *>() != nullptr, goesOn);
+    QCOMPARE(driver.window().pathList().count(), 2);
 }
 
 QTEST_MAIN(TestMapPlacing)
