@@ -236,6 +236,20 @@ void TestMapPlacing::trackOpensAfterPlacing()
     QCOMPARE(driver.window().document().times().size(), 3);
     QVERIFY(driver.window().document().timed());
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+    // Paced by its times, the route loses them with a click: the line says so, and
+    // no longer once the click is undone.
+    QVERIFY(driver.window().resultLine().text().startsWith(QStringLiteral("Trace « sortie.gpx » : 3 points. ")));
+    AnimationOptions paced = driver.window().animationOptions();
+    paced.pace = AnimationOptions::Pace::Time;
+    driver.window().setAnimationOptions(paced);
+    driver.draw({QPoint(300, 200)});
+    const QString where = QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(driver.sequences());
+    QVERIFY2(driver.window().resultLine().text().startsWith(QStringLiteral("Le trajet n'a plus l'heure de chacun "))
+                     && driver.window().resultLine().text().endsWith(where),
+             qPrintable(driver.window().resultLine().text()));
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(driver.window().resultLine().text(), where);
+    QCOMPARE(driver.window().animationOptions().pace, AnimationOptions::Pace::Time);
     // The import is one change: undone, the route is as before it.
     QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(driver.window().pathList().count(), 0);
