@@ -53,8 +53,8 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, bool timed, QW
     setWindowTitle(QStringLiteral("Animation"));
 
     m_growth = choices<Options::Growth>(
-            {{QStringLiteral("Par points : un segment entier à la fois"), Options::Growth::Points},
-             {QStringLiteral("Continue : le trait avance"), Options::Growth::Smooth}},
+            {{QStringLiteral("Par points, un segment entier à la fois"), Options::Growth::Points},
+             {QStringLiteral("Continu, le trait avance"), Options::Growth::Smooth}},
             options.growth, this);
     m_pace = choices<Options::Pace>(
             {{QStringLiteral("« Frames » images par segment"), Options::Pace::Segment},
@@ -76,9 +76,9 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, bool timed, QW
     m_output = choices<Output::Kind>(
             {{QStringLiteral("Images BMP, sans compression"), Output::Kind::Bmp},
              {QStringLiteral("Images PNG"), Output::Kind::Png},
-             {QStringLiteral("Images PNG transparentes : le trait seul"), Output::Kind::Overlay},
+             {QStringLiteral("Images PNG transparentes, sans la carte (le trait et la voiture)"), Output::Kind::Overlay},
              {QStringLiteral("Vidéo MP4 (H.264)"), Output::Kind::Mp4},
-             {QStringLiteral("Vidéo MOV transparente : le trait seul (ProRes 4444)"),
+             {QStringLiteral("Vidéo MOV transparente, sans la carte (ProRes 4444)"),
               Output::Kind::Mov}},
             options.output, this);
     m_growth->setObjectName(QStringLiteral("growth"));

@@ -1,6 +1,8 @@
 #include "app/GeorefDialog.h"
 
 #include "route/AngleText.h"
+#include "platform/NumberText.h"
+#include "platform/Plural.h"
 #include "route/GeoTransform.h"
 
 #include <QComboBox>
@@ -12,6 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 enum Column { X, Y, Latitude, Longitude, Residual, Columns };
@@ -21,9 +25,30 @@ QString pixelText(double value)
     return QLocale(QLocale::French).toString(value, 'g', 10);
 }
 
-QString degreesText(double value)
+// A point's latitude or longitude as the user typed it, or else in French decimals.
+QString degreesText(const QString &typed, double value)
 {
-    return QString::number(value, 'g', 10);
+    return typed.isEmpty() ? QLocale(QLocale::French).toString(value, 'g', 10) : typed;
+}
+
+QString numberWord(int count)
+{
+    static const QString words[] = {QStringLiteral("zéro"), QStringLiteral("un"), QStringLiteral("deux"),
+                                    QStringLiteral("trois"), QStringLiteral("quatre")};
+    return count < int(std::size(words)) ? words[count] : QString::number(count);
+}
+
+// "Le point 3 s'écarte", "Les points 3 et 5 s'écartent".
+QString standingOutText(const QList<int> &rows)
+{
+    QStringList numbers;
+    for (int row : rows)
+        numbers << QString::number(row + 1);
+    const QString last = numbers.takeLast();
+    const QString list = numbers.isEmpty() ? last : numbers.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
+    return rows.size() == 1
+            ? QStringLiteral(" Le point %1 s'écarte des autres : vérifiez où il est cliqué, sa latitude et sa longitude.").arg(list)
+            : QStringLiteral(" Les points %1 s'écartent des autres : vérifiez où ils sont cliqués, leur latitude et leur longitude.").arg(list);
 }
 
 }
@@ -37,9 +62,11 @@ GeorefDialog::GeorefDialog(const Georef &georef, QWidget *parent)
 
     auto *help = new QLabel(QStringLiteral(
             "Cliquez sur la carte à un endroit dont vous connaissez la position (un carrefour, "
-            "un sommet, un pont), puis tapez sa latitude et sa longitude : 48.3904 ou 48,3904, "
-            "ou en degrés, minutes, secondes : 48°23'25\"N, 4°29'10\"O. Deux points suffisent ; "
-            "trois ou plus, loin les uns des autres, montrent l'écart de chacun."), this);
+            "un sommet, un pont), puis tapez sa latitude et sa longitude : 48,3904 ou 48.3904, "
+            "ou en degrés, minutes, secondes : 48°23'25\"N, 4°29'10\"O. Deux points calent la "
+            "carte. L'écart de chacun à l'endroit où les autres le mettent se montre à partir de "
+            "trois points sur une carte en Mercator du Web, de quatre en longitude et latitude ; "
+            "un point qui s'écarte des autres est marqué en rouge."), this);
     help->setWordWrap(true);
 
     m_projection = new QComboBox(this);
@@ -101,8 +128,8 @@ void GeorefDialog::appendRow(const Georef::Point &point, bool typed)
     const int row = m_table->rowCount();
     m_table->insertRow(row);
     const QString texts[] = {pixelText(point.pixel.x()), pixelText(point.pixel.y()),
-                             typed ? degreesText(point.latitude) : QString(),
-                             typed ? degreesText(point.longitude) : QString(), QString()};
+                             typed ? degreesText(point.latitudeText, point.latitude) : QString(),
+                             typed ? degreesText(point.longitudeText, point.longitude) : QString(), QString()};
     for (int column = 0; column < Columns; ++column) {
         auto *item = new QTableWidgetItem(texts[column]);
         if (column == X || column == Y || column == Residual)
@@ -151,13 +178,29 @@ std::optional<Georef> GeorefDialog::georef() const
     georef.projection = MapProjection::Kind(m_projection->currentData().toInt());
     const QList<QPointF> places = pixels();
     for (int row = 0; row < m_table->rowCount(); ++row) {
-        const auto latitude = AngleText::parse(m_table->item(row, Latitude)->text(), AngleText::Axis::Latitude);
-        const auto longitude = AngleText::parse(m_table->item(row, Longitude)->text(), AngleText::Axis::Longitude);
+        const QString latitudeText = m_table->item(row, Latitude)->text().trimmed();
+        const QString longitudeText = m_table->item(row, Longitude)->text().trimmed();
+        const auto latitude = AngleText::parse(latitudeText, AngleText::Axis::Latitude);
+        const auto longitude = AngleText::parse(longitudeText, AngleText::Axis::Longitude);
         if (!latitude || !longitude)
             return std::nullopt;
-        georef.points.append({places[row], *latitude, *longitude});
+        // Plain decimals come back in French; degrees, minutes and seconds as typed.
+        const auto typedForm = [](const QString &text) { return NumberText::parse(text) ? QString() : text; };
+        georef.points.append({places[row], *latitude, *longitude, typedForm(latitudeText), typedForm(longitudeText)});
     }
     return georef;
+}
+
+void GeorefDialog::showError(int row, const QString &text, bool standsOut)
+{
+    QTableWidgetItem *item = m_table->item(row, Residual);
+    item->setText(text);
+    QFont font = item->font();
+    font.setBold(standsOut);
+    item->setFont(font);
+    item->setData(Qt::ForegroundRole, standsOut ? QVariant(QColor(Qt::white)) : QVariant());
+    item->setData(Qt::BackgroundRole, standsOut ? QVariant(QColor(192, 0, 0)) : QVariant());
+    item->setToolTip(standsOut ? QStringLiteral("Ce point s'écarte des autres") : QString());
 }
 
 void GeorefDialog::update()
@@ -167,7 +210,7 @@ void GeorefDialog::update()
     QString status;
     bool usable = false;
     for (int row = 0; row < m_table->rowCount(); ++row)
-        m_table->item(row, Residual)->setText(QString());
+        showError(row, QString(), false);
     if (m_table->rowCount() == 0) {
         status = QStringLiteral("Aucun point : OK enlève le calage de la carte.");
         usable = true;
@@ -180,14 +223,31 @@ void GeorefDialog::update()
         usable = bool(transform);
         if (!transform) {
             status = problem.left(1).toUpper() + problem.mid(1) + QLatin1Char('.');
-        } else if (transform->residuals().isEmpty()) {
-            status = QStringLiteral("La carte est calée sur deux points ; un troisième, loin des autres, "
-                                    "montrerait l'écart de chacun.");
+        } else if (transform->errors().isEmpty()) {
+            const int needed = GeoTransform::pointsForCheck(typed->projection);
+            const int missing = needed - int(typed->points.size());
+            status = QStringLiteral("La carte est calée. Sur cette projection, l'écart de chaque point se "
+                                    "montre à partir de %1 points : %2 de plus, loin des autres, le montrerai%3.")
+                             .arg(numberWord(needed), missing == 1 ? QStringLiteral("un") : numberWord(missing),
+                                  missing == 1 ? QStringLiteral("t") : QStringLiteral("ent"));
         } else {
             const QLocale french(QLocale::French);
-            for (int row = 0; row < m_table->rowCount(); ++row)
-                m_table->item(row, Residual)->setText(french.toString(transform->residuals()[row], 'f', 1));
-            status = QStringLiteral("Écart moyen : %1 pixel(s).").arg(french.toString(transform->meanResidual(), 'f', 1));
+            QList<int> standing;
+            for (int row = 0; row < m_table->rowCount(); ++row) {
+                const double error = transform->errors()[row];
+                // NaN: the others lie on one line and put the point nowhere.
+                const bool stands = transform->standsOut(row);
+                showError(row, std::isnan(error) ? QStringLiteral("—") : french.toString(error, 'f', 1), stands);
+                if (stands)
+                    standing << row;
+            }
+            // The noun agrees with the number as shown.
+            const double mean = std::round(transform->meanError() * 10) / 10;
+            status = QStringLiteral("Écart moyen : %1 %2.")
+                             .arg(french.toString(mean, 'f', 1),
+                                  Plural::noun(mean, QStringLiteral("pixel"), QStringLiteral("pixels")));
+            if (!standing.isEmpty())
+                status += standingOutText(standing);
         }
     }
     m_status->setText(status);

@@ -14,8 +14,8 @@ class QTableWidget;
 // "Caler la carte": the map's reference points, each placed by a click on the canvas
 // (the window hands the click over) and given its latitude and longitude as typed
 // (decimal with a point or a comma, or degrees, minutes and seconds), and the map's
-// projection. From three points on, each point's distance to where the fit puts it
-// shows, and their mean. OK is on while the points give a transform (or there are
+// projection. With enough points, each one's distance to where the others put it
+// shows, and their mean; a point the others disagree with is marked. OK is on while the points give a transform (or there are
 // none, which takes the calibration away).
 class GeorefDialog : public QDialog
 {
@@ -39,6 +39,7 @@ private:
     void appendRow(const Georef::Point &point, bool typed);
     void removeSelected();
     void update();
+    void showError(int row, const QString &text, bool standsOut);
 
     QComboBox *m_projection = nullptr;
     QTableWidget *m_table = nullptr;

@@ -12,9 +12,11 @@
 #include "platform/CanvasView.h"
 #include "platform/ColorValue.h"
 #include "platform/Panel3D.h"
+#include "platform/Plural.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "resources/BuiltInPictures.h"
+#include "sequence/FrameName.h"
 #include "sequence/SequenceGenerator.h"
 #include "sequence/TestPreview.h"
 
@@ -36,6 +38,8 @@ constexpr int buttonBarWidth = 1005;
 constexpr int canvasLeft = 1010;
 constexpr int canvasTop = 630;
 constexpr int resultLineHeight = 450;
+// Room left past the last control of each bar, as the button bar leaves on its left.
+constexpr int barMargin = 100;
 
 const QString applicationTitle = QStringLiteral("Corvelin");
 
@@ -68,6 +72,9 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     m_canvas.setPenColor(canvasPenColor);
     m_canvas.setPenWidth(canvasPenWidth);
     m_controls = WindowControls::build(this);
+    // Smaller, the window would cut off commands and the colour swatch.
+    const QSize reach = WindowControls::reach();
+    setMinimumSize(px(reach.width() + barMargin), px(toolbarHeight + reach.height() + barMargin));
     buildCanvas();
     connectControls();
     startUp();
@@ -244,7 +251,10 @@ void MainWindow::onGo()
     if (!generator.prepare(prefix(), m_controls.startField->text(), m_controls.framesField->text(),
                            m_document.animation()))
         return;
-    m_resultLine->startWriting(m_sequenceFolder, generator.plan().count());
+    const AnimationOptions &options = m_document.animation();
+    const bool video = Output::isVideo(options.output);
+    m_resultLine->startWriting(m_sequenceFolder, generator.plan().count(),
+                               video ? FrameName::videoName(prefix(), options.output) : QString(), options.fps);
     m_run.begin();
     setCursor(Qt::WaitCursor);
     generator.run([this, &generator] {
@@ -304,7 +314,10 @@ void MainWindow::onAbout()
 void MainWindow::onImage()
 {
     const QImage former = m_canvas.picture();
-    const QString picture = m_pictureLoader.chooseAndLoad();
+    QString problem;
+    const QString picture = m_pictureLoader.chooseAndLoad(&problem);
+    if (!problem.isEmpty())
+        m_resultLine->showNote(problem);
     if (picture.isEmpty())
         return;
     // Both pictures stay in the history: the former one may have been the built-in one,
@@ -324,14 +337,10 @@ void MainWindow::showPicture(const QImage &picture)
     m_canvasView->showActualSize();
     // The route keeps its pixels: on a smaller picture, part of it may fall off.
     const int outside = m_route.pointsOutside(m_canvas.size());
-    if (outside > 0) {
-        m_pictureNote = (outside == 1 ? QStringLiteral("1 point du trajet tombe hors de l'image")
-                                      : QStringLiteral("%1 points du trajet tombent hors de l'image").arg(outside))
-                + QStringLiteral(" (Ctrl+Z revient en arrière).");
-        m_resultLine->showNote(m_pictureNote);
-    } else if (m_resultLine->text() == m_pictureNote) {
-        m_resultLine->showDestination(m_sequenceFolder);
-    }
+    m_resultLine->showNote(outside == 0 ? QString()
+                                        : Plural::count(outside, QStringLiteral("point du trajet tombe"),
+                                                        QStringLiteral("points du trajet tombent"))
+                                   + QStringLiteral(" hors de l'image (Ctrl+Z revient en arrière)."));
 }
 
 void MainWindow::onTest()
@@ -388,6 +397,9 @@ void MainWindow::onEraseAll()
 void MainWindow::onUndo(bool redo)
 {
     addWaitingClicks();
+    // A note on the change undone or redone no longer holds; the change says anew
+    // what still does.
+    m_resultLine->showNote(QString());
     QUndoStack &history = m_document.history();
     if (redo)
         history.redo();
@@ -446,8 +458,14 @@ void MainWindow::showReplacedRoute()
     m_controls.showSettings(m_document.settings());
     m_canvas.setPenColor(m_controls.colorSwatch->backColor());
     AnimationDialog::remember(m_document.animation());
-    m_canvasView->showActualSize();
     redraw();
+    // The whole route, with a little of the map around it; the whole picture for a
+    // route without points.
+    const QRectF route = m_route.area();
+    const double margin = std::max(16.0, 0.05 * std::max(route.width(), route.height()));
+    m_canvasView->showArea(route.isEmpty() ? QRectF(QPointF(), m_canvas.size())
+                                           : route.adjusted(-margin, -margin, margin, margin)
+                                                     .intersected(QRectF(QPointF(), m_canvas.size())));
 }
 
 void MainWindow::redraw()

@@ -111,5 +111,4 @@ private:
     QShortcut *m_escapeKey = nullptr;
     QList<QShortcut *> m_shortcuts;
     // The line's note on points outside the picture, taken back once the route fits.
-    QString m_pictureNote;
 };

@@ -16,8 +16,11 @@
 
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 MapPlacing::MapPlacing(CanvasView &view, const Canvas &canvas, RouteDocument &document,
                        const WindowControls &controls, ResultLine &resultLine, Services &services, QObject *parent)
@@ -30,6 +33,31 @@ MapPlacing::MapPlacing(CanvasView &view, const Canvas &canvas, RouteDocument &do
     , m_services(services)
 {
     m_view.addDecoration([this](QPainter &painter) { paintPoints(painter); });
+    connect(&m_view, &CanvasView::pointerMoved, this, &MapPlacing::showPointer);
+    connect(&m_view, &CanvasView::pointerLeft, this, [this] { m_resultLine.showPointer(QString()); });
+}
+
+void MapPlacing::showPointer(const QPoint &pixel)
+{
+    const Georef &georef = m_document.georef();
+    const QString &picture = m_document.picturePath();
+    if (!m_placed || m_placed->georef != georef || m_placed->picture != picture) {
+        QString problem;
+        m_placed = Placed{georef, picture, TrackImport::placing(georef, picture, &problem)};
+    }
+    const QLocale french(QLocale::French);
+    QString text = QStringLiteral("x %1, y %2").arg(pixel.x()).arg(pixel.y());
+    // Reference points and track points stand on pixels as clicks do.
+    const auto place = m_placed->transform ? m_placed->transform->toGlobe(QPointF(pixel)) : std::nullopt;
+    if (place) {
+        const auto angle = [&french](double degrees, QChar positive, QChar negative) {
+            return french.toString(std::fabs(degrees), 'f', 5) + QStringLiteral("°\u00a0")
+                    + (degrees < 0 ? negative : positive);
+        };
+        text += QStringLiteral(" · ") + angle(place->x(), QLatin1Char('N'), QLatin1Char('S')) + QStringLiteral(", ")
+                + angle(place->y(), QLatin1Char('E'), QLatin1Char('O'));
+    }
+    m_resultLine.showPointer(text);
 }
 
 void MapPlacing::open()

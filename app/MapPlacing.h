@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GeorefDialog.h"
+#include "route/GeoTransform.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,8 @@ struct WindowControls;
 // and GO and Test are off; OK keeps the points in the route as one change. A track
 // opened with "Ouvrir" replaces the route's points, in the toolbar's width and colour,
 // once the map is placed: by its reference points, a world file beside the picture, or
-// "Caler la carte" first.
+// "Caler la carte" first. The line under the canvas shows the picture pixel under the
+// pointer, and where it lies on the globe once the map is placed.
 class MapPlacing : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,7 @@ protected:
 private:
     void closed(bool accepted);
     void paintPoints(QPainter &painter) const;
+    void showPointer(const QPoint &pixel);
 
     CanvasView &m_view;
     const Canvas &m_canvas;
@@ -52,4 +55,13 @@ private:
     QPointer<GeorefDialog> m_dialog;
     // A track waiting for the map to be placed.
     QString m_pendingTrack;
+    // How the map was last placed, kept while its reference points and picture stay:
+    // the pointer moves far more often than they change.
+    struct Placed
+    {
+        Georef georef;
+        QString picture;
+        std::optional<GeoTransform> transform;
+    };
+    std::optional<Placed> m_placed;
 };

@@ -4,6 +4,8 @@
 #include "app/RouteDocument.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
+#include "platform/Plural.h"
+#include "platform/SystemError.h"
 #include "resources/BuiltInPictures.h"
 #include "route/PictureLoader.h"
 #include "route/Route.h"
@@ -20,6 +22,7 @@
 #include <QImage>
 #include <QSet>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -41,8 +44,11 @@ const char help[] =
         "  --render FICHIER.trajet  écrit les images du trajet comme « GO », sans fenêtre\n"
         "                           ni écran\n"
         "  --output DOSSIER         dossier des images (par défaut, celui de « GO »)\n"
-        "  --overwrite              supprime d'abord les images du préfixe déjà dans le\n"
-        "                           dossier (préfixe, chiffres, « .bmp » : rien d'autre)\n"
+        "  --overwrite              supprime d'abord ce que la sortie du trajet a laissé\n"
+        "                           dans le dossier, et rien d'autre : pour des images,\n"
+        "                           le préfixe suivi de chiffres et de « .bmp » ou\n"
+        "                           « .png » ; pour une vidéo, le préfixe suivi de\n"
+        "                           « .mp4 » ou « .mov », exactement\n"
         "  --import TRACE.gpx       met les points de la trace GPX à la place de ceux du\n"
         "                           trajet, placés par ses points de calage\n"
         "  --into FICHIER.trajet    le trajet qui reçoit la trace ; réécrit, sauf si\n"
@@ -200,9 +206,12 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     // A name with a minus sign among the frames is replaced when its frame is written.
     for (const QString &name : existing) {
         QFile frame(QDir(folder).filePath(name));
-        if (FrameName::isFrame(name, prefix, options.output) && !frame.remove() && frame.exists())
+        if (!FrameName::isFrame(name, prefix, options.output) || frame.remove())
+            continue;
+        const int error = errno;
+        if (frame.exists())
             return failure(QStringLiteral("impossible de supprimer %1 : %2")
-                                   .arg(quoted(frame.fileName()), frame.errorString()));
+                                   .arg(quoted(frame.fileName()), SystemError::text(error)));
     }
 
     // A terminal's line is rewritten at every frame; a log gets a line a second and the last.
@@ -226,7 +235,9 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
         return failure(services.lastMessage);
     if (!written)
         return stopped(generator.framesWritten(), total, generator.partialVideo());
-    say(QStringLiteral("%1 images écrites dans %2.").arg(total).arg(quoted(folder)));
+    say(QStringLiteral("%1 %2 dans %3.")
+                .arg(Plural::count(total, QStringLiteral("image"), QStringLiteral("images")),
+                     Plural::noun(double(total), QStringLiteral("écrite"), QStringLiteral("écrites")), quoted(folder)));
     return 0;
 }
 
@@ -275,9 +286,13 @@ int importTrack(const QString &trackPath, const QString &routePath, const QStrin
     if (!outside.isEmpty())
         say(QStringLiteral("corvelin : ") + outside + QLatin1Char('.'));
     if (paceLost)
-        say(QStringLiteral("corvelin : la trace n'a pas l'heure de chaque point ; l'allure « time » du "
-                           "trajet devient « speed »."));
-    say(QStringLiteral("%1 points de la trace écrits dans %2.").arg(track->pixels.size()).arg(quoted(target)));
+        say(QStringLiteral("corvelin : %1 ; l'allure « time » du trajet devient « speed ».")
+                    .arg(route->times.isEmpty() ? QStringLiteral("la trace n'a pas l'heure de chaque point")
+                                                : QStringLiteral("les heures de la trace reculent")));
+    const qint64 points = track->pixels.size();
+    say(QStringLiteral("%1 de la trace %2 dans %3.")
+                .arg(Plural::count(points, QStringLiteral("point"), QStringLiteral("points")),
+                     Plural::noun(double(points), QStringLiteral("écrit"), QStringLiteral("écrits")), quoted(target)));
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "app/ResultLine.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,11 @@ ResultLine::ResultLine(QWidget *parent)
     m_open = new QPushButton(QStringLiteral("Ouvrir le dossier"), this);
     m_open->setObjectName(QStringLiteral("ResultOpen"));
     m_open->setFlat(true);
+    m_open->setToolTip(QStringLiteral("Montrer le dossier des images dans le gestionnaire de fichiers"));
+    m_pointer = new QLabel(this);
+    m_pointer->setObjectName(QStringLiteral("ResultPointer"));
+    m_pointer->setToolTip(QStringLiteral("Le pixel de l'image sous le pointeur, et sa latitude et sa longitude "
+                                         "une fois la carte calée"));
     m_zoom = new QLabel(this);
     m_zoom->setObjectName(QStringLiteral("ResultZoom"));
     m_zoom->setToolTip(QStringLiteral("Ctrl + molette, Ctrl++ et Ctrl+- : zoom\n"
@@ -47,6 +53,8 @@ ResultLine::ResultLine(QWidget *parent)
     layout->addWidget(m_text, 1);
     layout->addWidget(m_stop);
     layout->addWidget(m_open);
+    layout->addWidget(m_pointer);
+    layout->addSpacing(12);
     layout->addWidget(m_zoom);
 
     connect(m_stop, &QPushButton::clicked, this, &ResultLine::stopRequested);
@@ -57,18 +65,30 @@ ResultLine::ResultLine(QWidget *parent)
 void ResultLine::showDestination(const QString &folder)
 {
     m_folder = folder;
-    m_text->setText(QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(folder));
+    m_outcome.clear();
+    showIdle();
 }
 
 void ResultLine::showNote(const QString &text)
 {
-    m_text->setText(text);
+    m_note = text;
+    showIdle();
 }
 
-void ResultLine::startWriting(const QString &folder, qint64 total)
+void ResultLine::showIdle()
+{
+    const QString where = m_outcome.isEmpty()
+            ? QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(m_folder)
+            : m_outcome;
+    m_text->setText(m_note.isEmpty() ? where : m_note + QLatin1Char(' ') + where);
+}
+
+void ResultLine::startWriting(const QString &folder, qint64 total, const QString &video, int fps)
 {
     m_folder = folder;
+    m_note.clear();
     m_progress = RunProgress(total);
+    m_progress.setVideo(video, fps);
     m_clock.start();
     m_lastShownMs = -1;
     setRunning(true, true);
@@ -89,28 +109,32 @@ void ResultLine::written(qint64 done, qint64 bytes)
 void ResultLine::finishWriting()
 {
     m_progress.update(m_progress.done(), m_progress.bytes(), m_clock.elapsed());
-    setRunning(false, false);
-    m_text->setText(m_progress.finishedText(m_folder));
+    showOutcome(m_progress.finishedText(m_folder));
 }
 
 void ResultLine::stopWriting(const QString &partialVideo)
 {
-    setRunning(false, false);
     const QString kept = partialVideo.isEmpty()
             ? QString()
             : QStringLiteral(" ; vidéo inachevée gardée sous « %1 »").arg(QFileInfo(partialVideo).fileName());
-    m_text->setText(m_progress.stoppedText() + kept);
+    showOutcome(m_progress.stoppedText() + kept);
 }
 
 void ResultLine::failWriting(const QString &reason)
 {
+    showOutcome(reason);
+}
+
+void ResultLine::showOutcome(const QString &text)
+{
+    m_outcome = text;
+    m_wroteFiles = m_progress.done() > 0;
     setRunning(false, false);
-    m_text->setText(reason);
+    showIdle();
 }
 
 void ResultLine::startPlaying(qint64 total)
 {
-    m_beforePreview = m_text->text();
     m_progress = RunProgress(total);
     setRunning(true, false);
     // A preview writes nothing: there is no folder to open.
@@ -125,12 +149,22 @@ void ResultLine::playing(qint64 frame)
 void ResultLine::finishPlaying()
 {
     setRunning(false, false);
-    m_text->setText(m_beforePreview);
+    showIdle();
 }
 
 void ResultLine::showZoom(double zoom)
 {
     m_zoom->setText(QStringLiteral("Zoom %1\u00a0%").arg(std::lround(zoom * 100)));
+}
+
+void ResultLine::showPointer(const QString &text)
+{
+    m_pointer->setText(text);
+}
+
+QString ResultLine::pointerText() const
+{
+    return m_pointer->text();
 }
 
 QString ResultLine::text() const
@@ -147,7 +181,7 @@ void ResultLine::setRunning(bool running, bool withBar)
 {
     m_bar->setVisible(withBar);
     m_stop->setVisible(running);
-    m_open->setVisible(!running && !m_folder.isEmpty());
+    m_open->setVisible(!running && m_wroteFiles);
     // The rest of the window shows the busy pointer during a run; this line stays
     // clickable and says so.
     setCursor(Qt::ArrowCursor);
@@ -155,5 +189,8 @@ void ResultLine::setRunning(bool running, bool withBar)
 
 void ResultLine::openFolder()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder));
+    // Without a file manager the desktop opens nothing, and says nothing.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(m_folder)))
+        showNote(QStringLiteral("Aucun gestionnaire de fichiers ne montre le dossier %1 ; il est à ouvrir à la main.")
+                         .arg(QDir::toNativeSeparators(m_folder)));
 }

@@ -10,8 +10,10 @@ class QProgressBar;
 class QPushButton;
 
 // The line under the canvas that tells where frames go, how a run is getting on, and
-// how it ended, with "Arrêter" during a run and a way to open the folder after it.
-// Never a dialog: the window stays usable while it speaks.
+// how it ended, with "Arrêter" during a run and a way to open the folder after a run
+// that wrote files. Outside a run it always says where the output goes (or went),
+// after the note on what the user last did, if any. Never a dialog: the window stays
+// usable while it speaks.
 class ResultLine : public QWidget
 {
     Q_OBJECT
@@ -21,11 +23,13 @@ public:
 
     // Before any run: where the frames will go.
     void showDestination(const QString &folder);
-    // A note on what the user just did, until the next run.
+    // A note on what the user just did, until the next run or note; empty text takes
+    // the note away.
     void showNote(const QString &text);
 
-    // A run writing total frames into folder begins now.
-    void startWriting(const QString &folder, qint64 total);
+    // A run writing total frames into folder begins now; video names the one video
+    // they make, played at fps frames a second, or is empty for frame files.
+    void startWriting(const QString &folder, qint64 total, const QString &video = QString(), int fps = 0);
     // After each frame; shown a few times a second at most, and at the last frame.
     void written(qint64 done, qint64 bytes);
     // The run ended: all written, stopped by the user, or failed for reason.
@@ -39,8 +43,11 @@ public:
     void playing(qint64 frame);
     void finishPlaying();
 
-    // The canvas's zoom, at the line's right end.
+    // The canvas's zoom, at the line's right end, and before it where the pointer is
+    // (empty text while it is off the picture).
     void showZoom(double zoom);
+    void showPointer(const QString &text);
+    QString pointerText() const;
 
     QString text() const;
     bool stopOffered() const;
@@ -50,17 +57,24 @@ signals:
 
 private:
     void setRunning(bool running, bool withBar);
+    // Shows the outcome of the run that ended; the folder is offered when it got files.
+    void showOutcome(const QString &text);
+    void showIdle();
     void openFolder();
 
     QProgressBar *m_bar = nullptr;
     QLabel *m_text = nullptr;
     QPushButton *m_stop = nullptr;
     QPushButton *m_open = nullptr;
+    QLabel *m_pointer = nullptr;
     QLabel *m_zoom = nullptr;
 
     QString m_folder;
+    QString m_note;
+    // How the last run ended, which says where its output went; empty before any.
+    QString m_outcome;
+    bool m_wroteFiles = false;
     RunProgress m_progress;
     QElapsedTimer m_clock;
     qint64 m_lastShownMs = -1;
-    QString m_beforePreview;
 };

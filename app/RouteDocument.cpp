@@ -222,12 +222,21 @@ void RouteDocument::record(RouteEdit *edit, const QList<qint64> &times)
         AnimationOptions steady = m_animation;
         steady.pace = AnimationOptions::Pace::Speed;
         const AnimationOptions timedPace = m_animation;
-        new DocumentChange(QString(), [this, timedPace] { setAnimation(timedPace); },
-                           [this, steady] { setAnimation(steady); }, edit);
-        setAnimation(steady);
-        emit notice(QStringLiteral("Le trajet n'a plus l'heure de chacun de ses points : son allure "
-                                   "« au temps de la trace » devient la vitesse constante (Ctrl+Z "
-                                   "revient en arrière)."));
+        // The note goes with the change: undone, it no longer holds; redone, it does.
+        // Times for every point that are no use go backwards somewhere.
+        const QString why = !m_times.isEmpty() && m_times.size() == m_points.count()
+                ? QStringLiteral("Les heures des points du trajet reculent")
+                : QStringLiteral("Le trajet n'a plus l'heure de chacun de ses points");
+        const auto loseTimes = [this, steady, why] {
+            setAnimation(steady);
+            emit notice(why + QStringLiteral(" : son allure « au temps de la trace » devient la vitesse "
+                                             "constante (Ctrl+Z revient en arrière)."));
+        };
+        new DocumentChange(QString(), [this, timedPace] {
+            setAnimation(timedPace);
+            emit notice(QString());
+        }, loseTimes, edit);
+        loseTimes();
     }
     push(edit);
 }

@@ -9,16 +9,22 @@
 #include "route/RouteEdit.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
 constexpr double handleRadius = 6;
-// A click this close to a segment's end is meant for the handle, not the segment.
+// A click this close to a handle shown is meant for it, not for the segment.
 constexpr double clearOfEnds = 8;
 constexpr double minimumReach = 4;
+// Handles shown stand this far apart at least: they never overlap, and a handle's width
+// of segment between them stays free for clicks that insert.
+constexpr double handleSpacing = 4 * handleRadius;
 
 double distanceToSegment(const QPointF &point, const QPointF &from, const QPointF &to)
 {
@@ -111,13 +117,44 @@ QPointF RouteEditor::handleAt(int index) const
     return m_view.toView(Twips::toPixels(twips.value_or(QPointF())) + QPointF(0.5, 0.5));
 }
 
-std::optional<int> RouteEditor::handleUnder(const QPointF &viewPoint) const
+QList<bool> RouteEditor::shownHandles() const
+{
+    const int count = m_document.points().count();
+    QList<bool> shown(count, false);
+    // Handles shown so far, by square cells as wide as the spacing: only neighbouring
+    // cells can hold one too close.
+    const double cell = handleSpacing;
+    QHash<QPoint, QList<QPointF>> cells;
+    const auto place = [&](int index) {
+        const QPointF at = handleAt(index);
+        const QPoint home(int(std::floor(at.x() / cell)), int(std::floor(at.y() / cell)));
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (const QPointF &other : cells.value(home + QPoint(dx, dy))) {
+                    if (QLineF(at, other).length() < cell)
+                        return;
+                }
+            }
+        }
+        cells[home].append(at);
+        shown[index] = true;
+    };
+    if (m_press && m_press->index < count)
+        place(m_press->index);
+    for (int i = 0; i < count; ++i) {
+        if (!shown[i])
+            place(i);
+    }
+    return shown;
+}
+
+std::optional<int> RouteEditor::handleUnder(const QPointF &viewPoint, const QList<bool> &shown) const
 {
     std::optional<int> nearest;
     double best = handleRadius;
     for (int i = m_document.points().count() - 1; i >= 0; --i) {
         const double distance = QLineF(viewPoint, handleAt(i)).length();
-        if (distance <= best) {
+        if (shown[i] && distance <= best) {
             best = distance;
             nearest = i;
         }
@@ -125,7 +162,7 @@ std::optional<int> RouteEditor::handleUnder(const QPointF &viewPoint) const
     return nearest;
 }
 
-std::optional<int> RouteEditor::segmentUnder(const QPointF &viewPoint) const
+std::optional<int> RouteEditor::segmentUnder(const QPointF &viewPoint, const QList<bool> &shown) const
 {
     std::optional<int> nearest;
     double best = std::numeric_limits<double>::max();
@@ -138,8 +175,10 @@ std::optional<int> RouteEditor::segmentUnder(const QPointF &viewPoint) const
         const QPointF to = handleAt(i);
         const double reach = std::max(end->width * m_view.zoom() / 2, minimumReach);
         const double distance = distanceToSegment(viewPoint, from, to);
-        if (distance <= reach && distance < best && QLineF(viewPoint, from).length() > clearOfEnds
-            && QLineF(viewPoint, to).length() > clearOfEnds) {
+        const auto clear = [&](int index, const QPointF &end) {
+            return !shown[index] || QLineF(viewPoint, end).length() > clearOfEnds;
+        };
+        if (distance <= reach && distance < best && clear(i - 1, from) && clear(i, to)) {
             best = distance;
             nearest = i;
         }
@@ -158,7 +197,8 @@ QString RouteEditor::recordAt(int index, const QPointF &viewPoint) const
 void RouteEditor::press(const QMouseEvent *event)
 {
     const QPointF at = event->position();
-    const std::optional<int> handle = handleUnder(at);
+    const QList<bool> shown = shownHandles();
+    const std::optional<int> handle = handleUnder(at, shown);
     if (event->button() == Qt::RightButton) {
         if (handle)
             remove(*handle);
@@ -170,7 +210,7 @@ void RouteEditor::press(const QMouseEvent *event)
         m_press = Press{*handle, at, m_document.points().item(*handle), false};
         return;
     }
-    if (const std::optional<int> segment = segmentUnder(at))
+    if (const std::optional<int> segment = segmentUnder(at, shown))
         insertAt(*segment, at);
 }
 
@@ -229,7 +269,10 @@ void RouteEditor::paintHandles(QPainter &painter) const
     // A white ring edged in black shows on a dark map as on a light one.
     const QPen edge(Qt::black, 3.5);
     const QPen ring(Qt::white, 1.5);
+    const QList<bool> shown = shownHandles();
     for (int i = 0; i < m_document.points().count(); ++i) {
+        if (!shown[i])
+            continue;
         const QPointF at = handleAt(i);
         painter.setPen(edge);
         painter.drawEllipse(at, handleRadius, handleRadius);

@@ -14,9 +14,10 @@ class Route;
 class RouteDocument;
 
 // Every change of the route's points, each one change of its history: a click adds a
-// point, "dernier" and "tout" take points off, and while editing is on, every point
-// shows a handle drawn on the view and the mouse moves, inserts and deletes points
-// instead of adding them.
+// point, "dernier" and "tout" take points off, and while editing is on, points show
+// handles drawn on the view and the mouse moves, inserts and deletes points instead of
+// adding them. Handles never overlap: at a zoom where points crowd, only some show
+// (all of them once zoomed in), and a click on a segment away from them inserts.
 class RouteEditor : public QObject
 {
     Q_OBJECT
@@ -45,11 +46,14 @@ protected:
 private:
     // The point's place on the view: the centre of its picture pixel.
     QPointF handleAt(int index) const;
+    // For each point, whether its handle shows at the zoom: in the route's order, each
+    // one clear of those shown before it (the one being dragged first).
+    QList<bool> shownHandles() const;
     // The point whose handle is under viewPoint, nearest first.
-    std::optional<int> handleUnder(const QPointF &viewPoint) const;
+    std::optional<int> handleUnder(const QPointF &viewPoint, const QList<bool> &shown) const;
     // The segment (by the index of the point it ends at) a click at viewPoint inserts
-    // a point into.
-    std::optional<int> segmentUnder(const QPointF &viewPoint) const;
+    // a point into: one it touches, away from the handles shown.
+    std::optional<int> segmentUnder(const QPointF &viewPoint, const QList<bool> &shown) const;
     // The record of the point at index, at the picture pixel under viewPoint.
     QString recordAt(int index, const QPointF &viewPoint) const;
 

@@ -22,25 +22,46 @@ RouteFiling::RouteFiling(RouteDocument &document, Services &services)
 
 void RouteFiling::chooseAndOpen()
 {
-    if (m_document.hasUnsavedChanges()
-        && m_services.messageBox(QStringLiteral("Le trajet en cours n'est pas enregistré.\n\n"
-                                                "Ouvrir un autre trajet à sa place ?"),
-                                 Services::OkCancel | Services::Exclamation)
-                == Services::Cancel)
-        return;
     OpenDialogRequest request;
     request.title = QStringLiteral("Ouvrir un trajet");
     request.defaultExtension = RouteFile::extension;
     request.filter = m_openTrack ? openFilter : routeFilter;
     request.initialFolder = folder();
     const QString path = m_services.openFileName(request);
-    if (!path.isEmpty())
-        open(path);
+    if (path.isEmpty() || !changesMayGo(path))
+        return;
+    open(path);
+}
+
+bool RouteFiling::changesMayGo(const QString &path)
+{
+    if (!m_document.hasUnsavedChanges())
+        return true;
+    // Asked once the file is chosen, so as to say what comes in place of what.
+    const QString name = QFileInfo(path).fileName();
+    const QString coming = isTrack(path)
+            ? QStringLiteral("la trace GPS « %1 » en remplacera les points").arg(name)
+            : QStringLiteral("le trajet « %1 » prendra sa place").arg(name);
+    const int answer = m_services.messageBox(QStringLiteral("Le trajet en cours n'est pas enregistré : %1.\n\n"
+                                                            "Enregistrer d'abord le trajet en cours ?")
+                                                     .arg(coming),
+                                             Services::SaveDiscardCancel | Services::Exclamation);
+    if (answer == Services::Cancel)
+        return false;
+    if (answer == Services::Save)
+        save(false);
+    // A save cancelled or failed keeps the changes, and the route in hand.
+    return !m_document.hasUnsavedChanges() || answer != Services::Save;
+}
+
+bool RouteFiling::isTrack(const QString &path) const
+{
+    return m_openTrack && QFileInfo(path).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0;
 }
 
 bool RouteFiling::open(const QString &path)
 {
-    if (m_openTrack && QFileInfo(path).suffix().compare(QLatin1String("gpx"), Qt::CaseInsensitive) == 0) {
+    if (isTrack(path)) {
         m_openTrack(path);
         return true;
     }

@@ -17,8 +17,8 @@ class RouteFiling
 public:
     RouteFiling(RouteDocument &document, Services &services);
 
-    // Asks for a route or a GPX track and opens it; first asks whether to drop unsaved
-    // changes.
+    // Asks for a route or a GPX track and opens it; over unsaved changes, then asks
+    // whether to save them first, drop them, or open nothing.
     void chooseAndOpen();
     // A file that is no route is refused with a message and changes nothing; a GPX
     // track (".gpx") goes to the track opener.
@@ -36,6 +36,10 @@ public:
 
 private:
     QString folder() const;
+    // Whether the file at path may come in place of the route in hand; true once the
+    // user has saved the changes or chosen to drop them.
+    bool changesMayGo(const QString &path);
+    bool isTrack(const QString &path) const;
 
     RouteDocument &m_document;
     Services &m_services;

@@ -1,5 +1,7 @@
 #include "app/RunProgress.h"
 
+#include "platform/Plural.h"
+
 #include <QDir>
 #include <QLocale>
 
@@ -11,6 +13,9 @@ namespace {
 // A pace read off less than this is mostly start-up noise.
 constexpr qint64 paceMinimumMs = 1000;
 constexpr qint64 paceMinimumFrames = 5;
+// The pace is read over about the last few seconds: long enough to smooth out frames
+// of unequal cost, short enough to follow a run that slows or speeds up.
+constexpr qint64 paceWindowMs = 3000;
 
 const QLocale &french()
 {
@@ -20,7 +25,7 @@ const QLocale &french()
 
 QString images(qint64 count)
 {
-    return french().toString(count) + (count == 1 ? QStringLiteral(" image") : QStringLiteral(" images"));
+    return Plural::count(count, QStringLiteral("image"), QStringLiteral("images"));
 }
 
 }
@@ -30,11 +35,22 @@ RunProgress::RunProgress(qint64 total)
 {
 }
 
+void RunProgress::setVideo(const QString &name, int fps)
+{
+    m_video = name;
+    m_fps = fps;
+}
+
 void RunProgress::update(qint64 done, qint64 bytes, qint64 elapsedMs)
 {
     m_done = done;
     m_bytes = bytes;
     m_elapsedMs = elapsedMs;
+    if (m_recent.isEmpty())
+        m_recent.append({0, 0});
+    m_recent.append({done, elapsedMs});
+    while (m_recent.size() > 2 && m_recent[1].elapsedMs <= elapsedMs - paceWindowMs)
+        m_recent.removeFirst();
 }
 
 double RunProgress::fraction() const
@@ -49,7 +65,11 @@ std::optional<qint64> RunProgress::secondsLeft() const
     if (m_done <= 0 || (m_elapsedMs < paceMinimumMs && m_done < paceMinimumFrames))
         return std::nullopt;
     const qint64 left = std::max<qint64>(0, m_total - m_done);
-    return qint64(std::ceil(double(m_elapsedMs) * double(left) / double(m_done) / 1000.0));
+    const Sample &from = m_recent.constFirst();
+    const qint64 frames = m_done - from.done;
+    if (frames <= 0)
+        return std::nullopt;
+    return qint64(std::ceil(double(m_elapsedMs - from.elapsedMs) * double(left) / double(frames) / 1000.0));
 }
 
 QString RunProgress::runningText() const
@@ -63,10 +83,15 @@ QString RunProgress::runningText() const
 
 QString RunProgress::finishedText(const QString &folder) const
 {
-    const QString written = m_done == 1 ? QStringLiteral(" écrite dans ") : QStringLiteral(" écrites dans ");
-    return images(m_done) + written + shortFolder(folder) + QStringLiteral(" (")
-            + megabytesText(m_bytes) + QStringLiteral(", ")
-            + french().toString(double(m_elapsedMs) / 1000.0, 'f', 1) + QStringLiteral(" s)");
+    const QString how = QStringLiteral(" dans ") + shortFolder(folder) + QStringLiteral(" (") + megabytesText(m_bytes)
+            + QStringLiteral(", ") + french().toString(double(m_elapsedMs) / 1000.0, 'f', 1) + QStringLiteral(" s)");
+    if (!m_video.isEmpty()) {
+        const double seconds = m_fps > 0 ? double(m_done) / m_fps : 0.0;
+        const QString length = seconds < 60 ? french().toString(seconds, 'f', 1) + QStringLiteral(" s")
+                                            : durationText(std::llround(seconds));
+        return QStringLiteral("Vidéo %1 de %2 (%3) écrite").arg(m_video, length, images(m_done)) + how;
+    }
+    return images(m_done) + Plural::noun(double(m_done), QStringLiteral(" écrite"), QStringLiteral(" écrites")) + how;
 }
 
 QString RunProgress::stoppedText() const

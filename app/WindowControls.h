@@ -2,6 +2,8 @@
 
 #include "app/RouteDocument.h"
 
+#include <QSize>
+
 class Button3D;
 class Panel3D;
 class QLabel;
@@ -38,6 +40,9 @@ struct WindowControls
 
     // Builds them all on window, in the order focus goes through them.
     static WindowControls build(QWidget *window);
+    // In twips: how far right the toolbar's controls reach, and how far down the
+    // button bar's.
+    static QSize reach();
 
     // The toolbar's fields and swatch show settings.
     void showSettings(const RouteDocument::Settings &settings) const;

@@ -71,6 +71,7 @@ CanvasView::CanvasView(Canvas &canvas, QWidget *parent)
 {
     setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_Hover);
     setFixedSize(canvas.size());
     if (parent)
         parent->installEventFilter(this);
@@ -122,6 +123,20 @@ void CanvasView::fitToView()
 void CanvasView::showActualSize()
 {
     setZoom(1);
+}
+
+void CanvasView::showArea(const QRectF &pictureArea)
+{
+    const QScrollArea *area = scrollArea();
+    const QSize room = area ? area->maximumViewportSize() : size();
+    if (room.isEmpty() || pictureArea.isEmpty())
+        return showActualSize();
+    setZoom(std::min({1.0, room.width() / pictureArea.width(), room.height() / pictureArea.height()}));
+    if (area) {
+        const QPointF scroll = toView(pictureArea.center()) - QRectF(area->viewport()->rect()).center();
+        area->horizontalScrollBar()->setValue(int(std::lround(scroll.x())));
+        area->verticalScrollBar()->setValue(int(std::lround(scroll.y())));
+    }
 }
 
 QPointF CanvasView::toPicture(const QPointF &viewPoint) const
@@ -223,6 +238,12 @@ bool CanvasView::event(QEvent *event)
         parentWidget()->removeEventFilter(this);
     else if (event->type() == QEvent::ParentChange && parentWidget())
         parentWidget()->installEventFilter(this);
+    // Hover events, unlike mouse moves, reach the view whatever the modes that filter
+    // its mouse take.
+    else if (event->type() == QEvent::HoverMove || event->type() == QEvent::HoverEnter)
+        emit pointerMoved(pixelAt(static_cast<QHoverEvent *>(event)->position()));
+    else if (event->type() == QEvent::HoverLeave)
+        emit pointerLeft();
     return QWidget::event(event);
 }
 

@@ -42,6 +42,8 @@ public:
     void fitToView();
     // A picture pixel on a screen pixel.
     void showActualSize();
+    // An area of the picture whole and centred in the visible area, at 100 % at most.
+    void showArea(const QRectF &pictureArea);
 
     // Between the view's own coordinates and the picture's, in fractional pixels.
     QPointF toPicture(const QPointF &viewPoint) const;
@@ -59,6 +61,9 @@ public:
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPointF &twips);
     void zoomChanged(double zoom);
+    // The pointer is over this picture pixel; it left the picture.
+    void pointerMoved(const QPoint &pixel);
+    void pointerLeft();
 
 protected:
     bool event(QEvent *event) override;

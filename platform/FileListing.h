@@ -17,6 +17,7 @@ public:
     void setOutput(const QString &extension, Form form);
     QString folder() const;
     QString prefix() const;
+    Form form() const { return m_form; }
 
     int count() const;
     QString name(int index) const;

@@ -1,5 +1,6 @@
 #include "platform/Panel3D.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -34,12 +35,27 @@ QColor Panel3D::backColor() const
 void Panel3D::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
+    QPainter painter(this);
+    if (hasFocus()) {
+        // A dotted edge inside, in black and white, shows on any colour.
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(contentsRect().adjusted(1, 1, -2, -2));
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(contentsRect().adjusted(1, 1, -2, -2));
+    }
     if (m_caption.isEmpty())
         return;
-    QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(contentsRect(), Qt::AlignCenter, m_caption);
+}
+
+void Panel3D::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        emit clicked();
+    else
+        QFrame::keyPressEvent(event);
 }
 
 void Panel3D::mouseReleaseEvent(QMouseEvent *event)

@@ -4,7 +4,8 @@
 #include <QFrame>
 
 // A raised panel with an optional centred caption and a back colour, that reports
-// clicks. Toolbars, field captions and the colour swatch are made of it.
+// clicks, and Space or Enter when it takes the focus. Toolbars, field captions and the
+// colour swatch are made of it.
 class Panel3D : public QFrame
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_caption;

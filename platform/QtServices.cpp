@@ -8,6 +8,8 @@
 #include <QThread>
 #include <QTime>
 
+#include <algorithm>
+
 const QString QtServices::applicationTitle = QStringLiteral("Corvelin");
 
 void QtServices::setParentWindow(QWidget *parent)
@@ -28,6 +30,16 @@ int QtServices::messageBox(const QString &text, int code)
     case Question: box.setIcon(QMessageBox::Question); break;
     case Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    if ((code & 0x7) == SaveDiscardCancel) {
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Enregistrer"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Ne pas enregistrer"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annuler"));
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        const int pressed = box.exec();
+        return pressed == QMessageBox::Save ? Save : pressed == QMessageBox::Discard ? Discard : Cancel;
     }
     if ((code & 0x7) == OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -78,12 +90,15 @@ QString QtServices::openFileName(const OpenDialogRequest &request)
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
+    if (request.filterIndex && *request.filterIndex >= 0 && *request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters[*request.filterIndex]);
     dialog.setDefaultSuffix(request.defaultExtension);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (request.filterIndex)
+        *request.filterIndex = std::max<int>(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    return chosen ? dialog.selectedFiles().constFirst() : QString();
 }
 
 QColor QtServices::chooseColor(const QColor &initial, const QString &title)

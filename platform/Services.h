@@ -14,6 +14,9 @@ struct OpenDialogRequest
     // Description and pattern pairs joined by "|": "Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg".
     QString filter;
     QString initialFolder;
+    // Where the dialog keeps its filter between two showings: the index of the entry
+    // shown first, then of the one the user left it on. None: the first entry.
+    int *filterIndex = nullptr;
     // A Save dialog instead: any name may be given, and replacing a file is asked about.
     bool save = false;
 };
@@ -28,12 +31,14 @@ public:
     enum MessageCode {
         OkOnly = 0,
         OkCancel = 1,
+        // "Enregistrer", "Ne pas enregistrer", "Annuler": before changes are dropped.
+        SaveDiscardCancel = 3,
         Critical = 16,
         Question = 32,
         Exclamation = 48,
         Information = 64,
     };
-    enum Answer { Ok = 1, Cancel = 2 };
+    enum Answer { Ok = 1, Cancel = 2, Save = 6, Discard = 7 };
 
     virtual ~Services() = default;
 

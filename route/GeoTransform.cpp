@@ -1,5 +1,6 @@
 #include "route/GeoTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -10,6 +11,10 @@ using Complex = std::complex<double>;
 // Below this share of their spread, points count as lying on one line: the fit would
 // only magnify rounding.
 constexpr double flatness = 1e-9;
+// A point's error stands out past this many times the others' median, and this many
+// pixels, below which a click is as good as the eye.
+constexpr double standOutFactor = 3;
+constexpr double standOutPixels = 2;
 
 struct Spread
 {
@@ -71,6 +76,31 @@ std::optional<QTransform> leastSquares(const QList<QPointF> &plane, const QList<
                       target.y() - d * from.mean.x() - e * from.mean.y());
 }
 
+// Two points give the similarity through them, more the affine fit nearest to them.
+std::optional<QTransform> through(const QList<QPointF> &plane, const QList<QPointF> &pixels)
+{
+    return plane.size() == 2 ? similarity(plane, pixels) : leastSquares(plane, pixels);
+}
+
+// Inverted here rather than by QTransform, which takes the determinant of a map in
+// degrees with pixels of a few centimetres for zero.
+std::optional<QTransform> inverse(const QTransform &affine)
+{
+    const double a = affine.m11(), b = affine.m21(), c = affine.dx();
+    const double d = affine.m12(), e = affine.m22(), f = affine.dy();
+    const double det = a * e - b * d;
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(1 / det))
+        return std::nullopt;
+    return QTransform(e / det, -d / det, -b / det, a / det, (b * f - e * c) / det, (d * c - a * f) / det);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
 }
 
 GeoTransform::GeoTransform(MapProjection::Kind projection, const QTransform &planeToPicture)
@@ -94,7 +124,7 @@ std::optional<GeoTransform> GeoTransform::fit(const Georef &georef, QString *pro
         pixels << point.pixel;
     }
     const bool two = georef.points.size() == 2;
-    const auto transform = two ? similarity(plane, pixels) : leastSquares(plane, pixels);
+    const auto transform = through(plane, pixels);
     if (!transform) {
         *problem = two ? QStringLiteral("les deux points de calage sont au même endroit, sur la carte "
                                         "ou sur le globe : ils ne calent pas la carte")
@@ -104,9 +134,13 @@ std::optional<GeoTransform> GeoTransform::fit(const Georef &georef, QString *pro
         return std::nullopt;
     }
     GeoTransform fitted(georef.projection, *transform);
-    for (qsizetype i = 0; i < plane.size() && !two; ++i) {
-        const QPointF off = transform->map(plane[i]) - pixels[i];
-        fitted.m_residuals << std::hypot(off.x(), off.y());
+    for (qsizetype i = 0; i < plane.size() && plane.size() >= pointsForCheck(georef.projection); ++i) {
+        QList<QPointF> otherPlane = plane, otherPixels = pixels;
+        otherPlane.removeAt(i);
+        otherPixels.removeAt(i);
+        const auto others = through(otherPlane, otherPixels);
+        const QPointF off = others ? others->map(plane[i]) - pixels[i] : QPointF(qQNaN(), qQNaN());
+        fitted.m_errors << std::hypot(off.x(), off.y());
     }
     return fitted;
 }
@@ -114,15 +148,10 @@ std::optional<GeoTransform> GeoTransform::fit(const Georef &georef, QString *pro
 std::optional<GeoTransform> GeoTransform::fromPlane(MapProjection::Kind projection,
                                                     const QTransform &pictureToPlane)
 {
-    // Inverted here rather than by QTransform, which takes the determinant of a map
-    // in degrees with pixels of a few centimetres for zero.
-    const double a = pictureToPlane.m11(), b = pictureToPlane.m21(), c = pictureToPlane.dx();
-    const double d = pictureToPlane.m12(), e = pictureToPlane.m22(), f = pictureToPlane.dy();
-    const double det = a * e - b * d;
-    if (det == 0 || !std::isfinite(det) || !std::isfinite(1 / det))
+    const auto planeToPicture = inverse(pictureToPlane);
+    if (!planeToPicture)
         return std::nullopt;
-    return GeoTransform(projection, QTransform(e / det, -d / det, -b / det, a / det, (b * f - e * c) / det,
-                                               (d * c - a * f) / det));
+    return GeoTransform(projection, *planeToPicture);
 }
 
 std::optional<QPointF> GeoTransform::toPicture(double latitude, double longitude, QString *problem) const
@@ -133,10 +162,39 @@ std::optional<QPointF> GeoTransform::toPicture(double latitude, double longitude
     return m_planeToPicture.map(*projected);
 }
 
-double GeoTransform::meanResidual() const
+int GeoTransform::pointsForCheck(MapProjection::Kind projection)
+{
+    return projection == MapProjection::Kind::Mercator ? 3 : 4;
+}
+
+std::optional<QPointF> GeoTransform::toGlobe(const QPointF &pixel) const
+{
+    const auto pictureToPlane = inverse(m_planeToPicture);
+    if (!pictureToPlane)
+        return std::nullopt;
+    return MapProjection::unproject(m_projection, pictureToPlane->map(pixel));
+}
+
+double GeoTransform::meanError() const
 {
     double sum = 0;
-    for (double residual : m_residuals)
-        sum += residual;
-    return m_residuals.isEmpty() ? 0.0 : sum / double(m_residuals.size());
+    qsizetype counted = 0;
+    for (double error : m_errors) {
+        if (!std::isnan(error)) {
+            sum += error;
+            ++counted;
+        }
+    }
+    return counted == 0 ? 0.0 : sum / double(counted);
+}
+
+bool GeoTransform::standsOut(qsizetype at) const
+{
+    QList<double> others;
+    for (qsizetype i = 0; i < m_errors.size(); ++i) {
+        if (i != at && !std::isnan(m_errors[i]))
+            others << m_errors[i];
+    }
+    const double error = m_errors.value(at, qQNaN());
+    return !others.isEmpty() && error > standOutPixels && error > standOutFactor * median(others);
 }

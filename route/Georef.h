@@ -18,6 +18,10 @@ struct Georef
         QPointF pixel;
         double latitude = 0;
         double longitude = 0;
+        // As the user typed them ("48°23'25\"N"), to show them back so while the program
+        // runs; empty for points read from a file. Not part of the point's identity.
+        QString latitudeText;
+        QString longitudeText;
 
         bool operator==(const Point &other) const;
     };

@@ -1,5 +1,7 @@
 #include "route/MapProjection.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace {
@@ -12,6 +14,11 @@ constexpr double pi = 3.14159265358979323846;
 double radians(double degrees)
 {
     return degrees * pi / 180.0;
+}
+
+double degrees(double radians)
+{
+    return radians * 180.0 / pi;
 }
 
 }
@@ -51,9 +58,20 @@ std::optional<QPointF> MapProjection::project(Kind kind, double latitude, double
         if (problem)
             *problem = QStringLiteral("la latitude %1 est au-delà de ±85,05°, où s'arrête la "
                                       "projection Mercator du Web")
-                               .arg(QString::number(latitude, 'g', 10));
+                               .arg(QLocale(QLocale::French).toString(latitude, 'g', 10));
         return std::nullopt;
     }
     return QPointF(earthRadius * radians(longitude),
                    earthRadius * std::log(std::tan(pi / 4.0 + radians(latitude) / 2.0)));
+}
+
+std::optional<QPointF> MapProjection::unproject(Kind kind, const QPointF &plane)
+{
+    const QPointF place = kind == Kind::LonLat
+            ? QPointF(plane.y(), plane.x())
+            : QPointF(degrees(2.0 * std::atan(std::exp(plane.y() / earthRadius)) - pi / 2.0),
+                      degrees(plane.x() / earthRadius));
+    if (!onGlobe(place.x(), place.y()))
+        return std::nullopt;
+    return place;
 }

@@ -25,6 +25,9 @@ public:
     // problem then says why in words for the user.
     static std::optional<QPointF> project(Kind kind, double latitude, double longitude,
                                           QString *problem = nullptr);
+    // The latitude (x) and longitude (y) in degrees of a point of the plane; nothing
+    // off the globe.
+    static std::optional<QPointF> unproject(Kind kind, const QPointF &plane);
     // Whether a latitude and a longitude in degrees are on the globe at all.
     static bool onGlobe(double latitude, double longitude);
 };

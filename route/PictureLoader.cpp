@@ -3,13 +3,18 @@
 #include "platform/Canvas.h"
 #include "route/JpegScanCount.h"
 #include "platform/Services.h"
+#include "platform/SystemError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QMap>
 #include <QPainter>
 #include <QtEndian>
+
+#include <cerrno>
 
 namespace {
 
@@ -88,57 +93,104 @@ PictureLoader::PictureLoader(Canvas &canvas, Services &services)
 {
 }
 
-QString PictureLoader::chooseAndLoad()
+QString PictureLoader::chooseAndLoad(QString *problem)
 {
     OpenDialogRequest request;
     request.title = QStringLiteral("Ouvrir");
     request.defaultExtension = QStringLiteral("bmp");
-    request.filter = QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg");
+    request.filter = fileFilter();
     request.initialFolder = m_folder.isEmpty() ? QDir::currentPath() : m_folder;
+    request.filterIndex = &m_filterIndex;
     const QString path = m_services.openFileName(request);
-    bool loaded = false;
+    problem->clear();
     if (!path.isEmpty()) {
         m_services.pumpEvents();
         m_folder = QFileInfo(path).absolutePath();
-        loaded = readInto(path);
+        const QString why = readInto(path);
+        if (!why.isEmpty())
+            *problem = QStringLiteral("L'image « %1 » n'est pas chargée : %2 ; la carte d'avant reste.")
+                               .arg(QFileInfo(path).fileName(), why);
     }
     // Also after a cancel or a file that cannot be opened.
     m_services.setBusyPointer(false);
-    return loaded ? QFileInfo(path).absoluteFilePath() : QString();
+    return path.isEmpty() || !problem->isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
 bool PictureLoader::load(const QString &path)
 {
-    const bool loaded = readInto(path);
+    const bool loaded = readInto(path).isEmpty();
     m_services.setBusyPointer(false);
     return loaded;
 }
 
-bool PictureLoader::readInto(const QString &path)
+QString PictureLoader::readInto(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return SystemError::text(errno);
     m_services.setBusyPointer(true);
-    const auto picture = read(file);
+    QString why;
+    const auto picture = read(file, &why);
     if (picture)
         m_canvas.setPicture(*picture);
-    return bool(picture);
+    return why;
 }
 
-std::optional<QImage> PictureLoader::read(QIODevice &device)
+QString PictureLoader::fileFilter()
 {
-    // Before the reader takes the header off the device.
-    if (truncatedBmp(device) || JpegScanCount::count(device, maxJpegScans) > maxJpegScans)
+    // The names people know formats by; the others go by their own, in capitals.
+    const QHash<QByteArray, QString> names{{"jpg", QStringLiteral("JPEG")}, {"jpeg", QStringLiteral("JPEG")},
+                                           {"tif", QStringLiteral("TIFF")}, {"tiff", QStringLiteral("TIFF")},
+                                           {"svgz", QStringLiteral("SVG")}};
+    QMap<QString, QStringList> patterns;
+    QStringList all;
+    for (const QByteArray &format : QImageReader::supportedImageFormats()) {
+        const QString pattern = QStringLiteral("*.") + QString::fromLatin1(format);
+        patterns[names.value(format, QString::fromLatin1(format).toUpper())] << pattern;
+        all << pattern;
+    }
+    QStringList entries{QStringLiteral("Image (*.bmp) "), QStringLiteral("*.bmp"), QStringLiteral("Photo (*.jpg) "),
+                        QStringLiteral("*.jpg"), QStringLiteral("Toutes les images"), all.join(QLatin1Char(' '))};
+    for (auto format = patterns.cbegin(); format != patterns.cend(); ++format)
+        entries << format.key() << format.value().join(QLatin1Char(' '));
+    return entries.join(QLatin1Char('|'));
+}
+
+std::optional<QImage> PictureLoader::read(QIODevice &device, QString *why)
+{
+    const auto refuse = [why](const QString &reason) -> std::optional<QImage> {
+        if (why)
+            *why = reason;
         return std::nullopt;
+    };
+    const auto tooLarge = [&refuse](const QSize &size) {
+        return refuse(QStringLiteral("elle mesure %1 × %2 pixels, plus qu'une carte n'en demande "
+                                     "(%3 pixels de côté et deux fois une image 8K au plus)")
+                              .arg(qAbs(size.width()))
+                              .arg(qAbs(size.height()))
+                              .arg(maxSide));
+    };
+    // Before the reader takes the header off the device.
+    if (truncatedBmp(device))
+        return refuse(QStringLiteral("le fichier BMP s'arrête avant la fin de ses pixels"));
+    if (JpegScanCount::count(device, maxJpegScans) > maxJpegScans)
+        return refuse(QStringLiteral("ce JPEG progressif compte plus de %1 passes").arg(maxJpegScans));
     QImageReader::setAllocationLimit(allocationLimitMb);
     QImageReader reader(&device);
     reader.setAutoTransform(true);
     const QSize declared = reader.size();
     if (!withinLimits(declared))
-        return std::nullopt;
+        return tooLarge(declared);
+    // Known once the header is read; a failed read forgets it.
+    const QByteArray format = reader.format();
     const QImage image = reader.read();
-    if (image.isNull() || !withinLimits(image.size()))
-        return std::nullopt;
+    if (image.isNull()) {
+        return refuse(format.isEmpty()
+                              ? QStringLiteral("ce n'est pas une image que Corvelin sait lire")
+                              : QStringLiteral("l'image %1 est abîmée ou incomplète")
+                                        .arg(QString::fromLatin1(format).toUpper()));
+    }
+    if (!withinLimits(image.size()))
+        return tooLarge(image.size());
     return opaque(image);
 }

@@ -62,6 +62,20 @@ int Route::pointsOutside(const QSize &picture) const
     return outside;
 }
 
+QRectF Route::area() const
+{
+    if (isEmpty())
+        return QRectF();
+    QRectF area(origin() - QPointF(0.5, 0.5), QSizeF(1, 1));
+    for (const RouteSegment &segment : segments()) {
+        if (!segment.drawable)
+            continue;
+        const double half = segment.width / 2.0;
+        area |= QRectF(segment.from, segment.to).normalized().adjusted(-half, -half, half, half);
+    }
+    return area;
+}
+
 void Route::addPoint(const QPointF &twips, const QString &width, qint64 colorValue)
 {
     m_list.append(PointRecord::format(twips, width, colorValue));

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -35,6 +36,9 @@ public:
     QList<RouteSegment> segments() const;
     // How many points lie outside a picture of that size.
     int pointsOutside(const QSize &picture) const;
+    // The part of the picture the route covers, in pixels, its lines' widths included;
+    // empty with no point.
+    QRectF area() const;
     // Each point's time in milliseconds, when every point has one; empty otherwise.
     QList<qint64> times() const;
 

@@ -1,5 +1,6 @@
 #include "route/RouteFile.h"
 
+#include "platform/SystemError.h"
 #include "platform/WholeFile.h"
 #include "route/IsoTime.h"
 
@@ -10,6 +11,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -302,7 +304,7 @@ std::optional<RouteFile> RouteFile::read(const QString &path, QString *problem)
     const QString shown = quoted(QDir::toNativeSeparators(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("Impossible de lire le trajet %1 : %2").arg(shown, file.errorString());
+        *problem = QStringLiteral("Impossible de lire le trajet %1 : %2").arg(shown, SystemError::text(errno));
         return std::nullopt;
     }
     QString why;

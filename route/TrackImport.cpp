@@ -1,5 +1,6 @@
 #include "route/TrackImport.h"
 
+#include "platform/SystemError.h"
 #include "platform/Twips.h"
 #include "route/GeoTransform.h"
 #include "route/GpxReader.h"
@@ -12,6 +13,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 
@@ -22,7 +24,7 @@ std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTr
     const QString shown = QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(gpxPath));
     QFile file(gpxPath);
     if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("Impossible de lire la trace %1 : %2").arg(shown, file.errorString());
+        *problem = QStringLiteral("Impossible de lire la trace %1 : %2").arg(shown, SystemError::text(errno));
         return std::nullopt;
     }
     QString why;

@@ -1,9 +1,12 @@
 #include "route/WorldFile.h"
 
+#include "platform/SystemError.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -33,7 +36,7 @@ std::optional<GeoTransform> WorldFile::read(const QString &path, QString *proble
     const QString shown = QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("Impossible de lire le fichier de calage %1 : %2").arg(shown, file.errorString());
+        *problem = QStringLiteral("Impossible de lire le fichier de calage %1 : %2").arg(shown, SystemError::text(errno));
         return std::nullopt;
     }
     const QList<QByteArray> lines = file.read(maxSize + 1).split('\n');

@@ -69,6 +69,16 @@ bool frameOrder(const QString &a, const QString &b)
 
 QString question(const FileListing &listing)
 {
+    // A video is one file of its own, and says so; a stopped run may have left its
+    // partial beside it.
+    if (listing.form() == FileListing::Form::OneFile) {
+        if (listing.count() == 1) {
+            return QStringLiteral("La vidéo ") + listing.name(0) + QStringLiteral(" existe déjà.") + lineFeed
+                    + lineFeed + QStringLiteral("Voulez-vous la remplacer ?");
+        }
+        return QStringLiteral("Les vidéos ") + listing.names().join(QStringLiteral(" et "))
+                + QStringLiteral(" existent déjà.") + lineFeed + lineFeed + QStringLiteral("Voulez-vous les remplacer ?");
+    }
     if (listing.count() == 1) {
         return QStringLiteral("Un fichier séquence (") + listing.name(0)
                 + QStringLiteral(") existe déjà !") + lineFeed + lineFeed

@@ -18,6 +18,9 @@ int ScriptedServices::ask(const QString &text, const QString &detail, const QStr
 QString ScriptedServices::openFileName(const OpenDialogRequest &request)
 {
     openRequests.append(request);
+    filtersShown.append(request.filterIndex ? *request.filterIndex : -1);
+    if (request.filterIndex && !filterAnswers.isEmpty())
+        *request.filterIndex = filterAnswers.takeFirst();
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 

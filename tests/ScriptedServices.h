@@ -35,6 +35,10 @@ public:
     // Paths returned by the Open dialog in turn; empty text (cancel) once they run out.
     QStringList openAnswers;
     QList<OpenDialogRequest> openRequests;
+    // For dialogs that keep their filter: the entry each one showed first (-1 for the
+    // others), and the entries the user leaves them on, in turn.
+    QList<int> filtersShown;
+    QList<int> filterAnswers;
 
     // Colours returned by the colour dialog in turn; the initial colour (cancel) after.
     QList<QColor> colorAnswers;

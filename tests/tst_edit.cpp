@@ -36,6 +36,7 @@ private slots:
     void edit_data();
     void edit();
     void keysSwitchEditing();
+    void crowdedPointsShowSomeHandles();
 };
 
 void TestEdit::edit_data()
@@ -116,6 +117,43 @@ void TestEdit::keysSwitchEditing()
     driver.draw({QPoint(110, 60)});
     QCOMPARE(driver.window().pathList().count(), 5);
     QCOMPARE(driver.window().pathList().item(4), record({110, 60}));
+}
+
+void TestEdit::crowdedPointsShowSomeHandles()
+{
+    // Forty points 3 pixels apart, as a dense GPS track is at a low zoom.
+    QList<QPoint> dense;
+    for (int i = 0; i < 40; ++i)
+        dense << QPoint(20 + 3 * i, 150);
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    driver.draw(dense);
+    driver.click("CdeModifier");
+    auto *view = static_cast<CanvasView *>(driver.control("Picture1"));
+    QStringList records = WindowDriver::records(driver.window());
+
+    // At 100 % one handle in eight shows (the first, then x = 44, 68...): between them
+    // a click on the route inserts.
+    send(view, QEvent::MouseButtonPress, {33, 150}, Qt::LeftButton, Qt::LeftButton);
+    send(view, QEvent::MouseButtonRelease, {33, 150}, Qt::LeftButton, Qt::NoButton);
+    records.insert(5, record({33, 150}));
+    QCOMPARE(WindowDriver::records(driver.window()), records);
+    // A right click on a hidden point's place goes to the handle shown over it.
+    send(view, QEvent::MouseButtonPress, {23, 150}, Qt::RightButton, Qt::RightButton);
+    send(view, QEvent::MouseButtonRelease, {23, 150}, Qt::RightButton, Qt::NoButton);
+    records.removeFirst();
+    QCOMPARE(WindowDriver::records(driver.window()), records);
+
+    // Zoomed in, every point has its handle: the same gesture on the first point shown
+    // now deletes that one.
+    view->setZoom(8);
+    const QPoint second = ((QPointF(26, 150) + QPointF(0.5, 0.5)) * 8).toPoint();
+    send(view, QEvent::MouseButtonPress, second, Qt::RightButton, Qt::RightButton);
+    send(view, QEvent::MouseButtonRelease, second, Qt::RightButton, Qt::NoButton);
+    records.removeAt(1);
+    QCOMPARE(WindowDriver::records(driver.window()), records);
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
 }
 
 QTEST_MAIN(TestEdit)

@@ -26,8 +26,8 @@ class TestGeoTransform : public QObject
 private slots:
     void placesKnownPoints_data();
     void placesKnownPoints();
-    void residuals_data();
-    void residuals();
+    void errors_data();
+    void errors();
     void refused_data();
     void refused();
     void worldFile_data();
@@ -82,51 +82,98 @@ void TestGeoTransform::placesKnownPoints()
     QVERIFY(placed);
     QVERIFY2(std::hypot(placed->x() - expected.x(), placed->y() - expected.y()) < 1e-3,
              qPrintable(QStringLiteral("%1, %2").arg(placed->x()).arg(placed->y())));
+    // And back to the globe.
+    const auto place = transform->toGlobe(*placed);
+    QVERIFY(place && std::fabs(place->x() - latitude) < 1e-9 && std::fabs(place->y() - longitude) < 1e-9);
     // Every reference point lands where it was placed when the fit is exact.
     for (const Georef::Point &point : reference.points)
         QVERIFY(QLineF(*transform->toPicture(point.latitude, point.longitude), point.pixel).length() < 1e-6);
 }
 
-void TestGeoTransform::residuals_data()
+namespace {
+
+// A 3 x 3 grid of places a degree apart, 10 pixels a degree, north up; the point at
+// moved by offset.
+Georef grid(int at, const QPointF &offset)
+{
+    Georef result;
+    result.projection = MapProjection::Kind::LonLat;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const QPointF pixel(10 * column, 100 - 10 * row);
+            result.points.append({pixel + (row * 3 + column == at ? offset : QPointF()), double(row), double(column)});
+        }
+    }
+    return result;
+}
+
+}
+
+void TestGeoTransform::errors_data()
 {
     QTest::addColumn<Georef>("reference");
     QTest::addColumn<QList<double>>("expected");
+    QTest::addColumn<QList<int>>("standingOut");
 
     using K = MapProjection::Kind;
-    QTest::newRow("2 points: none") << georef(K::LonLat, Points{{QPointF(0, 0), 0, 0}, {QPointF(9, 0), 0, 1}})
-                                    << QList<double>{};
-    QTest::newRow("3 points: exact")
-            << georef(K::LonLat, Points{{QPointF(0, 0), 0, 0}, {QPointF(9, 0), 0, 1}, {QPointF(0, -9), 1, 0}})
-            << QList<double>{0, 0, 0};
-    // A square with one corner 2 pixels off: the least-squares plane leaves a quarter
-    // of that (0.5 pixel) at every corner.
-    QTest::newRow("4 points, one off")
+    // The latitude a degree of longitude away from the equator on Web Mercator, whose
+    // north is stretched: three places making a right angle with equal sides.
+    const double north = qRadiansToDegrees(2 * std::atan(std::exp(M_PI / 180)) - M_PI / 2);
+    const Points rightAngle{{QPointF(0, 1000), 0, 0}, {QPointF(1000, 1000), 0, 1}, {QPointF(0, 0), north, 0}};
+    Points thirdOff = rightAngle;
+    thirdOff[2].pixel = QPointF(500, 0);
+
+    QTest::newRow("Web Mercator, 2 points: no check")
+            << georef(K::Mercator, rightAngle.mid(0, 2)) << QList<double>{} << QList<int>{};
+    QTest::newRow("Web Mercator, 3 points agreeing")
+            << georef(K::Mercator, rightAngle) << QList<double>{0, 0, 0} << QList<int>{};
+    // The third point 500 pixels off: each pair puts the third elsewhere. Three points
+    // tell that one is wrong, not which: none stands out.
+    QTest::newRow("Web Mercator, 3 points, the third 500 px off")
+            << georef(K::Mercator, thirdOff) << QList<double>{250 * M_SQRT2, 500, 500} << QList<int>{};
+    // Three points always fit a longitude / latitude map, whose axes scale apart.
+    QTest::newRow("longitude / latitude, 3 points: no check")
+            << georef(K::LonLat, thirdOff) << QList<double>{} << QList<int>{};
+    // A square with one corner 2 pixels off: the other three put it 2 pixels away,
+    // and with it each of them 2 pixels away too.
+    QTest::newRow("longitude / latitude, 4 points, one 2 px off")
             << georef(K::LonLat, Points{{QPointF(0, 100), 0, 0}, {QPointF(10, 100), 0, 1},
                                         {QPointF(0, 90), 1, 0}, {QPointF(12, 90), 1, 1}})
-            << QList<double>{0.5, 0.5, 0.5, 0.5};
-    // Five points, the centre 4 pixels off downwards: the fit moves everything down by
-    // 0.8 pixel, leaving 3.2 at the centre and 0.8 at each corner.
-    QTest::newRow("5 points, centre off")
-            << georef(K::LonLat, Points{{QPointF(0, 100), 0, 0}, {QPointF(10, 100), 0, 1},
-                                        {QPointF(0, 90), 1, 0}, {QPointF(10, 90), 1, 1}, {QPointF(5, 99), 0.5, 0.5}})
-            << QList<double>{0.8, 0.8, 0.8, 0.8, 3.2};
+            << QList<double>{2, 2, 2, 2} << QList<int>{};
+    QTest::newRow("longitude / latitude, 4 points, one 500 px off")
+            << georef(K::LonLat, Points{{QPointF(0, 1000), 0, 0}, {QPointF(1000, 1000), 0, 1},
+                                        {QPointF(0, 0), 1, 0}, {QPointF(1500, 0), 1, 1}})
+            << QList<double>{500, 500, 500, 500} << QList<int>{};
+    // Nine points: the others agree, the one moved stands out.
+    QTest::newRow("grid, the centre 5 px off")
+            << grid(4, QPointF(5, 0)) << QList<double>{1, 10 / 13.0, 1, 10 / 13.0, 5, 10 / 13.0, 1, 10 / 13.0, 1}
+            << QList<int>{4};
+    QTest::newRow("grid, a corner 10 px off")
+            << grid(8, QPointF(0, 10))
+            << QList<double>{4, 10 / 13.0, 2, 10 / 13.0, 1.25, 50 / 13.0, 2, 50 / 13.0, 10} << QList<int>{8};
+    // Far above the others, yet within what a click may miss by.
+    QTest::newRow("grid, the centre 1 px off")
+            << grid(4, QPointF(1, 0))
+            << QList<double>{0.2, 2 / 13.0, 0.2, 2 / 13.0, 1, 2 / 13.0, 0.2, 2 / 13.0, 0.2} << QList<int>{};
 }
 
-void TestGeoTransform::residuals()
+void TestGeoTransform::errors()
 {
     QFETCH(Georef, reference);
     QFETCH(QList<double>, expected);
+    QFETCH(QList<int>, standingOut);
     QString problem;
     const auto transform = GeoTransform::fit(reference, &problem);
     QVERIFY2(transform, qPrintable(problem));
-    QCOMPARE(transform->residuals().size(), expected.size());
+    QCOMPARE(transform->errors().size(), expected.size());
     double sum = 0;
     for (qsizetype i = 0; i < expected.size(); ++i) {
-        QVERIFY2(std::fabs(transform->residuals()[i] - expected[i]) < 1e-9,
-                 qPrintable(QString::number(transform->residuals()[i])));
+        QVERIFY2(std::fabs(transform->errors()[i] - expected[i]) < 1e-6,
+                 qPrintable(QStringLiteral("point %1: %2").arg(i + 1).arg(transform->errors()[i])));
+        QCOMPARE(transform->standsOut(i), standingOut.contains(int(i)));
         sum += expected[i];
     }
-    QVERIFY(std::fabs(transform->meanResidual() - (expected.isEmpty() ? 0 : sum / expected.size())) < 1e-9);
+    QVERIFY(std::fabs(transform->meanError() - (expected.isEmpty() ? 0 : sum / expected.size())) < 1e-6);
 }
 
 void TestGeoTransform::refused_data()

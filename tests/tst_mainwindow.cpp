@@ -18,6 +18,8 @@ private slots:
     void prefixChangeRefiltersListing();
     void layout_data();
     void layout();
+    void smallestWindowShowsEveryControl();
+    void swatchTakesTheKeyboard();
     void captionsAndSettings();
     void clickStoresRecord();
     void segmentsUseTheirOwnPoint();
@@ -101,6 +103,51 @@ void TestMainWindow::layout()
                      && qAbs(actual.height() - expected.height()) <= 1,
              qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(name).arg(actual.x()).arg(actual.y())
                                 .arg(actual.width()).arg(actual.height())));
+}
+
+void TestMainWindow::smallestWindowShowsEveryControl()
+{
+    WindowDriver driver;
+    driver.open();
+    MainWindow &window = driver.window();
+    // The start size stays; a window made as small as can be still shows every
+    // control of the two bars whole, the canvas and the line under it.
+    QCOMPARE(window.size(), QSize(800, 547));
+    window.resize(640, 400);
+    QVERIFY(window.width() > 640 && window.height() > 400);
+    QCOMPARE(window.size(), window.minimumSize());
+    const QList<QWidget *> bars{driver.control("SSPanel1"), driver.control("SSPanel2")};
+    int controls = 0;
+    for (QWidget *bar : bars) {
+        for (QWidget *control : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            const QRect shown(control->mapTo(&window, QPoint(0, 0)), control->size());
+            QVERIFY2(window.rect().contains(shown) && bar->geometry().contains(shown),
+                     qPrintable(control->objectName()));
+            // Each says what it is for.
+            QVERIFY2(!control->toolTip().isEmpty(), qPrintable(control->objectName()));
+            ++controls;
+        }
+    }
+    QCOMPARE(controls, 24);
+    QVERIFY(window.rect().contains(driver.control("ResultLine")->geometry()));
+    QVERIFY(driver.control("Picture1")->parentWidget()->height() > 0);
+}
+
+void TestMainWindow::swatchTakesTheKeyboard()
+{
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    QWidget *width = driver.control("Text2");
+    width->setFocus();
+    QTRY_VERIFY(width->hasFocus());
+    QTest::keyClick(width, Qt::Key_Tab);
+    QWidget *swatch = driver.control("Echant");
+    QTRY_VERIFY(swatch->hasFocus());
+    driver.services.colorAnswers << QColor(Qt::red);
+    QTest::keyClick(swatch, Qt::Key_Space);
+    QCOMPARE(driver.services.colorTitles, QStringList{QStringLiteral("Couleur du trait")});
+    QCOMPARE(static_cast<Panel3D *>(swatch)->backColor(), QColor(Qt::red));
 }
 
 void TestMainWindow::captionsAndSettings()

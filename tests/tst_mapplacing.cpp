@@ -1,6 +1,8 @@
 #include "WindowDriver.h"
 #include "app/GeorefDialog.h"
 #include "app/MainWindow.h"
+#include "app/ResultLine.h"
+#include "platform/Services.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -53,6 +55,8 @@ private slots:
     void dialogSaysWhatIsMissing_data();
     void dialogSaysWhatIsMissing();
     void trackOpensAfterPlacing();
+    void trackOverUnsavedChanges_data();
+    void trackOverUnsavedChanges();
 };
 
 void TestMapPlacing::clicksPlaceReferencePoints()
@@ -70,6 +74,8 @@ void TestMapPlacing::clicksPlaceReferencePoints()
 
     // Three clicks: reference points, no route point. The map: a degree of longitude
     // is 200 pixels, of latitude 200 too, north up.
+    QTest::mouseMove(driver.control("Picture1"), QPoint(12, 34));
+    QTRY_COMPARE(driver.window().resultLine().pointerText(), QStringLiteral("x 12, y 34"));
     driver.draw({QPoint(10, 20), QPoint(210, 20), QPoint(10, 220)});
     QCOMPARE(driver.window().pathList().count(), 0);
     QCOMPARE(dialog->pixels(), (QList<QPointF>{{10, 20}, {210, 20}, {10, 220}}));
@@ -78,8 +84,10 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QVERIFY(!okEnabled(*dialog));
     type(*dialog, 1, QStringLiteral("48.5"), QStringLiteral("-3.5"));
     type(*dialog, 2, QStringLiteral("47°30'0\"N"), QStringLiteral("4°30'W"));
-    QVERIFY2(status(*dialog).contains(QStringLiteral("Écart moyen : 0,0")), qPrintable(status(*dialog)));
-    QCOMPARE(dialog->findChild<QTableWidget *>()->item(2, 4)->text(), QStringLiteral("0,0"));
+    // Three points always fit a longitude / latitude map: the dialog says a check
+    // needs four.
+    QVERIFY2(status(*dialog).contains(QStringLiteral("à partir de quatre points")), qPrintable(status(*dialog)));
+    QCOMPARE(dialog->findChild<QTableWidget *>()->item(2, 4)->text(), QString());
     QVERIFY(okEnabled(*dialog));
     // A fourth point clicked by mistake goes with "Supprimer le point".
     driver.draw({QPoint(300, 200)});
@@ -100,7 +108,27 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QCOMPARE(georef.points[2].pixel, QPointF(10, 220));
     QCOMPARE(georef.points[2].latitude, 47.5);
     QCOMPARE(georef.points[2].longitude, -4.5);
+    // The line under the canvas shows the pixel under the pointer and, the map placed,
+    // its latitude and longitude.
+    auto *view = driver.control("Picture1");
+    QTest::mouseMove(view, QPoint(110, 120));
+    QTRY_COMPARE(driver.window().resultLine().pointerText(),
+                 QStringLiteral("x 110, y 120 · 48,00000°\u00a0N, 4,00000°\u00a0O"));
     QVERIFY(driver.control("Command2")->isEnabled() && driver.control("Command5")->isEnabled());
+    // Opened again, the dialog shows decimals in French, the rest as typed.
+    driver.click("CdeCaler");
+    dialog = driver.window().findChild<GeorefDialog *>();
+    QVERIFY(dialog);
+    table = dialog->findChild<QTableWidget *>();
+    QCOMPARE(table->item(0, 2)->text(), QStringLiteral("48°30'N"));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("4,5 O"));
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("48,5"));
+    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("-3,5"));
+    QCOMPARE(table->item(2, 2)->text(), QStringLiteral("47°30'0\"N"));
+    dialog->reject();
+    QTRY_VERIFY(!driver.window().findChild<GeorefDialog *>());
+    driver.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
     // Clicks draw the route again; the placing is one change of the history.
     driver.draw({QPoint(100, 100)});
     QCOMPARE(driver.window().pathList().count(), 1);
@@ -132,7 +160,29 @@ void TestMapPlacing::dialogSaysWhatIsMissing_data()
             << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 50}, "47", "-3"}, {{95, 95}, "46", "-2"}} << false << "alignés";
     QTest::newRow("beyond Web Mercator") << QList<Typed>{{{5, 5}, "86", "-4"}, {{50, 5}, "48", "-3"}} << false
                                          << "85,05";
-    QTest::newRow("two") << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", "-3"}} << true << "deux points";
+    QTest::newRow("two") << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", "-3"}} << true
+                         << "à partir de trois points : un de plus";
+    // Near the equator, where Web Mercator is as good as square: the third point
+    // 500 pixels off shows in every point's error.
+    QTest::newRow("three, one wrong")
+            << QList<Typed>{{{0, 1000}, "0", "0"}, {{1000, 1000}, "0", "0.01"}, {{500, 0}, "0.01", "0"}} << true
+            << "Écart moyen : 451,2 pixels.";
+    // A grid of places 0.01° apart, 10 pixels each.
+    const auto grid = [](int side, const QList<std::pair<int, QPointF>> &off) {
+        QList<Typed> points;
+        for (int row = 0; row < side; ++row) {
+            for (int column = 0; column < side; ++column)
+                points.append({QPointF(10 * column, 100 - 10 * row), QString::number(row * 0.01),
+                               QString::number(column * 0.01)});
+        }
+        for (const auto &[at, offset] : off)
+            points[at].pixel += offset;
+        return points;
+    };
+    QTest::newRow("nine agreeing") << grid(3, {}) << true << "Écart moyen : 0,0 pixel.";
+    QTest::newRow("nine, the centre off") << grid(3, {{4, {5, 0}}}) << true << "Le point 5 s'écarte des autres";
+    QTest::newRow("sixteen, two off") << grid(4, {{5, {5, 0}}, {15, {0, 5}}}) << true
+                                      << "Les points 6 et 16 s'écartent des autres";
 }
 
 void TestMapPlacing::dialogSaysWhatIsMissing()
@@ -186,6 +236,20 @@ void TestMapPlacing::trackOpensAfterPlacing()
     QCOMPARE(driver.window().document().times().size(), 3);
     QVERIFY(driver.window().document().timed());
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+    // Paced by its times, the route loses them with a click: the line says so, and
+    // no longer once the click is undone.
+    QVERIFY(driver.window().resultLine().text().startsWith(QStringLiteral("Trace « sortie.gpx » : 3 points. ")));
+    AnimationOptions paced = driver.window().animationOptions();
+    paced.pace = AnimationOptions::Pace::Time;
+    driver.window().setAnimationOptions(paced);
+    driver.draw({QPoint(300, 200)});
+    const QString where = QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(driver.sequences());
+    QVERIFY2(driver.window().resultLine().text().startsWith(QStringLiteral("Le trajet n'a plus l'heure de chacun "))
+                     && driver.window().resultLine().text().endsWith(where),
+             qPrintable(driver.window().resultLine().text()));
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(driver.window().resultLine().text(), where);
+    QCOMPARE(driver.window().animationOptions().pace, AnimationOptions::Pace::Time);
     // The import is one change: undone, the route is as before it.
     QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(driver.window().pathList().count(), 0);
@@ -199,6 +263,44 @@ void TestMapPlacing::trackOpensAfterPlacing()
     QCOMPARE(driver.window().pathList().count(), 1);
     QVERIFY2(driver.services.messages.last().text.contains(QStringLiteral("latitude hors de -90 à 90")),
              qPrintable(driver.services.messages.last().text));
+    // The line under the canvas still says where frames go.
+    QCOMPARE(driver.window().resultLine().text(),
+             QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(driver.sequences()));
+}
+
+void TestMapPlacing::trackOverUnsavedChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn");
+    QTest::newRow("Enregistrer") << int(Services::Save) << true;
+    QTest::newRow("Ne pas enregistrer") << int(Services::Discard) << true;
+    QTest::newRow("Annuler") << int(Services::Cancel) << false;
+}
+
+void TestMapPlacing::trackOverUnsavedChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    WindowDriver driver;
+    driver.open();
+    driver.draw({QPoint(10, 20), QPoint(50, 60)});
+    const QString track = driver.root() + QStringLiteral("/sortie.gpx");
+    WindowDriver::writeFile(track, R"(<gpx><trk><trkseg><trkpt lat="48.4" lon="-4.25"/></trkseg></trk></gpx>)");
+    const QString saved = driver.root() + QStringLiteral("/avant.trajet");
+    driver.services.answers << answer;
+    driver.services.openAnswers << track << saved;
+    driver.click("CdeOuvrir");
+
+    QCOMPARE(driver.services.messages.size(), 1);
+    QCOMPARE(driver.services.messages[0].text,
+             QStringLiteral("Le trajet en cours n'est pas enregistré : la trace GPS « sortie.gpx » en remplacera "
+                            "les points.\n\nEnregistrer d'abord le trajet en cours ?"));
+    QCOMPARE(driver.services.messages[0].code, Services::SaveDiscardCancel | Services::Exclamation);
+    // Saved first when asked; the track then goes on its way (the map is placed first).
+    QCOMPARE(QFileInfo::exists(saved), answer == Services::Save);
+    QCOMPARE(driver.window().hasUnsavedChanges(), answer != Services::Save);
+    QCOMPARE(driver.window().findChild<GeorefDialog *>() != nullptr, goesOn);
+    QCOMPARE(driver.window().pathList().count(), 2);
 }
 
 QTEST_MAIN(TestMapPlacing)

@@ -188,6 +188,10 @@ void TestOutputs::mp4IsCloseToBmpFrames()
     WindowDriver mp4;
     mp4.goWith(route, options, QImage(), "12");
     QCOMPARE(QDir(bmp.sequences()).entryList({"*.bmp"}).size(), 24);
+    // The line names the video and its length: 24 frames at 25 a second.
+    QVERIFY2(mp4.window().resultLine().text().startsWith(QStringLiteral("Vidéo Seq.mp4 de 1,0 s (24 images) écrite dans ")
+                                                          + RunProgress::shortFolder(mp4.sequences())),
+             qPrintable(mp4.window().resultLine().text()));
 
     // Frame by frame, the video against the BMP frames taken at the same rate, both in
     // BT.709 limited-range 4:2:0: what the encoding lost, and a wrong matrix would show.
@@ -257,7 +261,7 @@ void TestOutputs::stoppedVideoPlaysFramesSoFar()
     };
     driver.go();
     QCOMPARE(driver.services.messages.size(), 1);
-    QVERIFY2(driver.services.messages[0].text.contains(QStringLiteral("(%1)").arg(kept)),
+    QVERIFY2(driver.services.messages[0].text.contains(QStringLiteral("La vidéo %1 existe déjà.").arg(kept)),
              qPrintable(driver.services.messages[0].text));
     QVERIFY(driver.sequenceFiles().isEmpty());
     const QString stopped = driver.window().resultLine().text();
@@ -326,14 +330,16 @@ void TestOutputs::overwriteQuestionFollowsOutput_data()
                          << "(Seq0005.bmp)" << QStringList{"Seq0001.png"};
     QTest::newRow("mp4") << Output::Kind::Mp4
                          << QStringList{"Seq.mp4", "Sequence_final.mp4", "Seq.MP4", "Seq.mov", "Seq0001.bmp"}
-                         << "(Seq.mp4)" << QStringList{"Seq.MP4", "Seq.mov", "Seq0001.bmp", "Sequence_final.mp4"};
+                         << "La vidéo Seq.mp4 existe déjà.\n\nVoulez-vous la remplacer ?"
+                         << QStringList{"Seq.MP4", "Seq.mov", "Seq0001.bmp", "Sequence_final.mp4"};
     QTest::newRow("mp4 and its partial") << Output::Kind::Mp4
                          << QStringList{"Seq.mp4", "Seq-partiel.mp4", "Seq-partiel.mov", "Seq-partiel0001.mp4"}
-                         << "(de Seq-partiel.mp4 à Seq.mp4)" << QStringList{"Seq-partiel.mov", "Seq-partiel0001.mp4"};
+                         << "Les vidéos Seq-partiel.mp4 et Seq.mp4 existent déjà.\n\nVoulez-vous les remplacer ?"
+                         << QStringList{"Seq-partiel.mov", "Seq-partiel0001.mp4"};
     QTest::newRow("mov partial alone") << Output::Kind::Mov << QStringList{"Seq-partiel.mov"}
-                         << "(Seq-partiel.mov)" << QStringList{};
+                         << "La vidéo Seq-partiel.mov existe déjà." << QStringList{};
     QTest::newRow("mov") << Output::Kind::Mov << QStringList{"Seq.mov", "Seq.mp4", "Seq1.mov"}
-                         << "(Seq.mov)" << QStringList{"Seq.mp4", "Seq1.mov"};
+                         << "La vidéo Seq.mov existe déjà." << QStringList{"Seq.mp4", "Seq1.mov"};
 }
 
 void TestOutputs::overwriteQuestionFollowsOutput()

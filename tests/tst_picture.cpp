@@ -1,8 +1,10 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
+#include "app/ResultLine.h"
 #include "route/PictureLoader.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtEndian>
@@ -104,7 +106,16 @@ void TestPicture::cancelChangesNothing()
     QCOMPARE(request.title, QStringLiteral("Ouvrir"));
     QCOMPARE(request.fileName, QString());
     QCOMPARE(request.defaultExtension, QStringLiteral("bmp"));
-    QCOMPARE(request.filter, QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg"));
+    // The two classic entries first, then every picture that reads, together and one
+    // by one.
+    QVERIFY2(request.filter.startsWith(QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg|Toutes les images|")),
+             qPrintable(request.filter));
+    const QStringList entries = request.filter.split(QLatin1Char('|'));
+    const QStringList all = entries[5].split(QLatin1Char(' '));
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        QVERIFY2(all.contains(QStringLiteral("*.") + QString::fromLatin1(format)), format.constData());
+    QVERIFY(entries.contains(QStringLiteral("JPEG")) && entries.contains(QStringLiteral("*.jpeg *.jpg")));
+    QVERIFY(entries.contains(QStringLiteral("PNG")) && entries.contains(QStringLiteral("*.png")));
     QCOMPARE(request.initialFolder, QDir::currentPath());
 
     QCOMPARE(m_driver->window().canvas().image(), drawn);
@@ -132,27 +143,40 @@ void TestPicture::pictureSetsCanvasSize()
     QCOMPARE(m_driver->services.pointerChanges, QList<bool>({true, false}));
     QVERIFY(m_driver->services.messages.isEmpty());
 
-    // The dialog opens again where the picture was taken.
+    // The dialog opens again where the picture was taken, on the entry it was left on,
+    // even after a cancel.
+    m_driver->services.filterAnswers << 3;
     clickImage(QString());
     QCOMPARE(m_driver->services.openRequests.last().initialFolder, m_driver->root());
+    clickImage(QString());
+    QCOMPARE(m_driver->services.filtersShown, (QList<int>{0, 0, 3}));
 }
 
 void TestPicture::refusedFileLeavesFormerPicture_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");
     const QByteArray bmp = encoded(filled(640, 480, Qt::red), "BMP");
     QByteArray absurd = encoded(filled(20, 10, Qt::red), "BMP");
     qToLittleEndian<qint32>(100000, absurd.data() + 18);
     qToLittleEndian<qint32>(100000, absurd.data() + 22);
-    QTest::newRow("no picture") << QByteArray("Ceci n'est pas une image.\n");
-    QTest::newRow("truncated BMP") << bmp.left(bmp.size() / 2);
-    QTest::newRow("absurd size") << absurd;
-    QTest::newRow("missing file") << QByteArray();
+    const QByteArray png = encoded(filled(64, 48, Qt::red), "PNG");
+    QTest::newRow("no picture") << QByteArray("Ceci n'est pas une image.\n")
+                                << "ce n'est pas une image que Corvelin sait lire";
+    QTest::newRow("truncated BMP") << bmp.left(bmp.size() / 2) << "le fichier BMP s'arrête avant la fin";
+    QTest::newRow("damaged PNG") << png.left(png.size() / 2) << "l'image PNG est abîmée ou incomplète";
+    // So absurd that the reader does not take it for a picture at all.
+    QTest::newRow("absurd size") << absurd << "ce n'est pas une image que Corvelin sait lire";
+    QByteArray wide = encoded(filled(20, 10, Qt::red), "BMP");
+    qToLittleEndian<qint32>(20000, wide.data() + 18);
+    QTest::newRow("too wide") << wide << "elle mesure 20000 × 10 pixels";
+    QTest::newRow("missing file") << QByteArray() << "fichier ou dossier introuvable";
 }
 
 void TestPicture::refusedFileLeavesFormerPicture()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
     const QImage former = filled(300, 200, QColor(90, 90, 200));
     clickImage(fixture(QStringLiteral("avant.bmp"), encoded(former, "BMP")));
     QCOMPARE(m_driver->window().canvas().picture(), former);
@@ -165,6 +189,11 @@ void TestPicture::refusedFileLeavesFormerPicture()
     QVERIFY(!m_driver->services.pointerChanges.isEmpty());
     QCOMPARE(m_driver->services.pointerChanges.last(), false);
     QVERIFY(m_driver->services.messages.isEmpty());
+    // No message box, yet not silent: the line under the canvas says why.
+    const QString said = m_driver->window().resultLine().text();
+    QVERIFY2(said.startsWith(QStringLiteral("L'image « %1 » n'est pas chargée : ").arg(QFileInfo(path).fileName()))
+                     && said.contains(why) && said.contains(QStringLiteral("la carte d'avant reste. Les images iront dans ")),
+             qPrintable(said));
 }
 
 void TestPicture::readsUprightAndOpaque_data()

@@ -14,6 +14,8 @@ class TestQtServices : public QObject
 private slots:
     void messageBox_data();
     void messageBox();
+    void saveDiscardCancel_data();
+    void saveDiscardCancel();
 };
 
 void TestQtServices::messageBox_data()
@@ -65,6 +67,35 @@ void TestQtServices::messageBox()
     QCOMPARE(format, Qt::PlainText);
     QCOMPARE(shownIcon, icon);
     QCOMPARE(hasCancel, withCancel);
+}
+
+void TestQtServices::saveDiscardCancel_data()
+{
+    QTest::addColumn<int>("pressed");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Enregistrer") << int(QMessageBox::Save) << int(Services::Save);
+    QTest::newRow("Ne pas enregistrer") << int(QMessageBox::Discard) << int(Services::Discard);
+    QTest::newRow("Annuler") << int(QMessageBox::Cancel) << int(Services::Cancel);
+}
+
+void TestQtServices::saveDiscardCancel()
+{
+    QFETCH(int, pressed);
+    QFETCH(int, answer);
+    QStringList captions;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QMessageBox::StandardButton button : {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel})
+            captions << box->button(button)->text();
+        box->button(QMessageBox::StandardButton(pressed))->click();
+    });
+    QtServices services;
+    QCOMPARE(services.messageBox(QStringLiteral("Le trajet en cours n'est pas enregistré."),
+                                 Services::SaveDiscardCancel | Services::Exclamation),
+             answer);
+    QCOMPARE(captions, (QStringList{QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"),
+                                    QStringLiteral("Annuler")}));
 }
 
 QTEST_MAIN(TestQtServices)

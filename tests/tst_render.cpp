@@ -154,11 +154,17 @@ void TestRender::statusAndReason_data()
 
     const QString file = QStringLiteral("route.trajet");
     QTest::newRow("help") << QStringList{"--help"} << QByteArray() << 0 << "--render FICHIER.trajet";
+    // What --overwrite deletes, for frames and for a video.
+    QTest::newRow("help on --overwrite") << QStringList{"--help"} << QByteArray() << 0
+                                         << "le préfixe suivi de chiffres et de « .bmp » ou\n"
+                                            "                           « .png » ; pour une vidéo, le préfixe suivi de\n"
+                                            "                           « .mp4 » ou « .mov », exactement";
     QTest::newRow("unknown option") << QStringList{"--render", file, "--vite"} << twoPoints << 2 << "option inconnue : --vite";
     QTest::newRow("no file name") << QStringList{"--render"} << QByteArray() << 2 << "il manque une valeur";
     QTest::newRow("no --render") << QStringList{"--output", "x"} << QByteArray() << 2 << "--render FICHIER.trajet ou --import TRACE.gpx manque";
     QTest::newRow("extra argument") << QStringList{"--render", file, "autre.trajet"} << twoPoints << 2 << "argument en trop";
-    QTest::newRow("missing file") << QStringList{"--render", "absent.trajet"} << QByteArray() << 1 << "absent.trajet";
+    QTest::newRow("missing file") << QStringList{"--render", "absent.trajet"} << QByteArray() << 1
+                                  << "« absent.trajet » : fichier ou dossier introuvable";
     QTest::newRow("no route") << QStringList{"--render", file} << QByteArray("{}") << 1 << "« format » manque";
     QTest::newRow("missing picture")
             << QStringList{"--render", file}
@@ -190,13 +196,13 @@ void TestRender::statusAndReason_data()
     QTest::newRow("import, no reference points") << QStringList{"--import", "t.gpx", "--into", file} << twoPoints
                                                  << 1 << "points de calage";
     QTest::newRow("import, route absent") << QStringList{"--import", "t.gpx", "--into", "absent.trajet"}
-                                          << QByteArray() << 1 << "absent.trajet";
+                                          << QByteArray() << 1 << "« absent.trajet » : fichier ou dossier introuvable";
     QTest::newRow("import, track absent")
             << QStringList{"--import", "absent.gpx", "--into", file}
             << QByteArray(R"({"format": "corvelin-trajet", "version": 1, "points": [], "georef":
                              {"projection": "lonlat", "points": [{"x": 0, "y": 0, "lat": 0, "lon": 0},
                                                                  {"x": 9, "y": 0, "lat": 0, "lon": 1}]}})")
-            << 1 << "absent.gpx";
+            << 1 << "Impossible de lire la trace « absent.gpx » : fichier ou dossier introuvable";
     QTest::newRow("import into a folder")
             << QStringList{"--import", "t.gpx", "--into", file, "--output", "."} << twoPoints << 1 << "est un dossier";
 }
@@ -409,6 +415,18 @@ void TestRender::importPlacesTrack()
             WindowDriver::contents(dir.filePath(QStringLiteral("placée.trajet")))).object();
     QCOMPARE(paced.value(QStringLiteral("animation")).toObject().value(QStringLiteral("pace")), QJsonValue("speed"));
     QVERIFY(!paced.contains(QStringLiteral("times")));
+    // Nor can it keep that pace with times that go backwards, and it says so.
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("placée.trajet")), QJsonDocument(timed).toJson());
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")),
+                            "<gpx><trk><trkseg><trkpt lat=\"0.5\" lon=\"0.5\"><time>2024-05-01T10:00:00Z</time></trkpt>"
+                            "<trkpt lat=\"1\" lon=\"1\"><time>2024-05-01T09:00:00Z</time></trkpt></trkseg></trk></gpx>");
+    const Result backwards = render(dir.path(), {QStringLiteral("--import"), QStringLiteral("trace.gpx"),
+                                                 QStringLiteral("--into"), QStringLiteral("placée.trajet")});
+    QVERIFY2(backwards.status == 0, qPrintable(backwards.err));
+    QVERIFY2(backwards.err.contains(QStringLiteral("les heures de la trace reculent ; l'allure « time » du trajet "
+                                                   "devient « speed »")),
+             qPrintable(backwards.err));
+    QVERIFY2(untimed.err.contains(QStringLiteral("la trace n'a pas l'heure de chaque point")), qPrintable(untimed.err));
 
     // A track that does not read changes nothing.
     WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")),

@@ -28,6 +28,7 @@ class TestRouteDocument : public QObject
 private slots:
     void changesMarkAndKeepRecovery();
     void openTakesTheFileWhole();
+    void backwardTimesAreSaidSo();
     void badFileChangesNothing();
     void timePaceNeedsTimes_data();
     void timePaceNeedsTimes();
@@ -193,9 +194,34 @@ void TestRouteDocument::editsKeepTimes()
     QCOMPARE(document.times(), (QList<qint64>{0, 10000, 30000}));
     QCOMPARE(document.animation().pace, AnimationOptions::Pace::Time);
     QVERIFY(document.timed());
+    // The note on the lost times no longer holds, and holds again once redone.
+    if (after.isEmpty())
+        QCOMPARE(notices.takeLast().constFirst().toString(), QString());
     document.history().redo();
     QCOMPARE(document.times(), after);
     QCOMPARE(document.animation().pace, pace);
+    if (after.isEmpty())
+        QVERIFY(notices.takeLast().constFirst().toString().startsWith(QStringLiteral("Le trajet n'a plus l'heure")));
+}
+
+void TestRouteDocument::backwardTimesAreSaidSo()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("r.trajet"),
+                                   R"({"format": "corvelin-trajet", "version": 1,
+                                       "points": ["0,0,4,0", "1500,0,4,0"],
+                                       "times": ["1970-01-01T00:00:00Z", "1970-01-01T00:00:10Z"],
+                                       "animation": {"growth": "smooth", "pace": "time"}})");
+    RouteDocument document;
+    QVERIFY(document.open(path, nullptr));
+    QSignalSpy notices(&document, &RouteDocument::notice);
+    // A track whose every point has a time, the second before the first.
+    document.replacePoints({QStringLiteral("0,0,4,0"), QStringLiteral("15,15,4,0")}, {10000, 0},
+                           QStringLiteral("trace importée"));
+    QCOMPARE(document.animation().pace, AnimationOptions::Pace::Speed);
+    QCOMPARE(notices.count(), 1);
+    QVERIFY2(notices.constFirst().constFirst().toString().startsWith(QStringLiteral("Les heures des points du trajet reculent : ")),
+             qPrintable(notices.constFirst().constFirst().toString()));
 }
 
 void TestRouteDocument::badFileChangesNothing()

@@ -230,7 +230,7 @@ void TestRouteFile::badFile_data()
     QTest::newRow("georef beyond Web Mercator")
             << minimal(R"(, "georef": {"projection": "mercator", "points": [)" + point
                        + R"(, {"x": 1, "y": 2, "lat": -85.1, "lon": 0}]})")
-            << "le point de calage 2 : la latitude -85.1 est au-delà de ±85,05°";
+            << "le point de calage 2 : la latitude -85,1 est au-delà de ±85,05°";
 }
 
 void TestRouteFile::badFile()

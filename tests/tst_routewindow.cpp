@@ -105,8 +105,13 @@ void TestRouteWindow::saveOpenGoGivesTheSameFrames()
     driver.setText("Text2", QStringLiteral("2"));
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("bretagne.trajet* - Corvelin"));
     const int messages = driver.services.messages.size();
+    driver.services.answers << Services::Discard;
     driver.openRoute(path);
     QCOMPARE(driver.services.messages.size(), messages + 1);
+    QCOMPARE(driver.services.messages.last().code, Services::SaveDiscardCancel | Services::Exclamation);
+    QCOMPARE(driver.services.messages.last().text,
+             QStringLiteral("Le trajet en cours n'est pas enregistré : le trajet « bretagne.trajet » prendra sa "
+                            "place.\n\nEnregistrer d'abord le trajet en cours ?"));
     QCOMPARE(driver.services.openRequests.last().title, QStringLiteral("Ouvrir un trajet"));
     QVERIFY(!driver.services.openRequests.last().save);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("bretagne.trajet - Corvelin"));

@@ -20,6 +20,7 @@ private slots:
     void initTestCase();
     void progress_data();
     void progress();
+    void paceOfTheLastSeconds();
     void endings();
     void folder_data();
     void folder();
@@ -66,7 +67,7 @@ void TestRunProgress::progress_data()
     QTest::newRow("last frame") << 120LL << 120LL << 746'000'000LL << 3200LL << 1.0
                                 << QStringLiteral("120 sur 120 images · 746 Mo · encore 0 s");
     QTest::newRow("no frame at all") << 0LL << 0LL << 0LL << 10LL << 1.0
-                                     << QStringLiteral("0 sur 0 images · 0 Mo");
+                                     << QStringLiteral("0 sur 0 image · 0 Mo");
 }
 
 void TestRunProgress::progress()
@@ -83,6 +84,25 @@ void TestRunProgress::progress()
     QCOMPARE(progress.runningText(), text);
 }
 
+void TestRunProgress::paceOfTheLastSeconds()
+{
+    // Ten quick frames fill the writer's queue, then each takes a second: 23 frames of
+    // 40 are left at 17 s, and the time left is the recent pace's, not the average's.
+    RunProgress progress(40);
+    qint64 ms = 0;
+    for (qint64 done = 1; done <= 17; ++done) {
+        ms += done <= 10 ? 100 : 1000;
+        progress.update(done, 0, ms);
+    }
+    QCOMPARE(progress.secondsLeft(), std::optional<qint64>(23));
+    // And it follows a run that speeds up again.
+    for (qint64 done = 18; done <= 35; ++done) {
+        ms += 200;
+        progress.update(done, 0, ms);
+    }
+    QCOMPARE(progress.secondsLeft(), std::optional<qint64>(1));
+}
+
 void TestRunProgress::endings()
 {
     RunProgress progress(120);
@@ -97,6 +117,17 @@ void TestRunProgress::endings()
     QCOMPARE(progress.stoppedText(), QStringLiteral("Arrêté après 1 image sur 120"));
     QCOMPARE(progress.finishedText(QStringLiteral("/srv")),
              QStringLiteral("1 image écrite dans /srv (6 Mo, 0,0 s)"));
+    progress.update(0, 0, 40);
+    QCOMPARE(progress.finishedText(QStringLiteral("/srv")), QStringLiteral("0 image écrite dans /srv (0 Mo, 0,0 s)"));
+    // A video names itself and its length.
+    RunProgress video(120);
+    video.setVideo(QStringLiteral("Seq.mp4"), 25);
+    video.update(120, 5'200'000, 3240);
+    QCOMPARE(video.finishedText(QStringLiteral("/srv/films")),
+             QStringLiteral("Vidéo Seq.mp4 de 4,8 s (120 images) écrite dans /srv/films (5 Mo, 3,2 s)"));
+    video.update(120 * 75, 52'000'000, 32'400);
+    QVERIFY2(video.finishedText(QStringLiteral("/srv/films")).startsWith(QStringLiteral("Vidéo Seq.mp4 de 6 min 00 s (9\u202f000 images)")),
+             qPrintable(video.finishedText(QStringLiteral("/srv/films"))));
     // A folder beside the home folder is not in it.
     QCOMPARE(RunProgress::shortFolder(QDir::homePath() + QStringLiteral("2/x")),
              QDir::toNativeSeparators(QDir::homePath() + QStringLiteral("2/x")));
@@ -158,6 +189,16 @@ void TestRunProgress::resultLine()
     line.showDestination(folder);
     QCOMPARE(line.text(), QStringLiteral("Les images iront dans ~/montage/sequences"));
     QVERIFY(!line.stopOffered());
+    auto *open = line.findChild<QPushButton *>(QStringLiteral("ResultOpen"));
+    // Nothing written yet, nothing to show: a preview writes nothing either.
+    QVERIFY(open->isHidden());
+    line.showNote(QStringLiteral("Trace « sortie.gpx » : 3 points."));
+    QCOMPARE(line.text(), QStringLiteral("Trace « sortie.gpx » : 3 points. Les images iront dans ~/montage/sequences"));
+    line.startPlaying(2);
+    line.finishPlaying();
+    QVERIFY(open->isHidden());
+    line.showNote(QString());
+    QCOMPARE(line.text(), QStringLiteral("Les images iront dans ~/montage/sequences"));
 
     line.startWriting(folder, 3);
     QVERIFY(line.stopOffered());
@@ -179,9 +220,21 @@ void TestRunProgress::resultLine()
     line.finishPlaying();
     QVERIFY(line.text().startsWith(QStringLiteral("3 images écrites")));
 
-    line.findChild<QPushButton *>(QStringLiteral("ResultOpen"))->click();
+    QVERIFY(!open->isHidden());
+    open->click();
     QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    // No file manager here: the line says so, and still where the frames are.
+    open->click();
+    QVERIFY2(line.text().startsWith(QStringLiteral("Aucun gestionnaire de fichiers ne montre le dossier "))
+                     && line.text().contains(QStringLiteral("3 images écrites dans ~/montage/sequences")),
+             qPrintable(line.text()));
+
+    // A run that wrote nothing offers no folder.
+    line.startWriting(folder, 3);
+    line.stopWriting(QString());
+    QCOMPARE(line.text(), QStringLiteral("Arrêté après 0 image sur 3"));
+    QVERIFY(open->isHidden());
 }
 
 QTEST_MAIN(TestRunProgress)

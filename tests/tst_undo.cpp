@@ -138,8 +138,9 @@ void TestUndo::pictureLoadIsUndone()
     const QString map = driver.loadMap();
     QCOMPARE(window.canvas().size(), QSize(320, 240));
     QCOMPARE(window.document().picturePath(), map);
+    // The note comes before where the frames go, which stays.
     QCOMPARE(window.resultLine().text(),
-             QStringLiteral("1 point du trajet tombe hors de l'image (Ctrl+Z revient en arrière)."));
+             QStringLiteral("1 point du trajet tombe hors de l'image (Ctrl+Z revient en arrière). ") + destination);
     const QImage onMap = window.canvas().image();
     QCOMPARE(onMap, WindowDriver::replayed(window));
 
@@ -169,7 +170,7 @@ void TestUndo::pictureLoadIsUndone()
     driver.services.openAnswers << tinyPath;
     driver.click("Command4");
     QCOMPARE(window.resultLine().text(),
-             QStringLiteral("4 points du trajet tombent hors de l'image (Ctrl+Z revient en arrière)."));
+             QStringLiteral("4 points du trajet tombent hors de l'image (Ctrl+Z revient en arrière). ") + destination);
 }
 
 QTEST_MAIN(TestUndo)

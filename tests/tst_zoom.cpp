@@ -3,6 +3,9 @@
 #include "platform/Canvas.h"
 #include "platform/CanvasView.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -94,7 +97,9 @@ private slots:
     void keysZoomAndTheLineShowsIt_data();
     void keysZoomAndTheLineShowsIt();
     void fitKeyShowsTheWholePicture();
-    void imageAndOpenComeBackToActualSize();
+    void imageComesBackToActualSize();
+    void openedRouteShowsWhole_data();
+    void openedRouteShowsWhole();
 };
 
 void TestZoom::clickLandsOnThePixelUnderThePointer_data()
@@ -285,27 +290,68 @@ void TestZoom::fitKeyShowsTheWholePicture()
     QCOMPARE(zoomText(driver), QStringLiteral("Zoom 42\u00a0%"));
 }
 
-void TestZoom::imageAndOpenComeBackToActualSize()
+void TestZoom::imageComesBackToActualSize()
 {
     WindowDriver driver;
     driver.open();
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
-    const auto zoomIn = [&driver] {
-        QTest::keyClick(&driver.window(), Qt::Key_Plus, Qt::ControlModifier);
-        QCOMPARE(zoomText(driver), QStringLiteral("Zoom 125\u00a0%"));
-    };
-    zoomIn();
+    QTest::keyClick(&driver.window(), Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(zoomText(driver), QStringLiteral("Zoom 125\u00a0%"));
     driver.loadMap();
     QCOMPARE(zoomText(driver), QStringLiteral("Zoom 100\u00a0%"));
     QCOMPARE(driver.control("Picture1")->size(), QSize(320, 240));
+}
 
-    driver.draw({QPoint(10, 10), QPoint(50, 40)});
+void TestZoom::openedRouteShowsWhole_data()
+{
+    QTest::addColumn<QStringList>("points");
+    QTest::addColumn<QString>("zoom");
+
+    // On a 2000 x 1500 map, in pixels times 15.
+    QTest::newRow("small, far from the top-left corner")
+            << QStringList{"25500,19500,4,0", "28500,21750,4,0"} << QStringLiteral("Zoom 100\u00a0%");
+    QTest::newRow("across the map") << QStringList{"1500,1500,4,0", "15000,12000,4,0", "28500,21000,4,0"}
+                                    << QString();
+    QTest::newRow("no point") << QStringList{} << QString();
+}
+
+void TestZoom::openedRouteShowsWhole()
+{
+    QFETCH(QStringList, points);
+    QFETCH(QString, zoom);
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    QImage map(2000, 1500, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    QVERIFY(map.save(driver.root() + QStringLiteral("/grande.bmp")));
     const QString path = driver.root() + QStringLiteral("/trajet.trajet");
-    driver.saveAs(path);
-    zoomIn();
+    const QJsonObject route{{QStringLiteral("format"), QStringLiteral("corvelin-trajet")},
+                            {QStringLiteral("version"), 1},
+                            {QStringLiteral("picture"), QStringLiteral("grande.bmp")},
+                            {QStringLiteral("points"), QJsonArray::fromStringList(points)}};
+    WindowDriver::writeFile(path, QJsonDocument(route).toJson());
     driver.openRoute(path);
-    QCOMPARE(zoomText(driver), QStringLiteral("Zoom 100\u00a0%"));
-    QCOMPARE(driver.control("Picture1")->size(), QSize(320, 240));
+    QCOMPARE(driver.window().pathList().count(), points.size());
+
+    auto *area = driver.window().findChild<QScrollArea *>();
+    auto *view = static_cast<CanvasView *>(driver.control("Picture1"));
+    QVERIFY(view->zoom() <= 1);
+    if (!zoom.isEmpty())
+        QCOMPARE(zoomText(driver), zoom);
+    // Every point shows in the visible part.
+    const QRect visible = area->viewport()->rect();
+    QRectF shown = points.isEmpty() ? QRectF(0, 0, 2000, 1500) : QRectF();
+    for (const QString &record : points) {
+        const QStringList fields = record.split(QLatin1Char(','));
+        shown |= QRectF(QPointF(fields[0].toDouble() / 15, fields[1].toDouble() / 15), QSizeF(1, 1));
+    }
+    const QRectF inViewport(view->mapTo(area->viewport(), view->toView(shown.topLeft())),
+                            view->mapTo(area->viewport(), view->toView(shown.bottomRight())));
+    QVERIFY2(QRectF(visible).adjusted(-1, -1, 1, 1).contains(inViewport),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 at zoom %5")
+                                .arg(inViewport.x()).arg(inViewport.y()).arg(inViewport.width())
+                                .arg(inViewport.height()).arg(view->zoom())));
 }
 
 QTEST_MAIN(TestZoom)

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// Counts in French: the noun agrees with its number, singular below two ("0 image",
+// "1,5 pixel"), plural from two on ("2 images").
+namespace Plural {
+
+// The noun that goes with count.
+QString noun(double count, const QString &singular, const QString &plural);
+
+// The count in French digits and its noun: "1 image", "1 234 images".
+QString count(qint64 count, const QString &singular, const QString &plural);
+
+}
