@@ -8,10 +8,10 @@
 #include "app/ResultLine.h"
 #include "app/SequenceFolder.h"
 
-#include "platform/Button3D.h"
-#include "platform/CanvasView.h"
+#include "widgets/Button3D.h"
+#include "widgets/CanvasView.h"
 #include "platform/ColorValue.h"
-#include "platform/Panel3D.h"
+#include "widgets/Panel3D.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "resources/BuiltInPictures.h"

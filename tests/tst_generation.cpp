@@ -4,7 +4,7 @@
 #include "platform/ColorValue.h"
 #include "platform/FileListing.h"
 #include "platform/ListStore.h"
-#include "platform/Panel3D.h"
+#include "widgets/Panel3D.h"
 #include "route/Route.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/SequenceGenerator.h"

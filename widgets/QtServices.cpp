@@ -1,4 +1,4 @@
-#include "platform/QtServices.h"
+#include "widgets/QtServices.h"
 
 #include <QApplication>
 #include <QColorDialog>
