@@ -440,7 +440,7 @@ void MainWindow::showReplacedRoute()
         m_services.messageBox(QStringLiteral("L'image du trajet « %1 » est introuvable ou illisible.\n\n"
                                              "Le trajet est dessiné sur l'image par défaut.")
                                       .arg(QDir::toNativeSeparators(picture)),
-                              Services::Exclamation);
+                              Services::MessageCode::Exclamation);
     }
     // The fields show the route's settings; as they are the route's own, no change.
     m_controls.showSettings(m_document.settings());

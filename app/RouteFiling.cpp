@@ -25,8 +25,8 @@ void RouteFiling::chooseAndOpen()
     if (m_document.hasUnsavedChanges()
         && m_services.messageBox(QStringLiteral("Le trajet en cours n'est pas enregistré.\n\n"
                                                 "Ouvrir un autre trajet à sa place ?"),
-                                 Services::OkCancel | Services::Exclamation)
-                == Services::Cancel)
+                                 Services::MessageCode::OkCancel | Services::MessageCode::Exclamation)
+                == Services::Answer::Cancel)
         return;
     OpenDialogRequest request;
     request.title = QStringLiteral("Ouvrir un trajet");
@@ -47,7 +47,7 @@ bool RouteFiling::open(const QString &path)
     QString problem;
     if (m_document.open(path, &problem))
         return true;
-    m_services.messageBox(problem, Services::Exclamation);
+    m_services.messageBox(problem, Services::MessageCode::Exclamation);
     return false;
 }
 
@@ -102,7 +102,7 @@ void RouteFiling::save(bool asking)
                                           .arg(QString::fromUtf8(name))
                                           .arg(RouteFile::minNumber)
                                           .arg(RouteFile::maxNumber),
-                                  Services::Exclamation);
+                                  Services::MessageCode::Exclamation);
             return;
         }
     }
@@ -125,7 +125,7 @@ void RouteFiling::save(bool asking)
     if (!reason.isEmpty())
         m_services.messageBox(QStringLiteral("Impossible d'enregistrer le trajet « %1 ».\n\n%2")
                                       .arg(QDir::toNativeSeparators(path), reason),
-                              Services::Critical);
+                              Services::MessageCode::Critical);
 }
 
 QString RouteFiling::folder() const

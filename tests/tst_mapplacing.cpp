@@ -194,7 +194,7 @@ void TestMapPlacing::trackOpensAfterPlacing()
     // A track that does not read changes nothing and says why.
     driver.draw({QPoint(5, 5)});
     WindowDriver::writeFile(track, "<gpx><trk><trkseg><trkpt lat=\"95\" lon=\"0\"/></trkseg></trk></gpx>");
-    driver.services.answers << 1;
+    driver.services.answers << Services::Answer::Ok;
     driver.openRoute(track);
     QCOMPARE(driver.window().pathList().count(), 1);
     QVERIFY2(driver.services.messages.last().text.contains(QStringLiteral("latitude hors de -90 à 90")),

@@ -18,24 +18,29 @@ private slots:
 
 void TestQtServices::messageBox_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<Services::MessageCode>("code");
     QTest::addColumn<bool>("pressOk");
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<Services::Answer>("answer");
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("withCancel");
 
-    QTest::newRow("question, OK") << 49 << true << int(Services::Ok) << int(QMessageBox::Warning) << true;
-    QTest::newRow("question, Cancel") << 49 << false << int(Services::Cancel) << int(QMessageBox::Warning) << true;
-    QTest::newRow("notice") << 64 << true << int(Services::Ok) << int(QMessageBox::Information) << false;
-    QTest::newRow("failure") << 16 << true << int(Services::Ok) << int(QMessageBox::Critical) << false;
-    QTest::newRow("plain") << 0 << true << int(Services::Ok) << int(QMessageBox::NoIcon) << false;
+    const Services::MessageCode question = Services::MessageCode::OkCancel | Services::MessageCode::Exclamation;
+    QTest::newRow("question, OK") << question << true << Services::Answer::Ok << int(QMessageBox::Warning) << true;
+    QTest::newRow("question, Cancel") << question << false << Services::Answer::Cancel << int(QMessageBox::Warning)
+                                      << true;
+    QTest::newRow("notice") << Services::MessageCode::Information << true << Services::Answer::Ok
+                            << int(QMessageBox::Information) << false;
+    QTest::newRow("failure") << Services::MessageCode::Critical << true << Services::Answer::Ok
+                             << int(QMessageBox::Critical) << false;
+    QTest::newRow("plain") << Services::MessageCode::OkOnly << true << Services::Answer::Ok << int(QMessageBox::NoIcon)
+                           << false;
 }
 
 void TestQtServices::messageBox()
 {
-    QFETCH(int, code);
+    QFETCH(Services::MessageCode, code);
     QFETCH(bool, pressOk);
-    QFETCH(int, answer);
+    QFETCH(Services::Answer, answer);
     QFETCH(int, icon);
     QFETCH(bool, withCancel);
 

@@ -15,28 +15,28 @@ void QtServices::setParentWindow(QWidget *parent)
     m_parent = parent;
 }
 
-int QtServices::messageBox(const QString &text, int code)
+Services::Answer QtServices::messageBox(const QString &text, MessageCode code)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(applicationTitle);
     // File names in messages are shown as they are, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    switch (code & 0x70) {
-    case Critical: box.setIcon(QMessageBox::Critical); break;
-    case Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Question: box.setIcon(QMessageBox::Question); break;
-    case Information: box.setIcon(QMessageBox::Information); break;
+    switch (iconOf(code)) {
+    case MessageCode::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MessageCode::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MessageCode::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageCode::Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    if ((code & 0x7) == OkCancel) {
+    if (buttonsOf(code) == MessageCode::OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
-    return box.exec() == QMessageBox::Ok ? Ok : Cancel;
+    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 int QtServices::ask(const QString &text, const QString &detail, const QStringList &buttons, int escapeButton)
