@@ -1,7 +1,7 @@
 #include "app/AboutBox.h"
 
 #include "platform/Twips.h"
-#include "platform/UiFont.h"
+#include "widgets/UiFont.h"
 #include "resources/BuiltInPictures.h"
 
 #include <QLabel>

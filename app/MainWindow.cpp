@@ -8,11 +8,11 @@
 #include "app/ResultLine.h"
 #include "app/SequenceFolder.h"
 
-#include "platform/Button3D.h"
-#include "platform/CanvasView.h"
+#include "widgets/Button3D.h"
+#include "widgets/CanvasView.h"
 #include "platform/ColorValue.h"
-#include "platform/Panel3D.h"
 #include "platform/Plural.h"
+#include "widgets/Panel3D.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
 #include "resources/BuiltInPictures.h"
@@ -452,7 +452,7 @@ void MainWindow::showReplacedRoute()
         m_services.messageBox(QStringLiteral("L'image du trajet « %1 » est introuvable ou illisible.\n\n"
                                              "Le trajet est dessiné sur l'image par défaut.")
                                       .arg(QDir::toNativeSeparators(picture)),
-                              Services::Exclamation);
+                              Services::MessageCode::Exclamation);
     }
     // The fields show the route's settings; as they are the route's own, no change.
     m_controls.showSettings(m_document.settings());

@@ -5,11 +5,11 @@
 #include "app/ResultLine.h"
 #include "app/RouteDocument.h"
 #include "app/WindowControls.h"
-#include "platform/Button3D.h"
+#include "widgets/Button3D.h"
 #include "platform/Canvas.h"
-#include "platform/CanvasView.h"
+#include "widgets/CanvasView.h"
 #include "platform/ColorValue.h"
-#include "platform/Panel3D.h"
+#include "widgets/Panel3D.h"
 #include "platform/Services.h"
 #include "route/TrackImport.h"
 #include "route/WorldFile.h"
@@ -145,7 +145,7 @@ void MapPlacing::importTrack(const QString &path)
                                  : std::nullopt;
     if (!track) {
         m_resultLine.showNote(QString());
-        m_services.messageBox(problem, Services::Exclamation);
+        m_services.messageBox(problem, Services::MessageCode::Exclamation);
         return;
     }
     const int width = LineWidth::fromText(m_controls.widthField->text()).value_or(LineWidth::fallback);
@@ -155,7 +155,8 @@ void MapPlacing::importTrack(const QString &path)
     const QString count = QStringLiteral("Trace « %1 » : %2 points.").arg(QFileInfo(path).fileName()).arg(track->pixels.size());
     m_resultLine.showNote(count);
     if (outside > 0)
-        m_services.messageBox(TrackImport::outsideMessage(outside) + QLatin1Char('.'), Services::Information);
+        m_services.messageBox(TrackImport::outsideMessage(outside) + QLatin1Char('.'),
+                              Services::MessageCode::Information);
 }
 
 void MapPlacing::paintPoints(QPainter &painter) const

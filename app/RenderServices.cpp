@@ -3,10 +3,10 @@
 #include <QThread>
 #include <QTime>
 
-int RenderServices::messageBox(const QString &text, int code)
+Services::Answer RenderServices::messageBox(const QString &text, MessageCode code)
 {
     lastMessage = text;
-    return (code & 0x7) == OkCancel ? Cancel : Ok;
+    return buttonsOf(code) == MessageCode::OkCancel ? Answer::Cancel : Answer::Ok;
 }
 
 QString RenderServices::openFileName(const OpenDialogRequest &)

@@ -10,7 +10,7 @@ class RenderServices : public Services
 public:
     QString lastMessage;
 
-    int messageBox(const QString &text, int code) override;
+    Answer messageBox(const QString &text, MessageCode code) override;
     QString openFileName(const OpenDialogRequest &request) override;
     QColor chooseColor(const QColor &initial, const QString &title) override;
     void pumpEvents() override;

@@ -1,7 +1,7 @@
 #include "app/RouteEditor.h"
 
 #include "app/RouteDocument.h"
-#include "platform/CanvasView.h"
+#include "widgets/CanvasView.h"
 #include "platform/ListStore.h"
 #include "platform/Twips.h"
 #include "route/PointRecord.h"

@@ -42,16 +42,16 @@ bool RouteFiling::changesMayGo(const QString &path)
     const QString coming = isTrack(path)
             ? QStringLiteral("la trace GPS « %1 » en remplacera les points").arg(name)
             : QStringLiteral("le trajet « %1 » prendra sa place").arg(name);
-    const int answer = m_services.messageBox(QStringLiteral("Le trajet en cours n'est pas enregistré : %1.\n\n"
+    const Services::Answer answer = m_services.messageBox(QStringLiteral("Le trajet en cours n'est pas enregistré : %1.\n\n"
                                                             "Enregistrer d'abord le trajet en cours ?")
                                                      .arg(coming),
-                                             Services::SaveDiscardCancel | Services::Exclamation);
-    if (answer == Services::Cancel)
+                                             Services::MessageCode::SaveDiscardCancel | Services::MessageCode::Exclamation);
+    if (answer == Services::Answer::Cancel)
         return false;
-    if (answer == Services::Save)
+    if (answer == Services::Answer::Save)
         save(false);
     // A save cancelled or failed keeps the changes, and the route in hand.
-    return !m_document.hasUnsavedChanges() || answer != Services::Save;
+    return !m_document.hasUnsavedChanges() || answer != Services::Answer::Save;
 }
 
 bool RouteFiling::isTrack(const QString &path) const
@@ -68,7 +68,7 @@ bool RouteFiling::open(const QString &path)
     QString problem;
     if (m_document.open(path, &problem))
         return true;
-    m_services.messageBox(problem, Services::Exclamation);
+    m_services.messageBox(problem, Services::MessageCode::Exclamation);
     return false;
 }
 
@@ -123,7 +123,7 @@ void RouteFiling::save(bool asking)
                                           .arg(QString::fromUtf8(name))
                                           .arg(RouteFile::minNumber)
                                           .arg(RouteFile::maxNumber),
-                                  Services::Exclamation);
+                                  Services::MessageCode::Exclamation);
             return;
         }
     }
@@ -146,7 +146,7 @@ void RouteFiling::save(bool asking)
     if (!reason.isEmpty())
         m_services.messageBox(QStringLiteral("Impossible d'enregistrer le trajet « %1 ».\n\n%2")
                                       .arg(QDir::toNativeSeparators(path), reason),
-                              Services::Critical);
+                              Services::MessageCode::Critical);
 }
 
 QString RouteFiling::folder() const

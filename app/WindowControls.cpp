@@ -1,10 +1,10 @@
 #include "app/WindowControls.h"
 
-#include "platform/Button3D.h"
+#include "widgets/Button3D.h"
 #include "platform/ColorValue.h"
-#include "platform/Panel3D.h"
+#include "widgets/Panel3D.h"
 #include "platform/Twips.h"
-#include "platform/UiFont.h"
+#include "widgets/UiFont.h"
 #include "resources/BuiltInPictures.h"
 
 #include <QHash>

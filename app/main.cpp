@@ -2,7 +2,7 @@
 #include "app/SequenceFolder.h"
 #include "app/MainWindow.h"
 #include "app/VersionRecord.h"
-#include "platform/QtServices.h"
+#include "widgets/QtServices.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -11,11 +11,11 @@
 #include <cmath>
 #include <cstdio>
 
-int BenchServices::messageBox(const QString &text, int code)
+Services::Answer BenchServices::messageBox(const QString &text, MessageCode code)
 {
     ++messages;
-    std::fprintf(stderr, "message (%d): %s\n", code, qPrintable(text));
-    return Ok;
+    std::fprintf(stderr, "message (%d): %s\n", int(code), qPrintable(text));
+    return Answer::Ok;
 }
 
 QString BenchServices::openFileName(const OpenDialogRequest &)

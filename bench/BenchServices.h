@@ -13,7 +13,7 @@ class BenchServices : public Services
 public:
     int messages = 0;
 
-    int messageBox(const QString &text, int code) override;
+    Answer messageBox(const QString &text, MessageCode code) override;
     QString openFileName(const OpenDialogRequest &request) override;
     QColor chooseColor(const QColor &initial, const QString &title) override;
     void pumpEvents() override;

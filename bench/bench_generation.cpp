@@ -13,13 +13,13 @@
 
 #include "BenchServices.h"
 #include "platform/Canvas.h"
-#include "platform/CanvasView.h"
 #include "platform/FileListing.h"
 #include "platform/ListStore.h"
 #include "platform/PictureResampler.h"
 #include "route/Route.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/SequenceGenerator.h"
+#include "widgets/CanvasView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,9 +7,9 @@
 
 #include "BenchServices.h"
 #include "platform/Canvas.h"
-#include "platform/CanvasView.h"
 #include "platform/ListStore.h"
 #include "route/Route.h"
+#include "widgets/CanvasView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

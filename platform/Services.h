@@ -27,8 +27,9 @@ struct OpenDialogRequest
 class Services
 {
 public:
-    // Message box codes: buttons plus icon, as classic message boxes number them.
-    enum MessageCode {
+    // What a message box shows: its buttons, or its icon, or buttons | icon, numbered as
+    // classic message boxes number them.
+    enum class MessageCode {
         OkOnly = 0,
         OkCancel = 1,
         // "Enregistrer", "Ne pas enregistrer", "Annuler": before changes are dropped.
@@ -38,12 +39,24 @@ public:
         Exclamation = 48,
         Information = 64,
     };
-    enum Answer { Ok = 1, Cancel = 2, Save = 6, Discard = 7 };
+    friend constexpr MessageCode operator|(MessageCode buttons, MessageCode icon)
+    {
+        return MessageCode(int(buttons) | int(icon));
+    }
+    static constexpr MessageCode buttonsOf(MessageCode code)
+    {
+        return MessageCode(int(code) & 0x7);
+    }
+    static constexpr MessageCode iconOf(MessageCode code)
+    {
+        return MessageCode(int(code) & 0x70);
+    }
+    enum class Answer { Ok = 1, Cancel = 2, Save = 6, Discard = 7 };
 
     virtual ~Services() = default;
 
     // Shows text under the application title and returns the button pressed.
-    virtual int messageBox(const QString &text, int code) = 0;
+    virtual Answer messageBox(const QString &text, MessageCode code) = 0;
     // A question answered by buttons of its own, in order, the first the default
     // (Return); any other than escapeButton is placed as an answer that destroys
     // something. detail, when given, is shown smaller under text. Returns the index of

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-QString ExtractField(const QString &record, int n)
+QString recordField(const QString &record, int n)
 {
     QString result;
     QString rest = record;
@@ -32,8 +32,8 @@ QString PointRecord::format(const QPointF &twips, const QString &width, qint64 c
 
 std::optional<QPointF> PointRecord::readPosition(const QString &record)
 {
-    const auto x = NumberText::toInt32(ExtractField(record, 1));
-    const auto y = NumberText::toInt32(ExtractField(record, 2));
+    const auto x = NumberText::toInt32(recordField(record, 1));
+    const auto y = NumberText::toInt32(recordField(record, 2));
     if (!x || !y)
         return std::nullopt;
     return QPointF(double(*x), double(*y));
@@ -42,8 +42,8 @@ std::optional<QPointF> PointRecord::readPosition(const QString &record)
 std::optional<PointRecord> PointRecord::read(const QString &record)
 {
     const auto position = readPosition(record);
-    const auto width = NumberText::toInt16(ExtractField(record, 3));
-    const auto color = NumberText::toInt32(ExtractField(record, 4));
+    const auto width = NumberText::toInt16(recordField(record, 3));
+    const auto color = NumberText::toInt32(recordField(record, 4));
     if (!position || !width || !color)
         return std::nullopt;
     return PointRecord{*position, int(*width), ColorValue::toColor(*color)};

@@ -8,7 +8,7 @@
 
 // The n-th field (from 1) of a comma-separated record. A field number below 1 gives
 // empty text; one past the last field gives the last field.
-QString ExtractField(const QString &record, int n);
+QString recordField(const QString &record, int n);
 
 // One point of the route. Its record is "X,Y,Width,Color": the position in twips, the
 // width text and the colour value of the segment that ends at this point.

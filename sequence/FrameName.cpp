@@ -29,7 +29,7 @@ qint64 longestName(const QString &folder)
 
 namespace FrameName {
 
-QString PadFrameNumber(qint64 number)
+QString paddedNumber(qint64 number)
 {
     const QString digits = QString::number(number);
     return digits.size() >= 4 ? digits : QString(4 - digits.size(), QLatin1Char('0')) + digits;
@@ -37,7 +37,7 @@ QString PadFrameNumber(qint64 number)
 
 QString fileName(const QString &prefix, qint64 number, Output::Kind kind)
 {
-    return prefix + PadFrameNumber(number) + Output::extension(kind);
+    return prefix + paddedNumber(number) + Output::extension(kind);
 }
 
 bool isFrame(const QString &fileName, const QString &prefix, Output::Kind kind)

@@ -10,7 +10,7 @@
 namespace FrameName {
 
 // 1 gives 0001, 10000 gives 10000; a minus sign counts as a digit, so -5 gives 00-5.
-QString PadFrameNumber(qint64 number);
+QString paddedNumber(qint64 number);
 
 // The video of a kind that writes one: prefix + its extension.
 QString fileName(const QString &prefix, qint64 number, Output::Kind kind = Output::Kind::Bmp);

@@ -104,10 +104,11 @@ QString alreadyDeleted(int count)
 
 namespace OverwriteConfirmation {
 
-void ConfirmDeleteSequence(FileListing &listing, Services &services)
+void deleteIfConfirmed(FileListing &listing, Services &services)
 {
-    if (services.messageBox(question(listing), Services::OkCancel | Services::Exclamation)
-        == Services::Cancel)
+    if (services.messageBox(question(listing),
+                            Services::MessageCode::OkCancel | Services::MessageCode::Exclamation)
+        == Services::Answer::Cancel)
         return;
     // Read the folder again: what goes is what matches now, not what matched when the
     // question was asked. The listing only ever holds names of this one folder.
@@ -130,7 +131,7 @@ void ConfirmDeleteSequence(FileListing &listing, Services &services)
                                     + QStringLiteral("Cause : %1.").arg(SystemError::text(error))
                                     + lineFeed + lineFeed + alreadyDeleted(deleted)
                                     + QStringLiteral(" ; la génération n'a pas commencé."),
-                            Services::OkOnly | Services::Critical);
+                            Services::MessageCode::OkOnly | Services::MessageCode::Critical);
         break;
     }
     listing.refresh();

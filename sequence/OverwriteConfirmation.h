@@ -5,10 +5,11 @@ class Services;
 
 namespace OverwriteConfirmation {
 
-// Names the frames the listing holds, asks whether they may go, and deletes them on
-// consent: every BMP file of the listing's folder whose name begins with its prefix.
+// Names the files the listing holds, asks whether they may go, and deletes them on
+// consent: whatever the listing matches in its folder when the answer comes, the frames
+// or the video of its prefix in its output's format.
 // The listing is refreshed afterwards; files still listed mean the user refused or a
 // deletion failed (the user has then been told which file and why).
-void ConfirmDeleteSequence(FileListing &listing, Services &services);
+void deleteIfConfirmed(FileListing &listing, Services &services);
 
 }

@@ -71,7 +71,7 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
                                 ? FileListing::Form::OneFile
                                 : FileListing::Form::Frames);
     if (m_listing.count() > 0)
-        OverwriteConfirmation::ConfirmDeleteSequence(m_listing, m_services);
+        OverwriteConfirmation::deleteIfConfirmed(m_listing, m_services);
     return m_listing.count() == 0;
 }
 
@@ -80,7 +80,7 @@ bool SequenceGenerator::check(const QString &prefix, const QString &startNumber,
 {
     if (m_route.isEmpty()) {
         m_services.messageBox(QStringLiteral("Tracez un trajet avant de générer !"),
-                              Services::Information);
+                              Services::MessageCode::Information);
         return false;
     }
     // A folder removed while the program ran comes back rather than failing every run.
@@ -94,7 +94,7 @@ bool SequenceGenerator::lockFolder()
     case FolderLock::Busy:
         m_services.messageBox(FolderLock::busyMessage() + paragraph
                                       + QStringLiteral("Rien n'a été supprimé ni écrit."),
-                              Services::Exclamation);
+                              Services::MessageCode::Exclamation);
         return false;
     case FolderLock::Taken:
         WholeFile::removeLeftovers(m_listing.folder());
@@ -122,7 +122,7 @@ bool SequenceGenerator::readSettings(const QString &prefix, const QString &start
         problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last, options.output);
     }
     if (!problem.isEmpty()) {
-        m_services.messageBox(problem, Services::Exclamation);
+        m_services.messageBox(problem, Services::MessageCode::Exclamation);
         return false;
     }
     m_prefix = prefix;
@@ -250,6 +250,6 @@ bool SequenceGenerator::report(const QString &path, const QString &reason)
                                                             "inachevée a été supprimée.")
                                            : QStringLiteral("La génération est arrêtée ; les images "
                                                             "déjà écrites sont gardées.")),
-                          Services::Critical);
+                          Services::MessageCode::Critical);
     return false;
 }

@@ -8,7 +8,7 @@
 #include "sequence/FrameRenderer.h"
 #include "sequence/SequenceGenerator.h"
 #include "sequence/ShotRenderer.h"
-#include "sequence/WaitOneSecond.h"
+#include "sequence/WaitForNextSecond.h"
 
 TestPreview::TestPreview(Route &route, Canvas &canvas, Services &services)
     : m_route(route)
@@ -21,7 +21,8 @@ bool TestPreview::routeReady()
 {
     if (!m_route.isEmpty())
         return true;
-    m_services.messageBox(QStringLiteral("Tracez un trajet avant de le tester !"), Services::Information);
+    m_services.messageBox(QStringLiteral("Tracez un trajet avant de le tester !"),
+                          Services::MessageCode::Information);
     return false;
 }
 
@@ -38,7 +39,7 @@ bool TestPreview::prepare(const QString &framesPerPoint, const AnimationOptions 
     const auto frames = NumberText::toInt16(framesPerPoint);
     if (!frames) {
         m_services.messageBox(SequenceGenerator::notANumber(QStringLiteral("Frames")),
-                              Services::Exclamation);
+                              Services::MessageCode::Exclamation);
         return false;
     }
     m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames, m_route.times());
@@ -92,7 +93,7 @@ bool TestPreview::playBatches(FrameRenderer &renderer, const std::function<bool(
         shown(i);
         if (!goesOn())
             return false;
-        WaitOneSecond(m_services);
+        waitForNextSecond(m_services);
     }
     return true;
 }

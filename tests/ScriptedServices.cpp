@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 
-int ScriptedServices::messageBox(const QString &text, int code)
+Services::Answer ScriptedServices::messageBox(const QString &text, MessageCode code)
 {
     messages.append({text, code});
-    return answers.isEmpty() ? Ok : answers.takeFirst();
+    return answers.isEmpty() ? Answer::Ok : answers.takeFirst();
 }
 
 int ScriptedServices::ask(const QString &text, const QString &detail, const QStringList &buttons,

@@ -14,11 +14,11 @@ public:
     struct Message
     {
         QString text;
-        int code;
+        MessageCode code;
     };
 
     // Answers given to message boxes in turn; Ok once they run out.
-    QList<int> answers;
+    QList<Answer> answers;
     QList<Message> messages;
 
     struct Question
@@ -61,7 +61,7 @@ public:
     // Called when a reading of the clock finds a new second since the reading before.
     std::function<void(int second)> onTick;
 
-    int messageBox(const QString &text, int code) override;
+    Answer messageBox(const QString &text, MessageCode code) override;
     int ask(const QString &text, const QString &detail, const QStringList &buttons, int escapeButton) override;
     QString openFileName(const OpenDialogRequest &request) override;
     QColor chooseColor(const QColor &initial, const QString &title) override;

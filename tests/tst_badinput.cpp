@@ -171,12 +171,12 @@ void TestBadInput::typedThenGo()
     if (message.isEmpty()) {
         // The question about older frames, when there are some.
         for (const ScriptedServices::Message &question : messages)
-            QVERIFY2(question.code == (Services::OkCancel | Services::Exclamation),
+            QVERIFY2(question.code == (Services::MessageCode::OkCancel | Services::MessageCode::Exclamation),
                      qPrintable(question.text));
         QCOMPARE(messages.size(), deleted.isEmpty() ? 0 : 1);
     } else {
         QCOMPARE(messages.size(), 1);
-        QCOMPARE(messages[0].code, int(Services::Exclamation));
+        QCOMPARE(messages[0].code, Services::MessageCode::Exclamation);
         QVERIFY2(messages[0].text.contains(message), qPrintable(messages[0].text));
     }
 

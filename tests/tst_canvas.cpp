@@ -1,5 +1,5 @@
 #include "platform/Canvas.h"
-#include "platform/CanvasView.h"
+#include "widgets/CanvasView.h"
 
 #include <QPainter>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
-#include "platform/CanvasView.h"
+#include "widgets/CanvasView.h"
 #include "route/PointRecord.h"
 #include "route/Route.h"
 

@@ -1,6 +1,6 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
-#include "platform/Panel3D.h"
+#include "widgets/Panel3D.h"
 
 #include <QSignalSpy>
 #include <QtTest>

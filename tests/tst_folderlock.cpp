@@ -86,7 +86,7 @@ void TestFolderLock::goWhileAnotherCopyRuns()
     QVERIFY2(driver.services.messages[0].text.startsWith(
                      QStringLiteral("Une génération est déjà en cours dans ce dossier.")),
              qPrintable(driver.services.messages[0].text));
-    QCOMPARE(driver.services.messages[0].code, int(Services::Exclamation));
+    QCOMPARE(driver.services.messages[0].code, Services::MessageCode::Exclamation);
     QCOMPARE(driver.sequenceFiles(), QStringList{QStringLiteral(".corvelin.lock")} + QStringList{leftover} + older);
     for (const QString &name : older)
         QCOMPARE(QFileInfo(driver.frame(name)).size(), 3);

@@ -10,15 +10,15 @@ class TestFrameName : public QObject
     Q_OBJECT
 
 private slots:
-    void padFrameNumber_data();
-    void padFrameNumber();
+    void paddedNumber_data();
+    void paddedNumber();
     void path_data();
     void path();
     void prefixProblem_data();
     void prefixProblem();
 };
 
-void TestFrameName::padFrameNumber_data()
+void TestFrameName::paddedNumber_data()
 {
     QTest::addColumn<qint64>("number");
     QTest::addColumn<QString>("text");
@@ -32,11 +32,11 @@ void TestFrameName::padFrameNumber_data()
     QTest::newRow("past 16 bits") << qint64(40000) << "40000";
 }
 
-void TestFrameName::padFrameNumber()
+void TestFrameName::paddedNumber()
 {
     QFETCH(qint64, number);
     QFETCH(QString, text);
-    QCOMPARE(FrameName::PadFrameNumber(number), text);
+    QCOMPARE(FrameName::paddedNumber(number), text);
 }
 
 void TestFrameName::path_data()

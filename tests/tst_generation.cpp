@@ -4,7 +4,7 @@
 #include "platform/ColorValue.h"
 #include "platform/FileListing.h"
 #include "platform/ListStore.h"
-#include "platform/Panel3D.h"
+#include "widgets/Panel3D.h"
 #include "route/Route.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/SequenceGenerator.h"
@@ -88,7 +88,7 @@ void TestGeneration::emptyRouteOnlyTellsSo()
     driver.go();
     QCOMPARE(driver.services.messages.size(), 1);
     QCOMPARE(driver.services.messages[0].text, QStringLiteral("Tracez un trajet avant de générer !"));
-    QCOMPARE(driver.services.messages[0].code, 64);
+    QCOMPARE(driver.services.messages[0].code, Services::MessageCode::Information);
     QCOMPARE(driver.sequenceFiles(), QStringList(QStringLiteral("Seq0001.bmp")));
 }
 
@@ -134,13 +134,13 @@ void TestGeneration::confirmationCancelled()
     QCOMPARE(drawn.pixelColor(onSegment2), routeColor);
     bool cleared = false;
     driver.services.onPump = [&] { cleared = cleared || driver.window().canvas().image() != drawn; };
-    driver.services.answers = {Services::Cancel};
+    driver.services.answers = {Services::Answer::Cancel};
 
     driver.go();
 
     QCOMPARE(driver.services.messages.size(), 1);
     QCOMPARE(driver.services.messages[0].text, text);
-    QCOMPARE(driver.services.messages[0].code, 49);
+    QCOMPARE(driver.services.messages[0].code, Services::MessageCode::OkCancel | Services::MessageCode::Exclamation);
     QCOMPARE(driver.sequenceFiles(), existing);
     QVERIFY(!cleared);
     QCOMPARE(driver.window().canvas().image(), drawn);
@@ -201,7 +201,7 @@ void TestGeneration::consentDeletesThePrefixFramesFirst()
     driver.go();
 
     QCOMPARE(driver.services.messages.size(), 1);
-    QCOMPARE(driver.services.messages[0].code, 49);
+    QCOMPARE(driver.services.messages[0].code, Services::MessageCode::OkCancel | Services::MessageCode::Exclamation);
     for (const QString &name : atFirstPump)
         QVERIFY2(!name.startsWith(trimmed) || !name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive),
                  qPrintable(name + QStringLiteral(" still there when the run began")));
@@ -455,7 +455,7 @@ void TestGeneration::hostilePrefixStaysInside()
     driver.go();
 
     QCOMPARE(driver.services.messages.size(), 1);
-    QCOMPARE(driver.services.messages[0].code, int(Services::Exclamation));
+    QCOMPARE(driver.services.messages[0].code, Services::MessageCode::Exclamation);
     QVERIFY2(driver.services.messages[0].text.contains(QStringLiteral("préfixe")),
              qPrintable(driver.services.messages[0].text));
     QCOMPARE(driver.allFiles(), before);
@@ -473,7 +473,7 @@ void TestGeneration::frameThatCannotBeWritten()
     driver.go();
 
     QCOMPARE(driver.services.messages.size(), 1);
-    QCOMPARE(driver.services.messages[0].code, int(Services::Critical));
+    QCOMPARE(driver.services.messages[0].code, Services::MessageCode::Critical);
     QVERIFY2(driver.services.messages[0].text.contains(driver.frame(QStringLiteral("Seq0001.bmp"))),
              qPrintable(driver.services.messages[0].text));
     QCOMPARE(driver.allFiles(), before);
@@ -516,7 +516,7 @@ void TestGeneration::deletionThatFails()
     driver.go();
 
     QCOMPARE(driver.services.messages.size(), 2);
-    QCOMPARE(driver.services.messages[1].code, int(Services::Critical));
+    QCOMPARE(driver.services.messages[1].code, Services::MessageCode::Critical);
     const QString text = driver.services.messages[1].text;
     QVERIFY2(text.contains(driver.frame(WindowDriver::frameName(2)))
                      && text.contains(QStringLiteral("opération non permise"))

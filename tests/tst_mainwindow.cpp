@@ -1,8 +1,8 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
-#include "platform/Button3D.h"
-#include "platform/CanvasView.h"
-#include "platform/Panel3D.h"
+#include "widgets/Button3D.h"
+#include "widgets/CanvasView.h"
+#include "widgets/Panel3D.h"
 
 #include <QLabel>
 #include <QLineEdit>

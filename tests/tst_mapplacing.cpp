@@ -258,7 +258,7 @@ void TestMapPlacing::trackOpensAfterPlacing()
     // A track that does not read changes nothing and says why.
     driver.draw({QPoint(5, 5)});
     WindowDriver::writeFile(track, "<gpx><trk><trkseg><trkpt lat=\"95\" lon=\"0\"/></trkseg></trk></gpx>");
-    driver.services.answers << 1;
+    driver.services.answers << Services::Answer::Ok;
     driver.openRoute(track);
     QCOMPARE(driver.window().pathList().count(), 1);
     QVERIFY2(driver.services.messages.last().text.contains(QStringLiteral("latitude hors de -90 à 90")),
@@ -270,16 +270,16 @@ void TestMapPlacing::trackOpensAfterPlacing()
 
 void TestMapPlacing::trackOverUnsavedChanges_data()
 {
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<Services::Answer>("answer");
     QTest::addColumn<bool>("goesOn");
-    QTest::newRow("Enregistrer") << int(Services::Save) << true;
-    QTest::newRow("Ne pas enregistrer") << int(Services::Discard) << true;
-    QTest::newRow("Annuler") << int(Services::Cancel) << false;
+    QTest::newRow("Enregistrer") << Services::Answer::Save << true;
+    QTest::newRow("Ne pas enregistrer") << Services::Answer::Discard << true;
+    QTest::newRow("Annuler") << Services::Answer::Cancel << false;
 }
 
 void TestMapPlacing::trackOverUnsavedChanges()
 {
-    QFETCH(int, answer);
+    QFETCH(Services::Answer, answer);
     QFETCH(bool, goesOn);
     WindowDriver driver;
     driver.open();
@@ -295,10 +295,10 @@ void TestMapPlacing::trackOverUnsavedChanges()
     QCOMPARE(driver.services.messages[0].text,
              QStringLiteral("Le trajet en cours n'est pas enregistré : la trace GPS « sortie.gpx » en remplacera "
                             "les points.\n\nEnregistrer d'abord le trajet en cours ?"));
-    QCOMPARE(driver.services.messages[0].code, Services::SaveDiscardCancel | Services::Exclamation);
+    QCOMPARE(driver.services.messages[0].code, Services::MessageCode::SaveDiscardCancel | Services::MessageCode::Exclamation);
     // Saved first when asked; the track then goes on its way (the map is placed first).
-    QCOMPARE(QFileInfo::exists(saved), answer == Services::Save);
-    QCOMPARE(driver.window().hasUnsavedChanges(), answer != Services::Save);
+    QCOMPARE(QFileInfo::exists(saved), answer == Services::Answer::Save);
+    QCOMPARE(driver.window().hasUnsavedChanges(), answer != Services::Answer::Save);
     QCOMPARE(driver.window().findChild<GeorefDialog *>() != nullptr, goesOn);
     QCOMPARE(driver.window().pathList().count(), 2);
 }

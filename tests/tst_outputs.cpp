@@ -475,7 +475,7 @@ void TestOutputs::missingVideoModuleFailsCleanly()
     const ScriptedServices::Message message = driver.services.messages.takeFirst();
     QVERIFY2(message.text.contains(reason), qPrintable(message.text));
     QVERIFY(message.text.contains(empty.path()));
-    QCOMPARE(message.code, int(Services::Critical));
+    QCOMPARE(message.code, Services::MessageCode::Critical);
     QVERIFY2(driver.window().resultLine().text().contains(reason),
              qPrintable(driver.window().resultLine().text()));
     QCOMPARE(driver.allFiles(), QStringList());

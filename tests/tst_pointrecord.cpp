@@ -9,8 +9,8 @@ class TestPointRecord : public QObject
     Q_OBJECT
 
 private slots:
-    void extractField_data();
-    void extractField();
+    void recordFields_data();
+    void recordFields();
     void toInt16_data();
     void toInt16();
     void recordRoundTrip();
@@ -18,7 +18,7 @@ private slots:
     void recordThatDoesNotConvert();
 };
 
-void TestPointRecord::extractField_data()
+void TestPointRecord::recordFields_data()
 {
     QTest::addColumn<QString>("record");
     QTest::addColumn<int>("field");
@@ -37,13 +37,13 @@ void TestPointRecord::extractField_data()
     QTest::newRow("empty record") << QString() << 1 << QString();
 }
 
-void TestPointRecord::extractField()
+void TestPointRecord::recordFields()
 {
     QFETCH(QString, record);
     QFETCH(int, field);
     QFETCH(QString, expected);
     const QString before = record;
-    QCOMPARE(ExtractField(record, field), expected);
+    QCOMPARE(recordField(record, field), expected);
     QCOMPARE(record, before);
 }
 

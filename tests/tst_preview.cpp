@@ -5,7 +5,7 @@
 #include "platform/ListStore.h"
 #include "route/Route.h"
 #include "sequence/AnimationOptions.h"
-#include "sequence/WaitOneSecond.h"
+#include "sequence/WaitForNextSecond.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -82,7 +82,7 @@ void TestPreviewCommand::waitEndsAtNextTick()
     ScriptedServices clock;
     clock.clockMs = startMs;
     clock.napStep = napStep;
-    WaitOneSecond(clock);
+    waitForNextSecond(clock);
     // Every reading after the first two follows a nap: the wait does not spin.
     QVERIFY(clock.naps > 0);
     QVERIFY2(clock.clockReads <= clock.naps + 2, qPrintable(QString::number(clock.clockReads)));
@@ -140,7 +140,7 @@ void TestPreviewCommand::emptyRouteOnlyTellsUser()
     m_driver->click("Command5");
     QCOMPARE(m_driver->services.messages.size(), 1);
     QCOMPARE(m_driver->services.messages[0].text, QStringLiteral("Tracez un trajet avant de le tester !"));
-    QCOMPARE(m_driver->services.messages[0].code, 64);
+    QCOMPARE(m_driver->services.messages[0].code, Services::MessageCode::Information);
     QCOMPARE(drawing.count(), 0);
     QCOMPARE(m_driver->services.clockReads, 0);
     QCOMPARE(m_driver->services.pumps, 0);

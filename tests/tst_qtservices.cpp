@@ -1,4 +1,4 @@
-#include "platform/QtServices.h"
+#include "widgets/QtServices.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,24 +20,29 @@ private slots:
 
 void TestQtServices::messageBox_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<Services::MessageCode>("code");
     QTest::addColumn<bool>("pressOk");
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<Services::Answer>("answer");
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("withCancel");
 
-    QTest::newRow("question, OK") << 49 << true << int(Services::Ok) << int(QMessageBox::Warning) << true;
-    QTest::newRow("question, Cancel") << 49 << false << int(Services::Cancel) << int(QMessageBox::Warning) << true;
-    QTest::newRow("notice") << 64 << true << int(Services::Ok) << int(QMessageBox::Information) << false;
-    QTest::newRow("failure") << 16 << true << int(Services::Ok) << int(QMessageBox::Critical) << false;
-    QTest::newRow("plain") << 0 << true << int(Services::Ok) << int(QMessageBox::NoIcon) << false;
+    const Services::MessageCode question = Services::MessageCode::OkCancel | Services::MessageCode::Exclamation;
+    QTest::newRow("question, OK") << question << true << Services::Answer::Ok << int(QMessageBox::Warning) << true;
+    QTest::newRow("question, Cancel") << question << false << Services::Answer::Cancel << int(QMessageBox::Warning)
+                                      << true;
+    QTest::newRow("notice") << Services::MessageCode::Information << true << Services::Answer::Ok
+                            << int(QMessageBox::Information) << false;
+    QTest::newRow("failure") << Services::MessageCode::Critical << true << Services::Answer::Ok
+                             << int(QMessageBox::Critical) << false;
+    QTest::newRow("plain") << Services::MessageCode::OkOnly << true << Services::Answer::Ok << int(QMessageBox::NoIcon)
+                           << false;
 }
 
 void TestQtServices::messageBox()
 {
-    QFETCH(int, code);
+    QFETCH(Services::MessageCode, code);
     QFETCH(bool, pressOk);
-    QFETCH(int, answer);
+    QFETCH(Services::Answer, answer);
     QFETCH(int, icon);
     QFETCH(bool, withCancel);
 
@@ -72,16 +77,16 @@ void TestQtServices::messageBox()
 void TestQtServices::saveDiscardCancel_data()
 {
     QTest::addColumn<int>("pressed");
-    QTest::addColumn<int>("answer");
-    QTest::newRow("Enregistrer") << int(QMessageBox::Save) << int(Services::Save);
-    QTest::newRow("Ne pas enregistrer") << int(QMessageBox::Discard) << int(Services::Discard);
-    QTest::newRow("Annuler") << int(QMessageBox::Cancel) << int(Services::Cancel);
+    QTest::addColumn<Services::Answer>("answer");
+    QTest::newRow("Enregistrer") << int(QMessageBox::Save) << Services::Answer::Save;
+    QTest::newRow("Ne pas enregistrer") << int(QMessageBox::Discard) << Services::Answer::Discard;
+    QTest::newRow("Annuler") << int(QMessageBox::Cancel) << Services::Answer::Cancel;
 }
 
 void TestQtServices::saveDiscardCancel()
 {
     QFETCH(int, pressed);
-    QFETCH(int, answer);
+    QFETCH(Services::Answer, answer);
     QStringList captions;
     QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -92,7 +97,7 @@ void TestQtServices::saveDiscardCancel()
     });
     QtServices services;
     QCOMPARE(services.messageBox(QStringLiteral("Le trajet en cours n'est pas enregistré."),
-                                 Services::SaveDiscardCancel | Services::Exclamation),
+                                 Services::MessageCode::SaveDiscardCancel | Services::MessageCode::Exclamation),
              answer);
     QCOMPARE(captions, (QStringList{QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"),
                                     QStringLiteral("Annuler")}));

@@ -2,7 +2,7 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "app/RouteFiling.h"
-#include "platform/QtServices.h"
+#include "widgets/QtServices.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -156,9 +156,9 @@ void TestRender::statusAndReason_data()
     QTest::newRow("help") << QStringList{"--help"} << QByteArray() << 0 << "--render FICHIER.trajet";
     // What --overwrite deletes, for frames and for a video.
     QTest::newRow("help on --overwrite") << QStringList{"--help"} << QByteArray() << 0
-                                         << "le préfixe suivi de chiffres et de « .bmp » ou\n"
-                                            "                           « .png » ; pour une vidéo, le préfixe suivi de\n"
-                                            "                           « .mp4 » ou « .mov », exactement";
+                                         << "les images\n"
+                                            "                           (préfixe, chiffres, « .bmp » ou « .png »), ou la vidéo\n"
+                                            "                           (PRÉFIXE.mp4 ou .mov, et PRÉFIXE-partiel.mp4 ou .mov)";
     QTest::newRow("unknown option") << QStringList{"--render", file, "--vite"} << twoPoints << 2 << "option inconnue : --vite";
     QTest::newRow("no file name") << QStringList{"--render"} << QByteArray() << 2 << "il manque une valeur";
     QTest::newRow("no --render") << QStringList{"--output", "x"} << QByteArray() << 2 << "--render FICHIER.trajet ou --import TRACE.gpx manque";

@@ -1,6 +1,6 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
-#include "platform/Panel3D.h"
+#include "widgets/Panel3D.h"
 #include "resources/BuiltInPictures.h"
 #include "sequence/AnimationOptions.h"
 
@@ -105,10 +105,10 @@ void TestRouteWindow::saveOpenGoGivesTheSameFrames()
     driver.setText("Text2", QStringLiteral("2"));
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("bretagne.trajet* - Corvelin"));
     const int messages = driver.services.messages.size();
-    driver.services.answers << Services::Discard;
+    driver.services.answers << Services::Answer::Discard;
     driver.openRoute(path);
     QCOMPARE(driver.services.messages.size(), messages + 1);
-    QCOMPARE(driver.services.messages.last().code, Services::SaveDiscardCancel | Services::Exclamation);
+    QCOMPARE(driver.services.messages.last().code, Services::MessageCode::SaveDiscardCancel | Services::MessageCode::Exclamation);
     QCOMPARE(driver.services.messages.last().text,
              QStringLiteral("Le trajet en cours n'est pas enregistré : le trajet « bretagne.trajet » prendra sa "
                             "place.\n\nEnregistrer d'abord le trajet en cours ?"));

@@ -2,8 +2,8 @@
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
 #include "platform/ListStore.h"
-#include "platform/Panel3D.h"
-#include "platform/QtServices.h"
+#include "widgets/Panel3D.h"
+#include "widgets/QtServices.h"
 #include "route/Route.h"
 
 #include <QColorDialog>

@@ -187,7 +187,7 @@ void TestWriteFaults::faultThenRecovery()
 
     QCOMPARE(driver.services.messages.size(), 1);
     const ScriptedServices::Message message = driver.services.messages.takeFirst();
-    QCOMPARE(message.code, int(Services::Critical));
+    QCOMPARE(message.code, Services::MessageCode::Critical);
     QVERIFY2(message.text.contains(driver.frame(WindowDriver::frameName(failingFrame)))
                      && message.text.contains(reason),
              qPrintable(message.text));
@@ -205,7 +205,7 @@ void TestWriteFaults::faultThenRecovery()
     // Only the question about the frames of the failed run, if it left any.
     QCOMPARE(driver.services.messages.size(), kept.isEmpty() ? 0 : 1);
     for (const ScriptedServices::Message &question : driver.services.messages)
-        QCOMPARE(question.code, int(Services::OkCancel | Services::Exclamation));
+        QCOMPARE(question.code, Services::MessageCode::OkCancel | Services::MessageCode::Exclamation);
     QCOMPARE(driver.sequenceFiles(), WindowDriver::frameNames(1, 3));
     for (const QString &name : WindowDriver::frameNames(1, 3))
         QVERIFY2(isWholeFrame(driver.frame(name)), qPrintable(name));

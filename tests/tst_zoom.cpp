@@ -1,7 +1,7 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
-#include "platform/CanvasView.h"
+#include "widgets/CanvasView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

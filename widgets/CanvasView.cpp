@@ -1,4 +1,4 @@
-#include "platform/CanvasView.h"
+#include "widgets/CanvasView.h"
 
 #include "platform/Canvas.h"
 #include "platform/Twips.h"

@@ -1,4 +1,4 @@
-#include "platform/UiFont.h"
+#include "widgets/UiFont.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "platform/Button3D.h"
+#include "widgets/Button3D.h"
 
 Button3D::Button3D(const QString &caption, QWidget *parent)
     : QToolButton(parent)

@@ -1,8 +1,8 @@
-#include "sequence/WaitOneSecond.h"
+#include "sequence/WaitForNextSecond.h"
 
 #include "platform/Services.h"
 
-void WaitOneSecond(Services &services)
+void waitForNextSecond(Services &services)
 {
     // Any change ends the wait, a step back included: at midnight the time of day
     // falls back to 0, and a clock set back (summer time ending) would otherwise

@@ -1,4 +1,4 @@
-#include "platform/QtServices.h"
+#include "widgets/QtServices.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -17,21 +17,21 @@ void QtServices::setParentWindow(QWidget *parent)
     m_parent = parent;
 }
 
-int QtServices::messageBox(const QString &text, int code)
+Services::Answer QtServices::messageBox(const QString &text, MessageCode code)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(applicationTitle);
     // File names in messages are shown as they are, never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
-    switch (code & 0x70) {
-    case Critical: box.setIcon(QMessageBox::Critical); break;
-    case Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Question: box.setIcon(QMessageBox::Question); break;
-    case Information: box.setIcon(QMessageBox::Information); break;
+    switch (iconOf(code)) {
+    case MessageCode::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MessageCode::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MessageCode::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageCode::Information: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    if ((code & 0x7) == SaveDiscardCancel) {
+    if (buttonsOf(code) == MessageCode::SaveDiscardCancel) {
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
         box.button(QMessageBox::Save)->setText(QStringLiteral("Enregistrer"));
         box.button(QMessageBox::Discard)->setText(QStringLiteral("Ne pas enregistrer"));
@@ -39,16 +39,18 @@ int QtServices::messageBox(const QString &text, int code)
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         const int pressed = box.exec();
-        return pressed == QMessageBox::Save ? Save : pressed == QMessageBox::Discard ? Discard : Cancel;
+        return pressed == QMessageBox::Save      ? Answer::Save
+                : pressed == QMessageBox::Discard ? Answer::Discard
+                                                  : Answer::Cancel;
     }
-    if ((code & 0x7) == OkCancel) {
+    if (buttonsOf(code) == MessageCode::OkCancel) {
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Cancel);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }
-    return box.exec() == QMessageBox::Ok ? Ok : Cancel;
+    return box.exec() == QMessageBox::Ok ? Answer::Ok : Answer::Cancel;
 }
 
 int QtServices::ask(const QString &text, const QString &detail, const QStringList &buttons, int escapeButton)

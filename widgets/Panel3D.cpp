@@ -1,4 +1,4 @@
-#include "platform/Panel3D.h"
+#include "widgets/Panel3D.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -12,7 +12,7 @@ public:
     // parent: the window that dialogs and message boxes are centred on.
     void setParentWindow(QWidget *parent);
 
-    int messageBox(const QString &text, int code) override;
+    Answer messageBox(const QString &text, MessageCode code) override;
     int ask(const QString &text, const QString &detail, const QStringList &buttons, int escapeButton) override;
     QString openFileName(const OpenDialogRequest &request) override;
     QColor chooseColor(const QColor &initial, const QString &title) override;

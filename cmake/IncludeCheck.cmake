@@ -1,0 +1,38 @@
+# Fails the build when a file includes from a layer that is not below its own.
+#   cmake -DROOT=<source folder> -DLAYERS="route platform|output platform|..." -P IncludeCheck.cmake
+# Each entry of LAYERS names a folder, then the folders its files may include from.
+# Includes are written from the project's root ("route/Route.h"); a bare name is a
+# file of the same folder, and a path that climbs ("../") is refused, as it would
+# step around the rule.
+cmake_minimum_required(VERSION 3.22)
+string(REPLACE "|" ";" layers "${LAYERS}")
+set(faults "")
+foreach(entry IN LISTS layers)
+    separate_arguments(allowed UNIX_COMMAND "${entry}")
+    list(GET allowed 0 layer)
+    set(below ${allowed})
+    list(REMOVE_AT below 0)
+    list(TRANSFORM below APPEND "/")
+    list(JOIN below ", " below)
+    set(where "their own folder")
+    if(below)
+        string(APPEND where " and ${below}")
+    endif()
+    file(GLOB files RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+    foreach(file IN LISTS files)
+        file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+        foreach(line IN LISTS includes)
+            string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" included "${line}")
+            if(included MATCHES "\\.\\.")
+                string(APPEND faults "\n  ${file} includes \"${included}\", which climbs out of its folder")
+            elseif(included MATCHES "^([^/]+)/")
+                if(NOT CMAKE_MATCH_1 IN_LIST allowed)
+                    string(APPEND faults "\n  ${file} includes \"${included}\": files of ${layer}/ include only from ${where}")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(faults)
+    message(FATAL_ERROR "Includes only point down, from a layer to those below it:${faults}")
+endif()
