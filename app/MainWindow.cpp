@@ -56,7 +56,7 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     , m_sequenceFolder(sequenceFolder)
     , m_document(RouteDocument::userRecoveryFolder(), AnimationDialog::remembered())
     , m_canvas(BuiltInPictures::canvas())
-    , m_route(m_document.points(), m_canvas, services, &m_document.times())
+    , m_route(m_document.points(), m_canvas)
     , m_pictureLoader(m_canvas, services)
     , m_filing(m_document, services)
 {
@@ -220,18 +220,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::onCanvasClick(const QPointF &twips)
 {
-    // The record takes the whole width the pen draws with, never the raw text: a
-    // fraction or a decimal comma would not replay as drawn. onWidthChanged keeps a
-    // number in the field.
+    // The point takes the whole width the pen draws with, never the raw text: a
+    // fraction would not replay as drawn. onWidthChanged keeps a number in the field.
     const int width = LineWidth::fromText(m_controls.widthField->text()).value_or(LineWidth::fallback);
-    if (m_run.queueClick({twips, QString::number(width), ColorValue::fromColor(m_controls.colorSwatch->backColor())}))
+    if (m_run.queueClick(RoutePoint::at(twips, width, m_controls.colorSwatch->backColor())))
         addWaitingClicks();
 }
 
 void MainWindow::addWaitingClicks()
 {
-    const bool added = m_run.addWaitingClicks([this](const RunControl::Click &click) {
-        m_editor->addPoint(click.twips, click.width, click.colorValue);
+    const bool added = m_run.addWaitingClicks([this](const RoutePoint &point) {
+        m_editor->addPoint(point);
+        // The segment drawn shows at once; clicks meanwhile wait their turn.
+        if (m_route.count() >= 2)
+            m_services.pumpEvents();
     });
     // One recovery write for a burst: each write takes the whole route.
     if (added)
@@ -384,7 +386,7 @@ void MainWindow::onEraseLast()
     if (m_route.count() == 0)
         return;
     m_run.begin();
-    m_editor->takeLast([this](int) { return m_run.goesOn(); });
+    m_editor->takeLast([this](int) { return drawnGoesOn(); });
     m_run.end();
 }
 
@@ -433,7 +435,10 @@ void MainWindow::showWholeRouteAfterStop()
     if (!m_run.stopRequested() || m_run.quitRequested())
         return;
     m_canvas.clear();
-    m_route.replay();
+    m_route.replay([this](int) {
+        m_services.pumpEvents();
+        return true;
+    });
 }
 
 QString MainWindow::prefix() const
@@ -472,8 +477,14 @@ void MainWindow::redraw()
 {
     m_canvas.clear();
     m_run.begin();
-    m_route.replay([this](int) { return m_run.goesOn(); });
+    m_route.replay([this](int) { return drawnGoesOn(); });
     m_run.end();
+}
+
+bool MainWindow::drawnGoesOn()
+{
+    m_services.pumpEvents();
+    return m_run.goesOn();
 }
 
 void MainWindow::updateTitle()

@@ -8,7 +8,6 @@
 #include "platform/Button3D.h"
 #include "platform/Canvas.h"
 #include "platform/CanvasView.h"
-#include "platform/ColorValue.h"
 #include "platform/Panel3D.h"
 #include "platform/Services.h"
 #include "route/TrackImport.h"
@@ -149,8 +148,8 @@ void MapPlacing::importTrack(const QString &path)
         return;
     }
     const int width = LineWidth::fromText(m_controls.widthField->text()).value_or(LineWidth::fallback);
-    m_document.replacePoints(track->records(width, ColorValue::fromColor(m_controls.colorSwatch->backColor())),
-                             track->times, QStringLiteral("trace importée"));
+    m_document.replacePoints(track->points(width, m_controls.colorSwatch->backColor()),
+                             QStringLiteral("trace importée"));
     const int outside = track->outside(m_canvas.size());
     const QString count = QStringLiteral("Trace « %1 » : %2 points.").arg(QFileInfo(path).fileName()).arg(track->pixels.size());
     m_resultLine.showNote(count);

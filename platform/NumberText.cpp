@@ -49,9 +49,4 @@ std::optional<qint64> toInt16(const QString &text)
     return toWhole(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
 }
 
-std::optional<qint64> toInt32(const QString &text)
-{
-    return toWhole(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-}
-
 }

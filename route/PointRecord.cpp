@@ -1,10 +1,5 @@
 #include "route/PointRecord.h"
 
-#include "platform/ColorValue.h"
-#include "platform/NumberText.h"
-
-#include <cmath>
-
 QString ExtractField(const QString &record, int n)
 {
     QString result;
@@ -19,32 +14,4 @@ QString ExtractField(const QString &record, int n)
         }
     }
     return result;
-}
-
-QString PointRecord::format(const QPointF &twips, const QString &width, qint64 colorValue)
-{
-    return QStringLiteral("%1,%2,%3,%4")
-            .arg(std::llround(twips.x()))
-            .arg(std::llround(twips.y()))
-            .arg(width)
-            .arg(colorValue);
-}
-
-std::optional<QPointF> PointRecord::readPosition(const QString &record)
-{
-    const auto x = NumberText::toInt32(ExtractField(record, 1));
-    const auto y = NumberText::toInt32(ExtractField(record, 2));
-    if (!x || !y)
-        return std::nullopt;
-    return QPointF(double(*x), double(*y));
-}
-
-std::optional<PointRecord> PointRecord::read(const QString &record)
-{
-    const auto position = readPosition(record);
-    const auto width = NumberText::toInt16(ExtractField(record, 3));
-    const auto color = NumberText::toInt32(ExtractField(record, 4));
-    if (!position || !width || !color)
-        return std::nullopt;
-    return PointRecord{*position, int(*width), ColorValue::toColor(*color)};
 }

@@ -1,9 +1,7 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
-#include "platform/ColorValue.h"
 #include "platform/FileListing.h"
-#include "platform/ListStore.h"
 #include "platform/Panel3D.h"
 #include "route/Route.h"
 #include "sequence/FrameRenderer.h"
@@ -284,11 +282,11 @@ void TestGeneration::framesMatchWholePictures()
     }
     QTemporaryDir folder;
     ScriptedServices services;
-    ListStore list;
+    QList<RoutePoint> points;
     Canvas canvas(background);
-    Route route(list, canvas, services);
+    Route route(points, canvas);
     for (const QPoint &point : {QPoint(8, 8), QPoint(88, 12), QPoint(84, 52), QPoint(10, 40), QPoint(50, 30)})
-        route.addPoint(QPointF(point * 15), QStringLiteral("5"), ColorValue::fromColor(Qt::red));
+        route.addPoint(RoutePoint::at(QPointF(point * 15), 5, Qt::red));
     FileListing listing;
     listing.setFolder(folder.path());
     listing.setPrefix(QStringLiteral("Seq"));
@@ -327,11 +325,11 @@ void TestGeneration::defaultFramesAsBefore()
 
     QTemporaryDir folder;
     ScriptedServices services;
-    ListStore list;
+    QList<RoutePoint> points;
     Canvas canvas(background);
-    Route route(list, canvas, services);
+    Route route(points, canvas);
     for (const QPoint &point : {QPoint(6, 6), QPoint(50, 6), QPoint(50, 34), QPoint(10, 20)})
-        route.addPoint(QPointF(point * 15), QString::number(width), ColorValue::fromColor(Qt::red));
+        route.addPoint(RoutePoint::at(QPointF(point * 15), width, Qt::red));
     FileListing listing;
     listing.setFolder(folder.path());
     listing.setPrefix(QStringLiteral("Seq"));

@@ -1,4 +1,3 @@
-#include "platform/ColorValue.h"
 #include "platform/NumberText.h"
 #include "route/PointRecord.h"
 
@@ -13,9 +12,6 @@ private slots:
     void extractField();
     void toInt16_data();
     void toInt16();
-    void recordRoundTrip();
-    void recordThatDoesNotConvert_data();
-    void recordThatDoesNotConvert();
 };
 
 void TestPointRecord::extractField_data()
@@ -81,35 +77,6 @@ void TestPointRecord::toInt16()
     QCOMPARE(result.has_value(), converts);
     if (converts)
         QCOMPARE(*result, value);
-}
-
-void TestPointRecord::recordRoundTrip()
-{
-    const QString record = PointRecord::format(QPointF(150, 225), QStringLiteral("4"),
-                                               ColorValue::fromColor(QColor(0, 0, 255)));
-    QCOMPARE(record, QStringLiteral("150,225,4,16711680"));
-
-    // A position past 32767 twips (a 4K map's right half) still reads back.
-    const auto point = PointRecord::read(QStringLiteral("57000,40000,10,255"));
-    QVERIFY(point);
-    QCOMPARE(point->position, QPointF(57000, 40000));
-    QCOMPARE(point->width, 10);
-    QCOMPARE(point->color, QColor(255, 0, 0));
-}
-
-void TestPointRecord::recordThatDoesNotConvert_data()
-{
-    QTest::addColumn<QString>("record");
-    QTest::newRow("letters in X") << "x,225,4,255";
-    QTest::newRow("empty width") << "150,225,,255";
-    QTest::newRow("width out of 16 bits") << "150,225,40000,255";
-    QTest::newRow("empty record") << "";
-}
-
-void TestPointRecord::recordThatDoesNotConvert()
-{
-    QFETCH(QString, record);
-    QVERIFY(!PointRecord::read(record));
 }
 
 QTEST_GUILESS_MAIN(TestPointRecord)
