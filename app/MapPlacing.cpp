@@ -1,7 +1,6 @@
 #include "app/MapPlacing.h"
 
 #include "app/GeorefDialog.h"
-#include "app/LineWidth.h"
 #include "app/ResultLine.h"
 #include "app/RouteDocument.h"
 #include "app/WindowControls.h"
@@ -147,8 +146,8 @@ void MapPlacing::importTrack(const QString &path)
         m_services.messageBox(problem, Services::Exclamation);
         return;
     }
-    const int width = LineWidth::fromText(m_controls.widthField->text()).value_or(LineWidth::fallback);
-    m_document.replacePoints(track->points(width, m_controls.colorSwatch->backColor()),
+    const RouteDocument::Settings &settings = m_document.settings();
+    m_document.replacePoints(track->points(settings.width, settings.color),
                              QStringLiteral("trace importée"));
     const int outside = track->outside(m_canvas.size());
     const QString count = QStringLiteral("Trace « %1 » : %2 points.").arg(QFileInfo(path).fileName()).arg(track->pixels.size());

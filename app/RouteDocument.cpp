@@ -1,7 +1,6 @@
 #include "app/RouteDocument.h"
 
 #include "app/DocumentChange.h"
-#include "app/LineWidth.h"
 #include "route/RouteEdit.h"
 #include "platform/NumberText.h"
 
@@ -69,11 +68,10 @@ RouteFile RouteDocument::toRouteFile() const
     route.prefix = m_settings.prefix;
     // A field caught without a number (emptied to type another) keeps the value the
     // program starts with; saving refuses it before it gets here.
-    route.start = number(m_settings.start).value_or(RouteFile::initialStart);
-    route.frames = number(m_settings.frames).value_or(RouteFile::initialFrames);
-    route.width = std::clamp(LineWidth::fromText(m_settings.width).value_or(LineWidth::fallback),
-                             RouteFile::minWidth, RouteFile::maxWidth);
-    route.color = m_settings.color;
+    route.start = m_settings.start.value_or(RouteFile::initialStart);
+    route.frames = m_settings.frames.value_or(RouteFile::initialFrames);
+    route.width = std::clamp(m_settings.width, RouteFile::minWidth, RouteFile::maxWidth);
+    route.color = ColorValue::fromColor(m_settings.color);
     route.georef = m_georef;
     route.others = m_others;
     m_animation.storeInRouteKeys(route.others);
@@ -273,8 +271,7 @@ void RouteDocument::close()
 void RouteDocument::load(const RouteFile &route)
 {
     m_picturePath = route.picture;
-    m_settings = {route.prefix, QString::number(route.start), QString::number(route.frames),
-                  QString::number(route.width), route.color};
+    m_settings = {route.prefix, route.start, route.frames, route.width, ColorValue::toColor(route.color)};
     m_points = route.points;
     m_georef = route.georef;
     m_others = route.others;

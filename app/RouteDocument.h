@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ColorValue.h"
 #include "route/Recovery.h"
 #include "route/RouteFile.h"
 #include "sequence/AnimationOptions.h"
@@ -21,15 +22,17 @@ class RouteDocument : public QObject
     Q_OBJECT
 
 public:
-    // The toolbar's settings as its fields hold them: a field may hold no number for a
-    // while, when it is emptied to type another.
+    // The toolbar's settings, which its fields show and edit. A number field may hold
+    // no number for a while, when it is emptied to type another: its setting is none.
     struct Settings
     {
         QString prefix = RouteFile::initialPrefix;
-        QString start = QString::number(RouteFile::initialStart);
-        QString frames = QString::number(RouteFile::initialFrames);
-        QString width = QString::number(RouteFile::initialWidth);
-        qint64 color = RouteFile::initialColor;
+        std::optional<int> start = RouteFile::initialStart;
+        std::optional<int> frames = RouteFile::initialFrames;
+        // The pen width of the points clicked next.
+        int width = RouteFile::initialWidth;
+        // Opaque RGB, the colour of the points clicked next.
+        QColor color = ColorValue::toColor(RouteFile::initialColor);
 
         bool operator==(const Settings &other) const;
         bool operator!=(const Settings &other) const { return !(*this == other); }
@@ -57,7 +60,7 @@ public:
     const Settings &settings() const { return m_settings; }
     // Every edit of a setting is a change of the route.
     void setSettings(const Settings &settings);
-    // A field's number for the route file; nothing when it holds none.
+    // A number field's setting; nothing when it holds no number.
     static std::optional<int> number(const QString &text);
 
     // The points' times (a GPS track's), when every point has one; empty otherwise.

@@ -122,7 +122,7 @@ double go(const Cell &cell, const QString &folder)
 
     QElapsedTimer timer;
     timer.start();
-    if (generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QString::number(cell.framesPerPoint), options))
+    if (generator.prepare(QStringLiteral("Seq"), 1, cell.framesPerPoint, options))
         generator.run([] { return true; });
     const double ms = timer.nsecsElapsed() / 1e6;
     if (services.messages > 0 || listing.count() != frames
@@ -289,7 +289,7 @@ void interactions(int width, int height, const QString &folder)
     const QString first = runFolder.filePath(QStringLiteral("Seq0001.bmp"));
     double firstMs = -1;
     timer.restart();
-    if (generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QStringLiteral("1"))) {
+    if (generator.prepare(QStringLiteral("Seq"), 1, 1)) {
         generator.run([&] {
             if (firstMs < 0 && QFileInfo::exists(first))
                 firstMs = timer.nsecsElapsed() / 1e6;

@@ -99,8 +99,7 @@ struct Run
         options.growth = AnimationOptions::Growth::Smooth;
         options.marker = AnimationOptions::Marker::Car;
         options.output = kind;
-        if (!generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"),
-                               QString::number(framesPerPoint), options)) {
+        if (!generator.prepare(QStringLiteral("Seq"), 1, framesPerPoint, options)) {
             std::fprintf(stderr, "the run could not start\n");
             std::exit(1);
         }

@@ -52,7 +52,7 @@ int main(int argc, char *argv[])
         listing.setFolder(folder.path());
         listing.setPrefix(QStringLiteral("Seq"));
         SequenceGenerator generator(route, canvas, listing, services);
-        if (!generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QStringLiteral("99")))
+        if (!generator.prepare(QStringLiteral("Seq"), 1, 99))
             return 1;
 
         QElapsedTimer timer;

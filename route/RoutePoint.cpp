@@ -1,5 +1,6 @@
 #include "route/RoutePoint.h"
 
+#include "platform/ColorValue.h"
 #include "platform/Twips.h"
 
 #include <algorithm>
@@ -20,9 +21,8 @@ int wholeTwips(double twips)
 
 RoutePoint RoutePoint::at(const QPointF &twips, int width, const QColor &color)
 {
-    const QColor rgb = color.toRgb();
     return RoutePoint{QPoint(wholeTwips(twips.x()), wholeTwips(twips.y())), width,
-                      QColor(rgb.red(), rgb.green(), rgb.blue()), std::nullopt};
+                      ColorValue::toColor(ColorValue::fromColor(color)), std::nullopt};
 }
 
 QPointF RoutePoint::pixel() const

@@ -185,6 +185,12 @@ RoutePoint WindowDriver::point(int x, int y, int width, qint64 colorValue)
     return RoutePoint{QPoint(x, y), width, ColorValue::toColor(colorValue), std::nullopt};
 }
 
+void WindowDriver::chooseColor(const QColor &color)
+{
+    services.colorAnswers = {color};
+    click("Echant");
+}
+
 QImage WindowDriver::replayed(const MainWindow &window)
 {
     QList<RoutePoint> points = window.points();

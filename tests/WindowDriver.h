@@ -45,6 +45,8 @@ public:
     void click(const char *name);
     // Puts text into one of the fields.
     void setText(const char *name, const QString &text);
+    // Chooses the line colour in the swatch's colour dialog.
+    void chooseColor(const QColor &color);
     void draw(const QList<QPoint> &points);
     // Presses "GO".
     void go();

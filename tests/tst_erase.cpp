@@ -1,6 +1,5 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
-#include "platform/Panel3D.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -71,7 +70,7 @@ void TestErase::init()
 void TestErase::clickPoint(int index)
 {
     m_driver->setText("Text2", route[index].width);
-    qobject_cast<Panel3D *>(m_driver->control("Echant"))->setBackColor(route[index].color);
+    m_driver->chooseColor(route[index].color);
     m_driver->draw({route[index].at});
 }
 

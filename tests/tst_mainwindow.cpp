@@ -210,7 +210,7 @@ void TestMainWindow::segmentsUseTheirOwnPoint()
     driver.open();
     driver.draw({QPoint(20, 250)});
     driver.setText("Text2", QStringLiteral("12"));
-    qobject_cast<Panel3D *>(driver.control("Echant"))->setBackColor(QColor(255, 0, 0));
+    driver.chooseColor(QColor(255, 0, 0));
     driver.draw({QPoint(380, 250)});
 
     QCOMPARE(driver.window().points().at(1), WindowDriver::point(5700, 3750, 12, 255));

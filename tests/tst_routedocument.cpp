@@ -53,7 +53,7 @@ void TestRouteDocument::changesMarkAndKeepRecovery()
     QVERIFY(!QFile::exists(kept));
 
     RouteDocument::Settings settings;
-    settings.frames = QStringLiteral("12");
+    settings.frames = 12;
     document.setSettings(settings);
     QVERIFY(document.hasUnsavedChanges());
     QCOMPARE(status.count(), 1);
@@ -89,9 +89,9 @@ void TestRouteDocument::openTakesTheFileWhole()
     QVERIFY(!document.hasUnsavedChanges());
     QCOMPARE(document.points().size(), 2);
     QCOMPARE(document.settings().prefix, QStringLiteral("Vol"));
-    QCOMPARE(document.settings().start, QStringLiteral("-3"));
-    QCOMPARE(document.settings().width, QStringLiteral("7"));
-    QCOMPARE(document.settings().color, 255);
+    QCOMPARE(document.settings().start, -3);
+    QCOMPARE(document.settings().width, 7);
+    QCOMPARE(document.settings().color, QColor(255, 0, 0));
     QCOMPARE(document.animation().fps, 50);
     const RouteFile back = document.toRouteFile();
     QCOMPARE(back.frames, 12);
@@ -248,14 +248,12 @@ void TestRouteDocument::fieldWithoutNumberWritesInitialValue()
 {
     RouteDocument document;
     RouteDocument::Settings settings;
-    settings.start = QString();
-    settings.frames = QStringLiteral("-");
-    settings.width = QStringLiteral("x");
+    settings.start = std::nullopt;
+    settings.frames = std::nullopt;
     document.setSettings(settings);
     const RouteFile route = document.toRouteFile();
     QCOMPARE(route.start, RouteFile::initialStart);
     QCOMPARE(route.frames, RouteFile::initialFrames);
-    QCOMPARE(route.width, RouteFile::initialWidth);
 }
 
 QTEST_MAIN(TestRouteDocument)
