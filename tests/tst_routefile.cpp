@@ -29,6 +29,7 @@ private slots:
     void missingKeysTakeInitialValues();
     void readsBackAsRead_data();
     void readsBackAsRead();
+    void writtenFileWritesBackByteForByte();
     void picturePath_data();
     void picturePath();
     void builtInPictureIsNull();
@@ -133,6 +134,40 @@ void TestRouteFile::readsBackAsRead()
     QCOMPARE(back->georef, route->georef);
     QCOMPARE(back->points, route->points);
     QCOMPARE(back->others, route->others);
+}
+
+// A file as this version writes it, points and their times included, comes back the same.
+void TestRouteFile::writtenFileWritesBackByteForByte()
+{
+    const QByteArray file = R"({
+    "format": "corvelin-trajet",
+    "version": 1,
+    "picture": "carte.bmp",
+    "points": [
+        "5623,1806,12,255",
+        "-30,0,99,16711680",
+        "2147483647,-2147483648,1,16777215"
+    ],
+    "times": [
+        "2024-05-01T09:30:00Z",
+        "2024-05-01T09:31:10.250Z",
+        "2024-05-01T09:32:00Z"
+    ],
+    "prefix": "Vol",
+    "start": -9,
+    "frames": 99,
+    "width": 12,
+    "color": 255,
+    "animation": {
+        "growth": "smooth",
+        "marker": "car"
+    }
+}
+)";
+    QString problem;
+    const auto route = RouteFile::fromJson(file, QStringLiteral("/trajets"), &problem);
+    QVERIFY2(route, qPrintable(problem));
+    QCOMPARE(route->toJson(QStringLiteral("/trajets")), file);
 }
 
 void TestRouteFile::picturePath_data()
