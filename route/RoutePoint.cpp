@@ -3,25 +3,12 @@
 #include "platform/ColorValue.h"
 #include "platform/Twips.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
-
-namespace {
-
-// A track point placed absurdly far off the map still makes a point rather than an
-// overflow: it lies off the picture either way.
-int wholeTwips(double twips)
-{
-    constexpr double low = std::numeric_limits<int>::min(), high = std::numeric_limits<int>::max();
-    return int(std::llround(std::clamp(twips, low, high)));
-}
-
-}
 
 RoutePoint RoutePoint::at(const QPointF &twips, int width, const QColor &color)
 {
-    return RoutePoint{QPoint(wholeTwips(twips.x()), wholeTwips(twips.y())), width,
+    // Whole twips, halves away from zero.
+    return RoutePoint{QPoint(int(std::llround(twips.x())), int(std::llround(twips.y()))), width,
                       ColorValue::toColor(ColorValue::fromColor(color)), std::nullopt};
 }
 
