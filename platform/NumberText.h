@@ -19,6 +19,4 @@ double nearestWhole(double value);
 // number or the result falls outside [min, max].
 std::optional<qint64> toWhole(const QString &text, qint64 min, qint64 max);
 
-std::optional<qint64> toInt16(const QString &text);
-
 }

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestPointRecord : public QObject
 {
     Q_OBJECT
@@ -10,8 +12,8 @@ class TestPointRecord : public QObject
 private slots:
     void extractField_data();
     void extractField();
-    void toInt16_data();
-    void toInt16();
+    void toWhole_data();
+    void toWhole();
 };
 
 void TestPointRecord::extractField_data()
@@ -43,7 +45,7 @@ void TestPointRecord::extractField()
     QCOMPARE(record, before);
 }
 
-void TestPointRecord::toInt16_data()
+void TestPointRecord::toWhole_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("converts");
@@ -68,12 +70,13 @@ void TestPointRecord::toInt16_data()
     QTest::newRow("not a number") << "nan" << false << qint64(0);
 }
 
-void TestPointRecord::toInt16()
+void TestPointRecord::toWhole()
 {
     QFETCH(QString, text);
     QFETCH(bool, converts);
     QFETCH(qint64, value);
-    const std::optional<qint64> result = NumberText::toInt16(text);
+    const std::optional<qint64> result = NumberText::toWhole(text, std::numeric_limits<qint16>::min(),
+                                                             std::numeric_limits<qint16>::max());
     QCOMPARE(result.has_value(), converts);
     if (converts)
         QCOMPARE(*result, value);
