@@ -12,9 +12,8 @@
 
 class Canvas;
 
-// The route's points, and their drawing on the canvas. Segment i runs
-// from point i-1 to point i in the width and colour stored in point i; point 0's width
-// and colour are never used.
+// The route's points, and their drawing on the canvas. Segment i runs from point i-1
+// to point i in the width and colour of point i; point 0's are never used.
 class Route
 {
 public:

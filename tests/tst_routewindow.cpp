@@ -118,6 +118,9 @@ void TestRouteWindow::saveOpenGoGivesTheSameFrames()
     // GO again, consenting to the older frames' deletion: the same bytes.
     driver.go();
     QCOMPARE(frames(driver), before);
+    // The next point takes the route's width and colour.
+    driver.draw({QPoint(50, 60)});
+    QCOMPARE(driver.window().points().last(), WindowDriver::point(750, 900, 7, 255));
 }
 
 void TestRouteWindow::shortcuts()
