@@ -16,8 +16,8 @@ std::optional<int> fromText(const QString &text)
     if (!value)
         return std::nullopt;
     // A number that makes no usable width still draws: the nearest whole number, at
-    // least one pixel, and no wider than a point record reads back. The point records
-    // store this whole number, so no fraction or decimal comma ever reaches them.
+    // least one pixel, and within 16 bits. Points take this whole number, so no
+    // fraction ever reaches them.
     constexpr double widest = std::numeric_limits<qint16>::max();
     return int(NumberText::nearestWhole(std::clamp(*value, 1.0, widest)));
 }

@@ -30,8 +30,6 @@
 namespace {
 
 const QColor windowColor(166, 202, 240);
-const QColor canvasPenColor(0, 0, 255);
-constexpr int canvasPenWidth = 4;
 // The window's docked parts, in twips.
 constexpr int toolbarHeight = 615;
 constexpr int buttonBarWidth = 1005;
@@ -56,7 +54,7 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     , m_sequenceFolder(sequenceFolder)
     , m_document(RouteDocument::userRecoveryFolder(), AnimationDialog::remembered())
     , m_canvas(BuiltInPictures::canvas())
-    , m_route(m_document.points(), m_canvas, services, &m_document.times())
+    , m_route(m_document.points(), m_canvas)
     , m_pictureLoader(m_canvas, services)
     , m_filing(m_document, services)
 {
@@ -69,8 +67,8 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     setAutoFillBackground(true);
     resize(px(11880), px(8205));
 
-    m_canvas.setPenColor(canvasPenColor);
-    m_canvas.setPenWidth(canvasPenWidth);
+    m_canvas.setPenColor(m_document.settings().color);
+    m_canvas.setPenWidth(m_document.settings().width);
     m_controls = WindowControls::build(this);
     // Smaller, the window would cut off commands and the colour swatch.
     const QSize reach = WindowControls::reach();
@@ -155,23 +153,27 @@ void MainWindow::connectControls()
     // Each field updates its own setting only: while a route is shown, the fields are
     // set one by one and must never mix the old route's settings with the new one's.
     using Settings = RouteDocument::Settings;
-    for (const auto &[field, setting] : {std::pair(c.prefixField, &Settings::prefix),
-                                         std::pair(c.widthField, &Settings::width),
-                                         std::pair(c.startField, &Settings::start),
-                                         std::pair(c.framesField, &Settings::frames)}) {
-        connect(field, &QLineEdit::textChanged, this, [this, field = field, setting = setting] {
+    const auto edits = [this](QLineEdit *field, std::function<void(Settings &, const QString &)> edit) {
+        connect(field, &QLineEdit::textChanged, this, [this, field, edit] {
             Settings settings = m_document.settings();
-            settings.*setting = field->text();
+            edit(settings, field->text());
             m_document.setSettings(settings);
         });
-    }
+    };
+    edits(c.prefixField, [](Settings &settings, const QString &text) { settings.prefix = text; });
+    // onWidthChanged, connected first, has put a number back in place of any other text.
+    edits(c.widthField, [](Settings &settings, const QString &text) {
+        settings.width = LineWidth::fromText(text).value_or(settings.width);
+    });
+    edits(c.startField, [](Settings &settings, const QString &text) { settings.start = RouteDocument::number(text); });
+    edits(c.framesField, [](Settings &settings, const QString &text) { settings.frames = RouteDocument::number(text); });
 }
 
 void MainWindow::startUp()
 {
     resize(px(12000), height());
     dockPanels();
-    m_controls.colorSwatch->setBackColor(m_canvas.penColor());
+    m_controls.colorSwatch->setBackColor(m_document.settings().color);
 
     SequenceFolder::prepare(m_sequenceFolder);
     m_frameListing.setFolder(m_sequenceFolder);
@@ -220,18 +222,18 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::onCanvasClick(const QPointF &twips)
 {
-    // The record takes the whole width the pen draws with, never the raw text: a
-    // fraction or a decimal comma would not replay as drawn. onWidthChanged keeps a
-    // number in the field.
-    const int width = LineWidth::fromText(m_controls.widthField->text()).value_or(LineWidth::fallback);
-    if (m_run.queueClick({twips, QString::number(width), ColorValue::fromColor(m_controls.colorSwatch->backColor())}))
+    const RouteDocument::Settings &settings = m_document.settings();
+    if (m_run.queueClick(RoutePoint::at(twips, settings.width, settings.color)))
         addWaitingClicks();
 }
 
 void MainWindow::addWaitingClicks()
 {
-    const bool added = m_run.addWaitingClicks([this](const RunControl::Click &click) {
-        m_editor->addPoint(click.twips, click.width, click.colorValue);
+    const bool added = m_run.addWaitingClicks([this](const RoutePoint &point) {
+        m_editor->addPoint(point);
+        // The segment drawn shows at once; clicks meanwhile wait their turn.
+        if (m_route.count() >= 2)
+            m_services.pumpEvents();
     });
     // One recovery write for a burst: each write takes the whole route.
     if (added)
@@ -248,7 +250,7 @@ void MainWindow::onGo()
     addWaitingClicks();
     m_editor->setEditing(false);
     SequenceGenerator generator(m_route, m_canvas, m_frameListing, m_services);
-    if (!generator.prepare(prefix(), m_controls.startField->text(), m_controls.framesField->text(),
+    if (!generator.prepare(prefix(), m_document.settings().start, m_document.settings().frames,
                            m_document.animation()))
         return;
     const AnimationOptions &options = m_document.animation();
@@ -288,13 +290,13 @@ void MainWindow::onWidthChanged()
 
 void MainWindow::onColor()
 {
-    Panel3D *swatch = m_controls.colorSwatch;
-    // A cancelled dialog gives back the colour it opened on.
-    const QColor color = m_services.chooseColor(swatch->backColor(), QStringLiteral("Couleur du trait"));
-    swatch->setBackColor(color);
-    m_canvas.setPenColor(color);
     RouteDocument::Settings settings = m_document.settings();
-    settings.color = ColorValue::fromColor(color);
+    // A cancelled dialog gives back the colour it opened on. Points keep colours as
+    // route files do: opaque RGB.
+    settings.color = ColorValue::toColor(ColorValue::fromColor(
+            m_services.chooseColor(settings.color, QStringLiteral("Couleur du trait"))));
+    m_controls.colorSwatch->setBackColor(settings.color);
+    m_canvas.setPenColor(settings.color);
     m_document.setSettings(settings);
 }
 
@@ -349,7 +351,7 @@ void MainWindow::onTest()
     m_editor->setEditing(false);
     TestPreview preview(m_route, m_canvas, m_services);
     const AnimationOptions &options = m_document.animation();
-    if (!preview.routeReady() || !preview.prepare(m_controls.framesField->text(), options))
+    if (!preview.routeReady() || !preview.prepare(m_document.settings().frames, options))
         return;
     // Batches tick by seconds, too slowly to need a count; frames at a video's rate do.
     const bool counted = preview.playsFrames();
@@ -384,7 +386,7 @@ void MainWindow::onEraseLast()
     if (m_route.count() == 0)
         return;
     m_run.begin();
-    m_editor->takeLast([this](int) { return m_run.goesOn(); });
+    m_editor->takeLast([this](int) { return drawnGoesOn(); });
     m_run.end();
 }
 
@@ -433,12 +435,15 @@ void MainWindow::showWholeRouteAfterStop()
     if (!m_run.stopRequested() || m_run.quitRequested())
         return;
     m_canvas.clear();
-    m_route.replay();
+    m_route.replay([this](int) {
+        m_services.pumpEvents();
+        return true;
+    });
 }
 
 QString MainWindow::prefix() const
 {
-    return m_controls.prefixField->text().trimmed();
+    return m_document.settings().prefix.trimmed();
 }
 
 void MainWindow::showReplacedRoute()
@@ -456,7 +461,7 @@ void MainWindow::showReplacedRoute()
     }
     // The fields show the route's settings; as they are the route's own, no change.
     m_controls.showSettings(m_document.settings());
-    m_canvas.setPenColor(m_controls.colorSwatch->backColor());
+    m_canvas.setPenColor(m_document.settings().color);
     AnimationDialog::remember(m_document.animation());
     redraw();
     // The whole route, with a little of the map around it; the whole picture for a
@@ -472,8 +477,14 @@ void MainWindow::redraw()
 {
     m_canvas.clear();
     m_run.begin();
-    m_route.replay([this](int) { return m_run.goesOn(); });
+    m_route.replay([this](int) { return drawnGoesOn(); });
     m_run.end();
+}
+
+bool MainWindow::drawnGoesOn()
+{
+    m_services.pumpEvents();
+    return m_run.goesOn();
 }
 
 void MainWindow::updateTitle()

@@ -32,7 +32,7 @@ public:
     MainWindow(const QString &sequenceFolder, Services &services, QWidget *parent = nullptr);
 
     const RouteDocument &document() const { return m_document; }
-    const ListStore &pathList() const { return m_document.points(); }
+    const QList<RoutePoint> &points() const { return m_document.points(); }
     const FileListing &frameListing() const { return m_frameListing; }
     const Canvas &canvas() const { return m_canvas; }
     const ResultLine &resultLine() const { return *m_resultLine; }
@@ -85,6 +85,9 @@ private:
     void showReplacedRoute();
     void updateTitle();
     void redraw();
+    // After each segment of a long redraw: the screen shows it, and the redraw goes on
+    // unless the program is to quit.
+    bool drawnGoesOn();
     // While a long command runs, the settings, commands and canvas take no input; only
     // "Quitter" stays active, and it ends the run after the step in hand.
     void enableInputs(bool running);

@@ -1,14 +1,12 @@
 #include "app/MapPlacing.h"
 
 #include "app/GeorefDialog.h"
-#include "app/LineWidth.h"
 #include "app/ResultLine.h"
 #include "app/RouteDocument.h"
 #include "app/WindowControls.h"
 #include "widgets/Button3D.h"
 #include "platform/Canvas.h"
 #include "widgets/CanvasView.h"
-#include "platform/ColorValue.h"
 #include "widgets/Panel3D.h"
 #include "platform/Services.h"
 #include "route/TrackImport.h"
@@ -148,9 +146,9 @@ void MapPlacing::importTrack(const QString &path)
         m_services.messageBox(problem, Services::MessageCode::Exclamation);
         return;
     }
-    const int width = LineWidth::fromText(m_controls.widthField->text()).value_or(LineWidth::fallback);
-    m_document.replacePoints(track->records(width, ColorValue::fromColor(m_controls.colorSwatch->backColor())),
-                             track->times, QStringLiteral("trace importée"));
+    const RouteDocument::Settings &settings = m_document.settings();
+    m_document.replacePoints(track->points(settings.width, settings.color),
+                             QStringLiteral("trace importée"));
     const int outside = track->outside(m_canvas.size());
     const QString count = QStringLiteral("Trace « %1 » : %2 points.").arg(QFileInfo(path).fileName()).arg(track->pixels.size());
     m_resultLine.showNote(count);

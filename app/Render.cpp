@@ -2,6 +2,7 @@
 
 #include "app/RenderServices.h"
 #include "app/RouteDocument.h"
+#include "platform/ColorValue.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/Plural.h"
@@ -174,7 +175,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     FileListing listing;
     listing.setFolder(folder);
     listing.setPrefix(prefix);
-    Route route(document.points(), canvas, services, &document.times());
+    Route route(document.points(), canvas);
     SequenceGenerator generator(route, canvas, listing, services);
     // The folder must be there for its lock; one made here goes again when the run
     // cannot take place.
@@ -268,12 +269,11 @@ int importTrack(const QString &trackPath, const QString &routePath, const QStrin
     if (!track)
         return failure(problem);
 
-    route->points = track->records(route->width, route->color);
-    route->times = track->times;
+    route->points = track->points(route->width, ColorValue::toColor(route->color));
     // A route paced by its times cannot keep that pace without them.
     auto options = AnimationOptions::fromRouteKeys(route->others, nullptr);
     const bool paceLost = options && options->pace == AnimationOptions::Pace::Time
-            && !AnimationOptions::timingProblem(route->times, route->points.size()).isEmpty();
+            && !AnimationOptions::timingProblem(RoutePoint::timesOf(route->points), route->points.size()).isEmpty();
     if (paceLost) {
         options->pace = AnimationOptions::Pace::Speed;
         options->storeInRouteKeys(route->others);
@@ -286,7 +286,7 @@ int importTrack(const QString &trackPath, const QString &routePath, const QStrin
         say(QStringLiteral("corvelin : ") + outside + QLatin1Char('.'));
     if (paceLost)
         say(QStringLiteral("corvelin : %1 ; l'allure « time » du trajet devient « speed ».")
-                    .arg(route->times.isEmpty() ? QStringLiteral("la trace n'a pas l'heure de chaque point")
+                    .arg(RoutePoint::timesOf(route->points).isEmpty() ? QStringLiteral("la trace n'a pas l'heure de chaque point")
                                                 : QStringLiteral("les heures de la trace reculent")));
     const qint64 points = track->pixels.size();
     say(QStringLiteral("%1 de la trace %2 dans %3.")

@@ -1,8 +1,6 @@
 #include "app/RouteDocument.h"
 
 #include "app/DocumentChange.h"
-#include "app/LineWidth.h"
-#include "route/PointRecord.h"
 #include "route/RouteEdit.h"
 #include "platform/NumberText.h"
 
@@ -59,25 +57,22 @@ void RouteDocument::setAnimation(const AnimationOptions &options)
 
 bool RouteDocument::timed() const
 {
-    return AnimationOptions::timingProblem(m_times, m_points.count()).isEmpty();
+    return AnimationOptions::timingProblem(times(), m_points.size()).isEmpty();
 }
 
 RouteFile RouteDocument::toRouteFile() const
 {
     RouteFile route;
     route.picture = m_picturePath;
-    for (int i = 0; i < m_points.count(); ++i)
-        route.points << m_points.item(i);
+    route.points = m_points;
     route.prefix = m_settings.prefix;
     // A field caught without a number (emptied to type another) keeps the value the
     // program starts with; saving refuses it before it gets here.
-    route.start = number(m_settings.start).value_or(RouteFile::initialStart);
-    route.frames = number(m_settings.frames).value_or(RouteFile::initialFrames);
-    route.width = std::clamp(LineWidth::fromText(m_settings.width).value_or(LineWidth::fallback),
-                             RouteFile::minWidth, RouteFile::maxWidth);
-    route.color = m_settings.color;
+    route.start = m_settings.start.value_or(RouteFile::initialStart);
+    route.frames = m_settings.frames.value_or(RouteFile::initialFrames);
+    route.width = std::clamp(m_settings.width, RouteFile::minWidth, RouteFile::maxWidth);
+    route.color = ColorValue::fromColor(m_settings.color);
     route.georef = m_georef;
-    route.times = m_times;
     route.others = m_others;
     m_animation.storeInRouteKeys(route.others);
     return route;
@@ -90,7 +85,7 @@ bool RouteDocument::open(const QString &path, QString *problem)
     const auto animation = route ? AnimationOptions::fromRouteKeys(route->others, &why) : std::nullopt;
     // Pace "time" needs a time at every point, in order.
     if (animation && animation->pace == AnimationOptions::Pace::Time)
-        why = AnimationOptions::timingProblem(route->times, route->points.size());
+        why = AnimationOptions::timingProblem(RoutePoint::timesOf(route->points), route->points.size());
     if (route && !why.isEmpty())
         why = RouteFile::unreadable(path, why);
     if (!route || !why.isEmpty()) {
@@ -138,48 +133,63 @@ void RouteDocument::markChanged()
     keepEdits();
 }
 
-QList<qint64> RouteDocument::timesAfter(const RouteEdit &edit) const
+bool RouteDocument::hadTimes(const RouteEdit &edit) const
 {
-    QList<qint64> times = m_times;
-    const int index = edit.index();
-    if (edit.removedCount() == edit.insertedCount())
-        return times;
-    times.remove(index, std::min<qsizetype>(edit.removedCount(), times.size() - index));
-    if (edit.insertedCount() == 0)
-        return times;
-    // One point between two others takes the time of its place between them, by the
-    // distances to each; any other point comes without a time.
-    if (edit.insertedCount() > 1 || index == 0 || index + 1 >= m_points.count())
-        return {};
-    const auto before = PointRecord::readPosition(m_points.item(index - 1));
-    const auto at = PointRecord::readPosition(m_points.item(index));
-    const auto after = PointRecord::readPosition(m_points.item(index + 1));
-    if (!before || !at || !after)
-        return {};
-    const double in = QLineF(*before, *at).length();
-    const double out = QLineF(*at, *after).length();
-    const double share = in + out > 0 ? in / (in + out) : 0.5;
-    times.insert(index, times[index - 1] + qint64(std::llround(share * double(times[index] - times[index - 1]))));
-    return times;
+    // Before an edit, either every point has its time or none has.
+    if (!edit.removed().isEmpty())
+        return edit.removed().first().time.has_value();
+    const qsizetype inserted = edit.inserted().size();
+    for (qsizetype i = 0; i < m_points.size(); ++i) {
+        if ((i < edit.index() || i >= edit.index() + inserted) && m_points.at(i).time)
+            return true;
+    }
+    return false;
+}
+
+RouteEdit *RouteDocument::withTimes(RouteEdit *edit)
+{
+    const int index = edit->index();
+    QList<RoutePoint> inserted = edit->inserted();
+    if (std::all_of(inserted.cbegin(), inserted.cend(), [](const RoutePoint &point) { return point.time; }))
+        return edit;
+    RouteEdit *timed = nullptr;
+    if (inserted.size() == 1 && edit->removed().isEmpty() && index > 0 && index + 1 < m_points.size()) {
+        // By the distances to each neighbour.
+        const RoutePoint &before = m_points.at(index - 1);
+        const RoutePoint &after = m_points.at(index + 1);
+        const double in = QLineF(before.twips, inserted[0].twips).length();
+        const double out = QLineF(inserted[0].twips, after.twips).length();
+        const double share = in + out > 0 ? in / (in + out) : 0.5;
+        const qint64 time = *before.time + qint64(std::llround(share * double(*after.time - *before.time)));
+        inserted[0].time = time;
+        m_points[index].time = time;
+        timed = new RouteEdit(edit->text(), m_points, index, edit->removed(), inserted);
+    } else {
+        QList<RoutePoint> before = m_points;
+        before.remove(index, inserted.size());
+        for (qsizetype i = 0; i < edit->removed().size(); ++i)
+            before.insert(index + i, edit->removed().at(i));
+        for (RoutePoint &point : m_points)
+            point.time.reset();
+        timed = new RouteEdit(edit->text(), m_points, 0, before, m_points);
+    }
+    delete edit;
+    return timed;
 }
 
 void RouteDocument::record(RouteEdit *edit)
 {
-    if (m_times.isEmpty())
+    if (!hadTimes(*edit))
         push(edit);
     else
-        record(edit, timesAfter(*edit));
+        recordTimed(withTimes(edit));
 }
 
-void RouteDocument::replacePoints(const QStringList &records, const QList<qint64> &times, const QString &text)
+void RouteDocument::replacePoints(const QList<RoutePoint> &points, const QString &text)
 {
-    QStringList removed;
-    for (int i = 0; i < m_points.count(); ++i)
-        removed << m_points.item(i);
-    m_points.clear();
-    for (const QString &record : records)
-        m_points.append(record);
-    record(new RouteEdit(text, m_points, 0, removed, records), times);
+    const QList<RoutePoint> removed = m_points;
+    m_points = points;
+    recordTimed(new RouteEdit(text, m_points, 0, removed, points));
     emit pointsReplaced();
     keepEdits();
 }
@@ -213,18 +223,15 @@ void RouteDocument::changePicture(const QString &path, std::function<void()> sho
                             [apply, path, showAfter] { apply(path, showAfter); }));
 }
 
-void RouteDocument::record(RouteEdit *edit, const QList<qint64> &times)
+void RouteDocument::recordTimed(RouteEdit *edit)
 {
-    const QList<qint64> before = m_times;
-    m_times = times;
-    edit->keepTimes(m_times, before);
     if (!timed() && m_animation.pace == AnimationOptions::Pace::Time) {
         AnimationOptions steady = m_animation;
         steady.pace = AnimationOptions::Pace::Speed;
         const AnimationOptions timedPace = m_animation;
         // The note goes with the change: undone, it no longer holds; redone, it does.
         // Times for every point that are no use go backwards somewhere.
-        const QString why = !m_times.isEmpty() && m_times.size() == m_points.count()
+        const QString why = !times().isEmpty()
                 ? QStringLiteral("Les heures des points du trajet reculent")
                 : QStringLiteral("Le trajet n'a plus l'heure de chacun de ses points");
         const auto loseTimes = [this, steady, why] {
@@ -264,13 +271,9 @@ void RouteDocument::close()
 void RouteDocument::load(const RouteFile &route)
 {
     m_picturePath = route.picture;
-    m_settings = {route.prefix, QString::number(route.start), QString::number(route.frames),
-                  QString::number(route.width), route.color};
-    m_points.clear();
-    for (const QString &point : route.points)
-        m_points.append(point);
+    m_settings = {route.prefix, route.start, route.frames, route.width, ColorValue::toColor(route.color)};
+    m_points = route.points;
     m_georef = route.georef;
-    m_times = route.times;
     m_others = route.others;
     // Opening refuses a file whose options do not read; a recovery file's always do.
     m_animation = AnimationOptions::fromRouteKeys(route.others, nullptr).value_or(AnimationOptions());

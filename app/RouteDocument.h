@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ListStore.h"
+#include "platform/ColorValue.h"
 #include "route/Recovery.h"
 #include "route/RouteFile.h"
 #include "sequence/AnimationOptions.h"
@@ -13,7 +13,7 @@
 
 class RouteEdit;
 
-// The route in hand: its point records, its picture, the toolbar's settings, its
+// The route in hand: its points, its picture, the toolbar's settings, its
 // animation, the route file it was opened from or saved to, and whether it changed
 // since. After every change it is kept in a recovery file of this copy's own, so
 // that a crash loses nothing.
@@ -22,15 +22,17 @@ class RouteDocument : public QObject
     Q_OBJECT
 
 public:
-    // The toolbar's settings as its fields hold them: a field may hold no number for a
-    // while, when it is emptied to type another.
+    // The toolbar's settings, which its fields show and edit. A number field may hold
+    // no number for a while, when it is emptied to type another: its setting is none.
     struct Settings
     {
         QString prefix = RouteFile::initialPrefix;
-        QString start = QString::number(RouteFile::initialStart);
-        QString frames = QString::number(RouteFile::initialFrames);
-        QString width = QString::number(RouteFile::initialWidth);
-        qint64 color = RouteFile::initialColor;
+        std::optional<int> start = RouteFile::initialStart;
+        std::optional<int> frames = RouteFile::initialFrames;
+        // The pen width of the points clicked next.
+        int width = RouteFile::initialWidth;
+        // Opaque RGB, the colour of the points clicked next.
+        QColor color = ColorValue::toColor(RouteFile::initialColor);
 
         bool operator==(const Settings &other) const;
         bool operator!=(const Settings &other) const { return !(*this == other); }
@@ -44,9 +46,9 @@ public:
     // Where the program's copies keep their unsaved routes, in the user's data folder.
     static QString userRecoveryFolder();
 
-    // "X,Y,Width,Color" in click order.
-    ListStore &points() { return m_points; }
-    const ListStore &points() const { return m_points; }
+    // In click order.
+    QList<RoutePoint> &points() { return m_points; }
+    const QList<RoutePoint> &points() const { return m_points; }
 
     // The picture's absolute path, kept as the route has it even when it did not load;
     // empty for the built-in picture.
@@ -58,11 +60,11 @@ public:
     const Settings &settings() const { return m_settings; }
     // Every edit of a setting is a change of the route.
     void setSettings(const Settings &settings);
-    // A field's number for the route file; nothing when it holds none.
+    // A number field's setting; nothing when it holds no number.
     static std::optional<int> number(const QString &text);
 
     // The points' times (a GPS track's), when every point has one; empty otherwise.
-    const QList<qint64> &times() const { return m_times; }
+    QList<qint64> times() const { return RoutePoint::timesOf(m_points); }
     // Whether the times give pace "time": one for every point, never going backwards.
     bool timed() const;
     // The map's reference points.
@@ -106,7 +108,7 @@ public:
     void record(RouteEdit *edit);
     void keepEdits();
     // The points replaced whole (by an imported track's, with their times): one change.
-    void replacePoints(const QStringList &records, const QList<qint64> &times, const QString &text);
+    void replacePoints(const QList<RoutePoint> &points, const QString &text);
     // New reference points for the map: one change, undone like an edit.
     void setGeoref(const Georef &georef);
 
@@ -129,20 +131,23 @@ private:
     void load(const RouteFile &route);
     // The history starts again from the points in hand.
     void restartHistory();
-    // The times once edit is made on the points.
-    QList<qint64> timesAfter(const RouteEdit &edit) const;
-    // Records edit with the times it leaves; pace "time" gives way when they are none.
-    void record(RouteEdit *edit, const QList<qint64> &times);
+    // Whether the points had their times before edit, made on them.
+    bool hadTimes(const RouteEdit &edit) const;
+    // edit, or the edit that replaces it, once the points it put in have their times:
+    // a point inserted between two takes the time of its place between them; any
+    // other takes the times of the route away.
+    RouteEdit *withTimes(RouteEdit *edit);
+    // Records edit; pace "time" gives way when the points lost their times.
+    void recordTimed(RouteEdit *edit);
     void push(QUndoCommand *change);
     void updateStatus();
     void onHistoryMoved();
 
-    ListStore m_points;
+    QList<RoutePoint> m_points;
     QString m_picturePath;
     Settings m_settings;
     AnimationOptions m_animation;
     Georef m_georef;
-    QList<qint64> m_times;
     // What the route file holds that this program does not use, written back on save.
     QJsonObject m_others;
     QString m_fileName;

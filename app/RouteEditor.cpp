@@ -2,9 +2,7 @@
 
 #include "app/RouteDocument.h"
 #include "widgets/CanvasView.h"
-#include "platform/ListStore.h"
 #include "platform/Twips.h"
-#include "route/PointRecord.h"
 #include "route/Route.h"
 #include "route/RouteEdit.h"
 
@@ -48,19 +46,19 @@ RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route
     m_view.addDecoration([this](QPainter &painter) { paintHandles(painter); });
 }
 
-void RouteEditor::addPoint(const QPointF &twips, const QString &width, qint64 colorValue)
+void RouteEditor::addPoint(const RoutePoint &point)
 {
-    m_route.addPoint(twips, width, colorValue);
+    m_route.addPoint(point);
     // A burst of clicks is kept in the recovery file once, by whoever took it.
     m_document.record(RouteEdit::added(m_document.points()));
 }
 
 void RouteEditor::takeLast(const std::function<bool(int)> &hook)
 {
-    ListStore &points = m_document.points();
-    if (points.count() == 0)
+    QList<RoutePoint> &points = m_document.points();
+    if (points.isEmpty())
         return;
-    const QString last = points.item(points.count() - 1);
+    const RoutePoint last = points.last();
     m_route.eraseLast(hook);
     m_document.record(RouteEdit::takenLast(points, last));
     m_document.keepEdits();
@@ -68,10 +66,8 @@ void RouteEditor::takeLast(const std::function<bool(int)> &hook)
 
 void RouteEditor::clear()
 {
-    ListStore &points = m_document.points();
-    QStringList all;
-    for (int i = 0; i < points.count(); ++i)
-        all << points.item(i);
+    QList<RoutePoint> &points = m_document.points();
+    const QList<RoutePoint> all = points;
     // The canvas is cleared even without a point: it may show a stopped run's frame.
     m_route.eraseAll();
     if (all.isEmpty())
@@ -113,13 +109,12 @@ bool RouteEditor::eventFilter(QObject *watched, QEvent *event)
 
 QPointF RouteEditor::handleAt(int index) const
 {
-    const auto twips = PointRecord::readPosition(m_document.points().item(index));
-    return m_view.toView(Twips::toPixels(twips.value_or(QPointF())) + QPointF(0.5, 0.5));
+    return m_view.toView(m_document.points().at(index).pixel() + QPointF(0.5, 0.5));
 }
 
 QList<bool> RouteEditor::shownHandles() const
 {
-    const int count = m_document.points().count();
+    const int count = int(m_document.points().size());
     QList<bool> shown(count, false);
     // Handles shown so far, by square cells as wide as the spacing: only neighbouring
     // cells can hold one too close.
@@ -152,7 +147,7 @@ std::optional<int> RouteEditor::handleUnder(const QPointF &viewPoint, const QLis
 {
     std::optional<int> nearest;
     double best = handleRadius;
-    for (int i = m_document.points().count() - 1; i >= 0; --i) {
+    for (int i = int(m_document.points().size()) - 1; i >= 0; --i) {
         const double distance = QLineF(viewPoint, handleAt(i)).length();
         if (shown[i] && distance <= best) {
             best = distance;
@@ -167,13 +162,11 @@ std::optional<int> RouteEditor::segmentUnder(const QPointF &viewPoint, const QLi
     std::optional<int> nearest;
     double best = std::numeric_limits<double>::max();
     // Later segments are drawn over earlier ones: on a tie, the one on top.
-    for (int i = m_document.points().count() - 1; i >= 1; --i) {
-        const auto end = PointRecord::read(m_document.points().item(i));
-        if (!end)
-            continue;
+    for (int i = int(m_document.points().size()) - 1; i >= 1; --i) {
+        const int width = m_document.points().at(i).width;
         const QPointF from = handleAt(i - 1);
         const QPointF to = handleAt(i);
-        const double reach = std::max(end->width * m_view.zoom() / 2, minimumReach);
+        const double reach = std::max(width * m_view.zoom() / 2, minimumReach);
         const double distance = distanceToSegment(viewPoint, from, to);
         const auto clear = [&](int index, const QPointF &end) {
             return !shown[index] || QLineF(viewPoint, end).length() > clearOfEnds;
@@ -186,12 +179,12 @@ std::optional<int> RouteEditor::segmentUnder(const QPointF &viewPoint, const QLi
     return nearest;
 }
 
-QString RouteEditor::recordAt(int index, const QPointF &viewPoint) const
+RoutePoint RouteEditor::pointAt(int index, const QPointF &viewPoint) const
 {
     const QPoint pixel = m_view.pixelAt(viewPoint);
-    // Width and colour stay as the record has them, to the letter.
-    return QStringLiteral("%1,%2,").arg(Twips::fromPixels(pixel.x())).arg(Twips::fromPixels(pixel.y()))
-            + m_document.points().item(index).section(QLatin1Char(','), 2);
+    RoutePoint point = m_document.points().at(index);
+    point.twips = QPoint(Twips::fromPixels(pixel.x()), Twips::fromPixels(pixel.y()));
+    return point;
 }
 
 void RouteEditor::press(const QMouseEvent *event)
@@ -207,7 +200,7 @@ void RouteEditor::press(const QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     if (handle) {
-        m_press = Press{*handle, at, m_document.points().item(*handle), false};
+        m_press = Press{*handle, at, m_document.points().at(*handle), false};
         return;
     }
     if (const std::optional<int> segment = segmentUnder(at, shown))
@@ -222,9 +215,9 @@ void RouteEditor::move(const QMouseEvent *event)
         && (event->position() - m_press->at).manhattanLength() < QApplication::startDragDistance())
         return;
     m_press->dragging = true;
-    const QString record = recordAt(m_press->index, event->position());
-    if (record != m_document.points().item(m_press->index)) {
-        m_route.setRecord(m_press->index, record);
+    const RoutePoint point = pointAt(m_press->index, event->position());
+    if (point != m_document.points().at(m_press->index)) {
+        m_route.setPoint(m_press->index, point);
         m_view.update();
     }
 }
@@ -235,16 +228,19 @@ void RouteEditor::release(const QMouseEvent *event)
         return;
     const Press press = *m_press;
     m_press.reset();
-    if (!press.dragging || m_document.points().item(press.index) == press.record)
+    if (!press.dragging || m_document.points().at(press.index) == press.point)
         return;
-    m_document.record(RouteEdit::moved(m_document.points(), press.index, press.record));
+    m_document.record(RouteEdit::moved(m_document.points(), press.index, press.point));
     m_document.keepEdits();
 }
 
 void RouteEditor::insertAt(int index, const QPointF &viewPoint)
 {
     // The two halves keep the segment's width and colour, which its end point holds.
-    m_document.points().insert(index, recordAt(index, viewPoint));
+    RoutePoint point = pointAt(index, viewPoint);
+    // Its time, if the route has times, comes from its place between its neighbours.
+    point.time.reset();
+    m_document.points().insert(index, point);
     m_document.record(RouteEdit::inserted(m_document.points(), index));
     m_redraw();
     m_document.keepEdits();
@@ -253,7 +249,7 @@ void RouteEditor::insertAt(int index, const QPointF &viewPoint)
 void RouteEditor::remove(int index)
 {
     // The joined segment takes the later point's width and colour, which it holds.
-    const QString removed = m_document.points().item(index);
+    const RoutePoint removed = m_document.points().at(index);
     m_document.points().removeAt(index);
     m_document.record(RouteEdit::deleted(m_document.points(), index, removed));
     m_redraw();
@@ -270,7 +266,7 @@ void RouteEditor::paintHandles(QPainter &painter) const
     const QPen edge(Qt::black, 3.5);
     const QPen ring(Qt::white, 1.5);
     const QList<bool> shown = shownHandles();
-    for (int i = 0; i < m_document.points().count(); ++i) {
+    for (int i = 0; i < m_document.points().size(); ++i) {
         if (!shown[i])
             continue;
         const QPointF at = handleAt(i);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "route/RoutePoint.h"
+
 #include <QObject>
 #include <QPointF>
 #include <QString>
@@ -28,7 +30,7 @@ public:
                 QObject *parent = nullptr);
 
     // The point of a click, drawn at once.
-    void addPoint(const QPointF &twips, const QString &width, qint64 colorValue);
+    void addPoint(const RoutePoint &point);
     // "dernier": hook runs after each segment of a redraw, as in Route::replay().
     void takeLast(const std::function<bool(int)> &hook);
     // "tout".
@@ -54,8 +56,8 @@ private:
     // The segment (by the index of the point it ends at) a click at viewPoint inserts
     // a point into: one it touches, away from the handles shown.
     std::optional<int> segmentUnder(const QPointF &viewPoint, const QList<bool> &shown) const;
-    // The record of the point at index, at the picture pixel under viewPoint.
-    QString recordAt(int index, const QPointF &viewPoint) const;
+    // The point at index moved to the picture pixel under viewPoint.
+    RoutePoint pointAt(int index, const QPointF &viewPoint) const;
 
     void press(const QMouseEvent *event);
     void move(const QMouseEvent *event);
@@ -75,7 +77,7 @@ private:
     {
         int index = -1;
         QPointF at;
-        QString record;
+        RoutePoint point;
         bool dragging = false;
     };
     std::optional<Press> m_press;

@@ -116,8 +116,8 @@ QString RouteFiling::recoveryQuestion(const Recovery::Orphan &orphan, const QDat
 void RouteFiling::save(bool asking)
 {
     const RouteDocument::Settings &settings = m_document.settings();
-    for (const auto &[text, name] : {std::pair(settings.start, "No départ"), std::pair(settings.frames, "Frames")}) {
-        if (!RouteDocument::number(text)) {
+    for (const auto &[number, name] : {std::pair(settings.start, "No départ"), std::pair(settings.frames, "Frames")}) {
+        if (!number) {
             m_services.messageBox(QStringLiteral("Le champ « %1 » doit contenir un nombre de %2 à %3 "
                                                  "pour que le trajet soit enregistré.")
                                           .arg(QString::fromUtf8(name))

@@ -24,13 +24,13 @@ void RunControl::requestQuit()
     m_quitRequested = true;
 }
 
-bool RunControl::queueClick(const Click &click)
+bool RunControl::queueClick(const RoutePoint &point)
 {
-    m_waitingClicks.append(click);
+    m_waitingClicks.append(point);
     return !m_adding;
 }
 
-bool RunControl::addWaitingClicks(const std::function<void(const Click &)> &add)
+bool RunControl::addWaitingClicks(const std::function<void(const RoutePoint &)> &add)
 {
     const bool outermost = !m_adding;
     m_adding = true;

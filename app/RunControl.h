@@ -1,9 +1,9 @@
 #pragma once
 
+#include "route/RoutePoint.h"
+
 #include <QList>
 #include <QObject>
-#include <QPointF>
-#include <QString>
 
 #include <functional>
 
@@ -16,14 +16,6 @@ class RunControl : public QObject
     Q_OBJECT
 
 public:
-    // A click waiting for its point to be added, taken as it was when clicked.
-    struct Click
-    {
-        QPointF twips;
-        QString width;
-        qint64 colorValue;
-    };
-
     bool isRunning() const { return m_running; }
     // A long command begins or ends; either forgets a stop asked before.
     void begin();
@@ -38,12 +30,13 @@ public:
     void requestStop();
     void requestQuit();
 
-    // Queues a click; true when no loop is adding points, so the caller must add it.
-    bool queueClick(const Click &click);
+    // Queues the point of a click, made as it was when clicked; true when no loop is
+    // adding points, so the caller must add it.
+    bool queueClick(const RoutePoint &point);
     // Hands every click waiting to add, in order; true when there was any. A command
     // may come in the middle of a burst, between two points: it empties the queue
     // here, and the loop lower on the stack then finds it empty.
-    bool addWaitingClicks(const std::function<void(const Click &)> &add);
+    bool addWaitingClicks(const std::function<void(const RoutePoint &)> &add);
 
 signals:
     void runningChanged(bool running);
@@ -52,6 +45,6 @@ private:
     bool m_running = false;
     bool m_stopRequested = false;
     bool m_quitRequested = false;
-    QList<Click> m_waitingClicks;
+    QList<RoutePoint> m_waitingClicks;
     bool m_adding = false;
 };

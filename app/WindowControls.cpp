@@ -1,7 +1,6 @@
 #include "app/WindowControls.h"
 
 #include "widgets/Button3D.h"
-#include "platform/ColorValue.h"
 #include "widgets/Panel3D.h"
 #include "platform/Twips.h"
 #include "widgets/UiFont.h"
@@ -216,10 +215,11 @@ QSize WindowControls::reach()
 void WindowControls::showSettings(const RouteDocument::Settings &settings) const
 {
     prefixField->setText(settings.prefix);
-    startField->setText(settings.start);
-    framesField->setText(settings.frames);
-    widthField->setText(settings.width);
-    colorSwatch->setBackColor(ColorValue::toColor(settings.color));
+    const auto text = [](const std::optional<int> &number) { return number ? QString::number(*number) : QString(); };
+    startField->setText(text(settings.start));
+    framesField->setText(text(settings.frames));
+    widthField->setText(QString::number(settings.width));
+    colorSwatch->setBackColor(settings.color);
 }
 
 void WindowControls::enableInputs(bool enabled) const

@@ -189,5 +189,5 @@ void addWave(Route &route, int points, const QSize &size)
 {
     constexpr int twipsPerPixel = 15;
     for (int i = 0; i < points; ++i)
-        route.addPoint(wavePoint(i, points, size) * twipsPerPixel, QStringLiteral("6"), 255);
+        route.addPoint(RoutePoint::at(wavePoint(i, points, size) * twipsPerPixel, 6, Qt::red));
 }

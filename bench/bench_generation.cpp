@@ -14,7 +14,6 @@
 #include "BenchServices.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
-#include "platform/ListStore.h"
 #include "platform/PictureResampler.h"
 #include "route/Route.h"
 #include "sequence/AnimationOptions.h"
@@ -110,8 +109,8 @@ double go(const Cell &cell, const QString &folder)
 {
     BenchServices services;
     Canvas canvas(benchMap(cell.width, cell.height));
-    ListStore list;
-    Route route(list, canvas, services);
+    QList<RoutePoint> list;
+    Route route(list, canvas);
     addWave(route, cell.points, QSize(cell.width, cell.height));
     FileListing listing;
     listing.setFolder(folder);
@@ -123,7 +122,7 @@ double go(const Cell &cell, const QString &folder)
 
     QElapsedTimer timer;
     timer.start();
-    if (generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QString::number(cell.framesPerPoint), options))
+    if (generator.prepare(QStringLiteral("Seq"), 1, cell.framesPerPoint, options))
         generator.run([] { return true; });
     const double ms = timer.nsecsElapsed() / 1e6;
     if (services.messages > 0 || listing.count() != frames
@@ -241,7 +240,7 @@ double addPointMs(Route &route, const QPointF &pixel)
 {
     QElapsedTimer timer;
     timer.start();
-    route.addPoint(pixel * twipsPerPixel, QStringLiteral("6"), 255);
+    route.addPoint(RoutePoint::at(pixel * twipsPerPixel, 6, Qt::red));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     return timer.nsecsElapsed() / 1e6;
@@ -261,8 +260,8 @@ void interactions(int width, int height, const QString &folder)
     view->resize(canvas.size());
     area.setWidget(view);
     area.show();
-    ListStore list;
-    Route route(list, canvas, services);
+    QList<RoutePoint> list;
+    Route route(list, canvas);
     const QSize size(width, height);
     addWave(route, 199, size);
     const QPointF last = wavePoint(198, 199, size);
@@ -290,7 +289,7 @@ void interactions(int width, int height, const QString &folder)
     const QString first = runFolder.filePath(QStringLiteral("Seq0001.bmp"));
     double firstMs = -1;
     timer.restart();
-    if (generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QStringLiteral("1"))) {
+    if (generator.prepare(QStringLiteral("Seq"), 1, 1)) {
         generator.run([&] {
             if (firstMs < 0 && QFileInfo::exists(first))
                 firstMs = timer.nsecsElapsed() / 1e6;

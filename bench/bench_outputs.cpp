@@ -13,7 +13,6 @@
 #include "BenchServices.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
-#include "platform/ListStore.h"
 #include "route/Route.h"
 #include "sequence/SequenceGenerator.h"
 
@@ -78,7 +77,7 @@ struct Run
 {
     BenchServices services;
     Canvas canvas;
-    ListStore list;
+    QList<RoutePoint> list;
     Route route;
     FolderListing listing;
     SequenceGenerator generator;
@@ -86,7 +85,7 @@ struct Run
 
     Run(const QImage &picture, const QString &folder, Output::Kind output)
         : canvas(picture)
-        , route(list, canvas, services)
+        , route(list, canvas)
         , listing(folder)
         , generator(route, canvas, listing, services)
         , kind(output)
@@ -100,8 +99,7 @@ struct Run
         options.growth = AnimationOptions::Growth::Smooth;
         options.marker = AnimationOptions::Marker::Car;
         options.output = kind;
-        if (!generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"),
-                               QString::number(framesPerPoint), options)) {
+        if (!generator.prepare(QStringLiteral("Seq"), 1, framesPerPoint, options)) {
             std::fprintf(stderr, "the run could not start\n");
             std::exit(1);
         }

@@ -7,7 +7,6 @@
 #include "BenchServices.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
-#include "platform/ListStore.h"
 #include "route/Route.h"
 #include "sequence/SequenceGenerator.h"
 
@@ -45,15 +44,15 @@ int main(int argc, char *argv[])
         QTemporaryDir folder;
         BenchServices services;
         Canvas canvas(map);
-        ListStore list;
-        Route route(list, canvas, services);
+        QList<RoutePoint> list;
+        Route route(list, canvas);
         for (const QPointF &point : {QPointF(100, 100), QPointF(4000, 3000), QPointF(7500, 200)})
-            route.addPoint(point * twipsPerPixel, QStringLiteral("8"), 255);
+            route.addPoint(RoutePoint::at(point * twipsPerPixel, 8, Qt::red));
         FileListing listing;
         listing.setFolder(folder.path());
         listing.setPrefix(QStringLiteral("Seq"));
         SequenceGenerator generator(route, canvas, listing, services);
-        if (!generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QStringLiteral("99")))
+        if (!generator.prepare(QStringLiteral("Seq"), 1, 99))
             return 1;
 
         QElapsedTimer timer;

@@ -7,7 +7,6 @@
 
 #include "BenchServices.h"
 #include "platform/Canvas.h"
-#include "platform/ListStore.h"
 #include "route/Route.h"
 #include "widgets/CanvasView.h"
 
@@ -59,10 +58,9 @@ int main(int argc, char *argv[])
     const int times = app.arguments().contains(QStringLiteral("--quick")) ? 5 : 40;
     const QSize size(7680, 4320);
 
-    BenchServices services;
     Canvas canvas(benchMap(size.width(), size.height()));
-    ListStore list;
-    Route route(list, canvas, services);
+    QList<RoutePoint> list;
+    Route route(list, canvas);
     addWave(route, 199, size);
     QScrollArea area;
     area.setFrameShape(QFrame::NoFrame);
@@ -116,7 +114,7 @@ int main(int argc, char *argv[])
     const QPointF next(2 * last.x() - wavePoint(197, 199, size).x(), wavePoint(199, 199, size).y());
     ms.clear();
     for (int i = 0; i < times; ++i) {
-        ms.push_back(timedMs([&route, next] { route.addPoint(next * twipsPerPixel, QStringLiteral("6"), 255); }));
+        ms.push_back(timedMs([&route, next] { route.addPoint(RoutePoint::at(next * twipsPerPixel, 6, Qt::red)); }));
         route.eraseLast([](int) { return true; });
         settle();
     }
@@ -125,15 +123,14 @@ int main(int argc, char *argv[])
     // A point in the middle of the route dragged a few pixels a move, as a hand does:
     // only the two segments that touch it are drawn again.
     const int dragged = 100;
-    const QString kept = list.item(dragged).section(QLatin1Char(','), 2);
     const QPointF from = wavePoint(dragged, 199, size);
     ms.clear();
     for (int i = 0; i < times; ++i) {
         const QPointF at = from + QPointF(3 * i, 2 * i);
-        const QString record = QStringLiteral("%1,%2,").arg(qRound(at.x()) * twipsPerPixel).arg(qRound(at.y()) * twipsPerPixel)
-                + kept;
-        ms.push_back(timedMs([&route, &view, record] {
-            route.setRecord(dragged, record);
+        RoutePoint moved = list.at(dragged);
+        moved.twips = QPoint(qRound(at.x()) * twipsPerPixel, qRound(at.y()) * twipsPerPixel);
+        ms.push_back(timedMs([&route, &view, moved] {
+            route.setPoint(dragged, moved);
             view->update();
         }));
     }

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             transform->toPicture(point.latitude, point.longitude);
     }
     const auto again = RouteFile::fromJson(route->toJson(folder), folder, &problem);
-    if (!again || again->points != route->points || again->times != route->times
+    if (!again || again->points != route->points
         || again->georef != route->georef || again->others != route->others)
         std::abort();
     return 0;

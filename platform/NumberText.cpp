@@ -4,7 +4,6 @@
 
 #include <cfenv>
 #include <cmath>
-#include <limits>
 
 namespace NumberText {
 
@@ -42,16 +41,6 @@ std::optional<qint64> toWhole(const QString &text, qint64 min, qint64 max)
     if (whole < double(min) || whole > double(max))
         return std::nullopt;
     return static_cast<qint64>(whole);
-}
-
-std::optional<qint64> toInt16(const QString &text)
-{
-    return toWhole(text, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
-}
-
-std::optional<qint64> toInt32(const QString &text)
-{
-    return toWhole(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
 }
 
 }

@@ -4,8 +4,7 @@
 
 #include <optional>
 
-// Numbers typed by the user or stored as text, converted the way the settings and
-// point records need them.
+// Numbers typed by the user, converted the way the settings need them.
 namespace NumberText {
 
 // The number syntax: surrounding spaces are ignored; a number is written either in
@@ -19,8 +18,5 @@ double nearestWhole(double value);
 // Nearest whole number, halves to the even neighbour; nothing when the text is no
 // number or the result falls outside [min, max].
 std::optional<qint64> toWhole(const QString &text, qint64 min, qint64 max);
-
-std::optional<qint64> toInt16(const QString &text);
-std::optional<qint64> toInt32(const QString &text);
 
 }

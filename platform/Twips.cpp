@@ -6,7 +6,7 @@ namespace Twips {
 
 int fromPixels(double pixels)
 {
-    // Whole pixels only: a point record must never hold a fraction.
+    // Whole pixels only: a point clicked sits on a pixel.
     return static_cast<int>(std::lround(pixels)) * perPixel;
 }
 

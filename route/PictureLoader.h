@@ -10,7 +10,7 @@ class QIODevice;
 class Services;
 
 // The "Image" command: lets the user pick a picture, typically a map, and makes it
-// the canvas background at its own pixel size. The path list is not touched.
+// the canvas background at its own pixel size. The route's points are not touched.
 class PictureLoader
 {
 public:

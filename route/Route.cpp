@@ -2,64 +2,53 @@
 
 #include "platform/Canvas.h"
 #include "platform/LineStroke.h"
-#include "platform/ListStore.h"
-#include "platform/Services.h"
-#include "platform/Twips.h"
-#include "route/PointRecord.h"
 
 #include <algorithm>
 
-Route::Route(ListStore &list, Canvas &canvas, Services &services, const QList<qint64> *times)
-    : m_list(list)
+Route::Route(QList<RoutePoint> &points, Canvas &canvas)
+    : m_points(points)
     , m_canvas(canvas)
-    , m_services(services)
-    , m_times(times)
 {
 }
 
 QList<qint64> Route::times() const
 {
-    return m_times && m_times->size() == m_list.count() ? *m_times : QList<qint64>();
+    return RoutePoint::timesOf(m_points);
 }
 
 bool Route::isEmpty() const
 {
-    return m_list.item(0).trimmed().isEmpty();
+    return m_points.isEmpty();
 }
 
 int Route::count() const
 {
-    return m_list.count();
+    return int(m_points.size());
 }
 
 QPointF Route::origin() const
 {
-    const auto start = PointRecord::readPosition(m_list.item(0));
-    const auto next = PointRecord::read(m_list.item(1));
-    return LineStroke::snap(Twips::toPixels(start.value_or(QPointF())), next ? std::max(1, next->width) : 1);
+    if (m_points.isEmpty())
+        return LineStroke::snap(QPointF(), 1);
+    const int width = m_points.size() > 1 ? std::max(1, m_points.at(1).width) : 1;
+    return LineStroke::snap(m_points.first().pixel(), width);
 }
 
 QList<RouteSegment> Route::segments() const
 {
     QList<RouteSegment> segments;
-    for (int i = 1; i < m_list.count(); ++i)
-        segments.append(RouteSegment::between(m_list.item(i - 1), m_list.item(i)));
+    for (qsizetype i = 1; i < m_points.size(); ++i)
+        segments.append(RouteSegment::between(m_points.at(i - 1), m_points.at(i)));
     return segments;
 }
 
 int Route::pointsOutside(const QSize &picture) const
 {
-    int outside = 0;
-    for (int i = 0; i < m_list.count(); ++i) {
-        const auto twips = PointRecord::readPosition(m_list.item(i));
-        if (!twips)
-            continue;
-        // A point at the picture's width or height lies on none of its pixels.
-        const QPointF pixel = Twips::toPixels(*twips);
-        if (pixel.x() < 0 || pixel.y() < 0 || pixel.x() >= picture.width() || pixel.y() >= picture.height())
-            ++outside;
-    }
-    return outside;
+    // A point at the picture's width or height lies on none of its pixels.
+    return int(std::count_if(m_points.cbegin(), m_points.cend(), [&picture](const RoutePoint &point) {
+        const QPointF pixel = point.pixel();
+        return pixel.x() < 0 || pixel.y() < 0 || pixel.x() >= picture.width() || pixel.y() >= picture.height();
+    }));
 }
 
 QRectF Route::area() const
@@ -68,74 +57,61 @@ QRectF Route::area() const
         return QRectF();
     QRectF area(origin() - QPointF(0.5, 0.5), QSizeF(1, 1));
     for (const RouteSegment &segment : segments()) {
-        if (!segment.drawable)
-            continue;
         const double half = segment.width / 2.0;
         area |= QRectF(segment.from, segment.to).normalized().adjusted(-half, -half, half, half);
     }
     return area;
 }
 
-void Route::addPoint(const QPointF &twips, const QString &width, qint64 colorValue)
+void Route::addPoint(const RoutePoint &point)
 {
-    m_list.append(PointRecord::format(twips, width, colorValue));
-    const int count = m_list.count();
-    if (count < 2)
+    m_points.append(point);
+    if (m_points.size() < 2)
         return;
-    RouteSegment::between(m_list.item(count - 2), m_list.item(count - 1)).drawOn(m_canvas);
-    m_services.pumpEvents();
+    RouteSegment::between(m_points.at(m_points.size() - 2), m_points.last()).drawOn(m_canvas);
 }
 
 bool Route::replay(const PassHook &hook)
 {
-    const int passes = m_list.count();
-    QString start = m_list.item(0);
-    for (int i = 1; i < passes; ++i) {
-        const QString point = m_list.item(i);
-        RouteSegment::between(start, point).drawOn(m_canvas);
-        m_services.pumpEvents();
-        if (hook && !hook(i))
+    // Taken now: the hook may change the points, not the number of passes.
+    const QList<RoutePoint> points = m_points;
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        RouteSegment::between(points.at(i - 1), points.at(i)).drawOn(m_canvas);
+        if (hook && !hook(int(i)))
             return false;
-        start = point;
     }
     return true;
 }
 
 void Route::eraseLast(const PassHook &hook)
 {
-    const int count = m_list.count();
-    if (count == 0)
+    if (m_points.isEmpty())
         return;
-    const QList<RouteSegment> drawn = segments();
-    if (count - 1 >= 3 && drawn.last().drawable && canvasHolds(drawn)) {
-        m_list.removeAt(count - 1);
+    if (m_points.size() - 1 >= 3 && canvasHolds(segments())) {
+        m_points.removeLast();
         m_canvas.takeBackLastLine();
         return;
     }
     m_canvas.clear();
-    m_list.removeAt(count - 1);
-    if (m_list.count() < 3)
+    m_points.removeLast();
+    if (m_points.size() < 3)
         return;
     replay(hook);
 }
 
-void Route::setRecord(int index, const QString &record)
+void Route::setPoint(int index, const RoutePoint &point)
 {
-    if (index < 0 || index >= m_list.count())
+    if (index < 0 || index >= m_points.size())
         return;
-    const QList<RouteSegment> before = segments();
-    m_list.removeAt(index);
-    m_list.insert(index, record);
-    const QList<RouteSegment> after = segments();
-    const auto allDrawable = [](const QList<RouteSegment> &list) {
-        return std::all_of(list.begin(), list.end(), [](const RouteSegment &s) { return s.drawable; });
-    };
-    if (!allDrawable(before) || !allDrawable(after) || !canvasHolds(before)) {
+    const bool held = canvasHolds(segments());
+    m_points[index] = point;
+    if (!held) {
         m_canvas.clear();
         replay();
         return;
     }
     // Segment i ends at point i and is the canvas's line i - 1.
+    const QList<RouteSegment> after = segments();
     const int first = std::max(1, index);
     const int last = std::min(index + 1, int(after.size()));
     std::vector<Canvas::Line> lines;
@@ -149,22 +125,20 @@ void Route::setRecord(int index, const QString &record)
 bool Route::canvasHolds(const QList<RouteSegment> &segments) const
 {
     const std::vector<Canvas::Line> &lines = m_canvas.lines();
-    size_t next = 0;
-    for (const RouteSegment &segment : segments) {
-        if (!segment.drawable)
-            continue;
-        if (next == lines.size())
-            return false;
-        const Canvas::Line &line = lines[next++];
-        if (line.from != segment.from || line.to != segment.to
-            || line.width != std::max(1, segment.width) || line.color != segment.color)
+    if (lines.size() != size_t(segments.size()))
+        return false;
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const RouteSegment &segment = segments.at(i);
+        const Canvas::Line &line = lines[size_t(i)];
+        if (line.from != segment.from || line.to != segment.to || line.width != segment.width
+            || line.color != segment.color)
             return false;
     }
-    return next == lines.size();
+    return true;
 }
 
 void Route::eraseAll()
 {
     m_canvas.clear();
-    m_list.clear();
+    m_points.clear();
 }

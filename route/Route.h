@@ -1,31 +1,26 @@
 #pragma once
 
+#include "route/RoutePoint.h"
 #include "route/RouteSegment.h"
 
 #include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
-#include <QString>
 
 #include <functional>
 
 class Canvas;
-class ListStore;
-class Services;
 
-// The route as the path list holds it, and its drawing on the canvas. Segment i runs
-// from point i-1 to point i in the width and colour stored in point i; point 0's width
-// and colour are never used.
+// The route's points, and their drawing on the canvas. Segment i runs from point i-1
+// to point i in the width and colour of point i; point 0's are never used.
 class Route
 {
 public:
     // Work done after each segment of a replay; returning false ends the replay.
     using PassHook = std::function<bool(int pass)>;
 
-    // times: the points' times when the route has them (a GPS track's), kept beside
-    // the list by its owner; none when it has no times.
-    Route(ListStore &list, Canvas &canvas, Services &services, const QList<qint64> *times = nullptr);
+    Route(QList<RoutePoint> &points, Canvas &canvas);
 
     bool isEmpty() const;
     int count() const;
@@ -43,7 +38,7 @@ public:
     QList<qint64> times() const;
 
     // Appends a point and, from the second one on, draws the segment ending there.
-    void addPoint(const QPointF &twips, const QString &width, qint64 colorValue);
+    void addPoint(const RoutePoint &point);
 
     // Draws every segment again; the caller clears the canvas first. The number of
     // passes is fixed when the replay starts. Returns false when the hook ended it.
@@ -55,20 +50,18 @@ public:
     // When the canvas holds just the route's segments, only the last one is taken
     // back, with the same pixels and no replay.
     void eraseLast(const PassHook &hook);
-    // Clears the drawings, then the path list.
+    // Clears the drawings, then the points.
     void eraseAll();
 
-    // Gives the point at index a new record. When the canvas holds just the route's
+    // Gives the point at index a new value. When the canvas holds just the route's
     // segments, only the two segments that touch the point are drawn again, with the
     // pixels of a whole replay; otherwise the canvas is cleared and the route replayed.
-    void setRecord(int index, const QString &record);
+    void setPoint(int index, const RoutePoint &point);
 
 private:
-    // Whether the canvas's lines are the drawable segments, in order.
+    // Whether the canvas's lines are the segments, in order.
     bool canvasHolds(const QList<RouteSegment> &segments) const;
 
-    ListStore &m_list;
+    QList<RoutePoint> &m_points;
     Canvas &m_canvas;
-    Services &m_services;
-    const QList<qint64> *m_times;
 };

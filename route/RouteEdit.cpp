@@ -1,60 +1,51 @@
 #include "route/RouteEdit.h"
 
-#include "platform/ListStore.h"
+#include <algorithm>
 
-RouteEdit::RouteEdit(const QString &text, ListStore &records, int index, const QStringList &removed,
-                     const QStringList &inserted)
+RouteEdit::RouteEdit(const QString &text, QList<RoutePoint> &points, int index, const QList<RoutePoint> &removed,
+                     const QList<RoutePoint> &inserted)
     : QUndoCommand(text)
-    , m_records(records)
+    , m_points(points)
     , m_index(index)
     , m_removed(removed)
     , m_inserted(inserted)
 {
 }
 
-RouteEdit *RouteEdit::added(ListStore &records)
+RouteEdit *RouteEdit::added(QList<RoutePoint> &points)
 {
-    const int last = records.count() - 1;
-    return new RouteEdit(QStringLiteral("ajout d'un point"), records, last, {}, {records.item(last)});
+    const int last = int(points.size()) - 1;
+    return new RouteEdit(QStringLiteral("ajout d'un point"), points, last, {}, {points.at(last)});
 }
 
-RouteEdit *RouteEdit::takenLast(ListStore &records, const QString &removed)
+RouteEdit *RouteEdit::takenLast(QList<RoutePoint> &points, const RoutePoint &removed)
 {
-    return new RouteEdit(QStringLiteral("dernier point effacé"), records, records.count(), {removed}, {});
+    return new RouteEdit(QStringLiteral("dernier point effacé"), points, int(points.size()), {removed}, {});
 }
 
-RouteEdit *RouteEdit::cleared(ListStore &records, const QStringList &removed)
+RouteEdit *RouteEdit::cleared(QList<RoutePoint> &points, const QList<RoutePoint> &removed)
 {
-    return new RouteEdit(QStringLiteral("trajet effacé"), records, 0, removed, {});
+    return new RouteEdit(QStringLiteral("trajet effacé"), points, 0, removed, {});
 }
 
-RouteEdit *RouteEdit::moved(ListStore &records, int index, const QString &before)
+RouteEdit *RouteEdit::moved(QList<RoutePoint> &points, int index, const RoutePoint &before)
 {
-    return new RouteEdit(QStringLiteral("point déplacé"), records, index, {before}, {records.item(index)});
+    return new RouteEdit(QStringLiteral("point déplacé"), points, index, {before}, {points.at(index)});
 }
 
-RouteEdit *RouteEdit::inserted(ListStore &records, int index)
+RouteEdit *RouteEdit::inserted(QList<RoutePoint> &points, int index)
 {
-    return new RouteEdit(QStringLiteral("point inséré"), records, index, {}, {records.item(index)});
+    return new RouteEdit(QStringLiteral("point inséré"), points, index, {}, {points.at(index)});
 }
 
-RouteEdit *RouteEdit::deleted(ListStore &records, int index, const QString &removed)
+RouteEdit *RouteEdit::deleted(QList<RoutePoint> &points, int index, const RoutePoint &removed)
 {
-    return new RouteEdit(QStringLiteral("point supprimé"), records, index, {removed}, {});
-}
-
-void RouteEdit::keepTimes(QList<qint64> &times, const QList<qint64> &before)
-{
-    m_times = &times;
-    m_timesBefore = before;
-    m_timesAfter = times;
+    return new RouteEdit(QStringLiteral("point supprimé"), points, index, {removed}, {});
 }
 
 void RouteEdit::undo()
 {
     splice(m_inserted, m_removed);
-    if (m_times)
-        *m_times = m_timesBefore;
     m_done = false;
     QUndoCommand::undo();
 }
@@ -63,17 +54,14 @@ void RouteEdit::redo()
 {
     if (!m_done) {
         splice(m_removed, m_inserted);
-        if (m_times)
-            *m_times = m_timesAfter;
         m_done = true;
     }
     QUndoCommand::redo();
 }
 
-void RouteEdit::splice(const QStringList &out, const QStringList &in)
+void RouteEdit::splice(const QList<RoutePoint> &out, const QList<RoutePoint> &in)
 {
-    for (int i = 0; i < out.size(); ++i)
-        m_records.removeAt(m_index);
-    for (int i = 0; i < in.size(); ++i)
-        m_records.insert(m_index + i, in.at(i));
+    m_points.remove(m_index, std::min(out.size(), m_points.size() - m_index));
+    for (qsizetype i = 0; i < in.size(); ++i)
+        m_points.insert(m_index + i, in.at(i));
 }

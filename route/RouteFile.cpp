@@ -1,5 +1,6 @@
 #include "route/RouteFile.h"
 
+#include "platform/ColorValue.h"
 #include "platform/SystemError.h"
 #include "platform/WholeFile.h"
 #include "route/IsoTime.h"
@@ -74,8 +75,8 @@ std::optional<qint64> wholeNumber(const QJsonObject &json, const QString &key, q
     return qint64(number);
 }
 
-// The record rewritten in its plain form, or the reason it is no point.
-std::optional<QString> pointRecord(const QJsonValue &value, int number, QString *problem)
+// The point a record "X,Y,Width,Color" stands for, or the reason it is none.
+std::optional<RoutePoint> pointRecord(const QJsonValue &value, int number, QString *problem)
 {
     static const QRegularExpression whole(QStringLiteral("^-?[0-9]{1,12}$"));
     const QString where = QStringLiteral("le point %1 de %2").arg(number).arg(quoted(QStringLiteral("points")));
@@ -109,7 +110,17 @@ std::optional<QString> pointRecord(const QJsonValue &value, int number, QString 
             return std::nullopt;
         }
     }
-    return QStringLiteral("%1,%2,%3,%4").arg(numbers[0]).arg(numbers[1]).arg(numbers[2]).arg(numbers[3]);
+    return RoutePoint{QPoint(int(numbers[0]), int(numbers[1])), int(numbers[2]), ColorValue::toColor(numbers[3]),
+                      std::nullopt};
+}
+
+QString pointRecord(const RoutePoint &point)
+{
+    return QStringLiteral("%1,%2,%3,%4")
+            .arg(point.twips.x())
+            .arg(point.twips.y())
+            .arg(point.width)
+            .arg(ColorValue::fromColor(point.color));
 }
 
 // The times parallel to the points, or the reason they are none.
@@ -181,7 +192,8 @@ std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, Q
         const auto times = pointTimes(json.value(QLatin1String("times")), route.points.size(), problem);
         if (!times)
             return std::nullopt;
-        route.times = *times;
+        for (qsizetype i = 0; i < times->size(); ++i)
+            route.points[i].time = times->at(i);
     }
     if (json.contains(Georef::routeKey)) {
         const auto georef = Georef::fromJson(json.value(Georef::routeKey), problem);
@@ -244,10 +256,14 @@ QByteArray RouteFile::toJson(const QString &folder) const
     json.insert(QStringLiteral("version"), version);
     json.insert(QStringLiteral("picture"),
                 picture.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(picturePathText));
-    json.insert(QStringLiteral("points"), QJsonArray::fromStringList(points));
+    QJsonArray records;
+    for (const RoutePoint &point : points)
+        records.append(pointRecord(point));
+    json.insert(QStringLiteral("points"), records);
     // Times only when every point has one; georef only when it says something, so that a
     // projection chosen before any reference point is placed is kept.
-    if (!times.isEmpty() && times.size() == points.size()) {
+    const QList<qint64> times = RoutePoint::timesOf(points);
+    if (!times.isEmpty()) {
         QJsonArray texts;
         for (qint64 time : times)
             texts.append(IsoTime::text(time));

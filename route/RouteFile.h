@@ -1,16 +1,16 @@
 #pragma once
 
 #include "route/Georef.h"
+#include "route/RoutePoint.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
 // A route as it lasts on disk (".trajet"): a UTF-8 JSON document a user may read and
-// edit by hand. It holds the point records, the background picture's path and the
+// edit by hand. It holds the points, the background picture's path and the
 // toolbar's settings. Keys this program does not know are kept as read and written
 // back unchanged, so that a file made by a later version loses nothing here.
 class RouteFile
@@ -40,11 +40,9 @@ public:
     QString picture;
     // The picture's reference points; none when the map is not placed on the globe.
     Georef georef;
-    // "X,Y,Width,Color" in click order, as the path list holds them.
-    QStringList points;
-    // When every point has one: the time of each point (of a GPS track), in
-    // milliseconds since 1970 UTC; otherwise empty.
-    QList<qint64> times;
+    // In click order, written as the records "X,Y,Width,Color"; with their times (a
+    // GPS track's) only when every point has one.
+    QList<RoutePoint> points;
     QString prefix = initialPrefix;
     int start = initialStart;
     int frames = initialFrames;

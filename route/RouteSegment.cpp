@@ -2,30 +2,24 @@
 
 #include "platform/Canvas.h"
 #include "platform/LineStroke.h"
-#include "platform/Twips.h"
-#include "route/PointRecord.h"
+#include "route/RoutePoint.h"
 
 #include <algorithm>
 #include <cmath>
 
-RouteSegment RouteSegment::between(const QString &fromRecord, const QString &toRecord)
+RouteSegment RouteSegment::between(const RoutePoint &from, const RoutePoint &to)
 {
     RouteSegment segment;
-    const auto from = PointRecord::readPosition(fromRecord);
-    const auto to = PointRecord::read(toRecord);
-    if (!from || !to)
-        return segment;
-    segment.drawable = true;
-    segment.width = std::max(1, to->width);
-    segment.color = to->color;
-    segment.from = LineStroke::snap(Twips::toPixels(*from), segment.width);
-    segment.to = LineStroke::snap(Twips::toPixels(to->position), segment.width);
+    segment.width = std::max(1, to.width);
+    segment.color = to.color;
+    segment.from = LineStroke::snap(from.pixel(), segment.width);
+    segment.to = LineStroke::snap(to.pixel(), segment.width);
     return segment;
 }
 
 double RouteSegment::length() const
 {
-    return drawable ? std::hypot(to.x() - from.x(), to.y() - from.y()) : 0.0;
+    return std::hypot(to.x() - from.x(), to.y() - from.y());
 }
 
 QPointF RouteSegment::at(double t) const
@@ -35,8 +29,6 @@ QPointF RouteSegment::at(double t) const
 
 QRect RouteSegment::drawOn(Canvas &canvas) const
 {
-    if (!drawable)
-        return QRect();
     canvas.setPenWidth(width);
     canvas.setPenColor(color);
     return canvas.line(from, to);

@@ -3,23 +3,21 @@
 #include <QColor>
 #include <QPointF>
 #include <QRect>
-#include <QString>
 
 class Canvas;
+struct RoutePoint;
 
 // One segment of the route as it is drawn: its ends in pixels, already on the pixel
 // grid for its width, so that a piece of it lies exactly on the whole segment.
 struct RouteSegment
 {
-    // False when a record does not convert: the segment is skipped rather than drawn wrong.
-    bool drawable = false;
     QPointF from;
     QPointF to;
     int width = 1;
     QColor color;
 
-    // The segment from one point record to the next, in the next one's width and colour.
-    static RouteSegment between(const QString &fromRecord, const QString &toRecord);
+    // The segment from one point to the next, in the next one's width and colour.
+    static RouteSegment between(const RoutePoint &from, const RoutePoint &to);
 
     double length() const;
     // The point at fraction t (0 to 1) of the way.

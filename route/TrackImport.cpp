@@ -4,7 +4,6 @@
 #include "platform/Twips.h"
 #include "route/GeoTransform.h"
 #include "route/GpxReader.h"
-#include "route/PointRecord.h"
 #include "route/TrackSimplifier.h"
 #include "route/WorldFile.h"
 
@@ -41,7 +40,7 @@ std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTr
     for (qsizetype i = 0; i < track->size(); ++i) {
         const GpxReader::Point &point = track->at(i);
         auto pixel = transform.toPicture(point.latitude, point.longitude, &why);
-        // A point record holds 32-bit twips.
+        // A route file holds 32-bit twips.
         const double reach = double(std::numeric_limits<qint32>::max()) / Twips::perPixel;
         if (pixel && (std::fabs(pixel->x()) > reach || std::fabs(pixel->y()) > reach)) {
             why = QStringLiteral("il tombe à plus de %1 pixels de la carte").arg(qint64(reach));
@@ -93,13 +92,17 @@ std::optional<GeoTransform> TrackImport::placing(const Georef &georef, const QSt
     return WorldFile::read(world, problem);
 }
 
-QStringList TrackImport::records(int width, qint64 color) const
+QList<RoutePoint> TrackImport::points(int width, const QColor &color) const
 {
     // Twips rather than whole pixels: a track's points keep their fraction of a pixel.
-    QStringList records;
-    for (const QPointF &pixel : pixels)
-        records << PointRecord::format(pixel * Twips::perPixel, QString::number(width), color);
-    return records;
+    QList<RoutePoint> points;
+    for (qsizetype i = 0; i < pixels.size(); ++i) {
+        RoutePoint point = RoutePoint::at(pixels.at(i) * Twips::perPixel, width, color);
+        if (!times.isEmpty())
+            point.time = times.at(i);
+        points << point;
+    }
+    return points;
 }
 
 int TrackImport::outside(const QSize &picture) const

@@ -2,11 +2,11 @@
 
 #include "route/GeoTransform.h"
 #include "route/GpxReader.h"
+#include "route/RoutePoint.h"
 
 #include <QList>
 #include <QPointF>
 #include <QSize>
-#include <QStringList>
 
 #include <optional>
 
@@ -38,8 +38,8 @@ public:
     // track had one.
     QList<qint64> times;
 
-    // The point records, "X,Y,Width,Color" in twips.
-    QStringList records(int width, qint64 color) const;
+    // The route's points, drawn in that width and colour, with their times.
+    QList<RoutePoint> points(int width, const QColor &color) const;
     // How many points fall outside a picture of that size, and the words for it
     // (empty text when none does).
     int outside(const QSize &picture) const;

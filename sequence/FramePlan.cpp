@@ -28,7 +28,7 @@ FramePlan::FramePlan(const QPointF &origin, const QList<RouteSegment> &segments,
     std::vector<bool> known(count + 1, false);
     for (const RouteSegment &segment : m_segments) {
         const double length = segment.length();
-        m_ends.push_back(segment.drawable ? segment.to : m_ends.back());
+        m_ends.push_back(segment.to);
         m_lengths.push_back(m_lengths.back() + length);
         known[m_headings.size()] = length > 0;
         m_headings.push_back(length > 0 ? std::atan2(segment.to.y() - segment.from.y(),
@@ -133,8 +133,6 @@ PlannedFrame FramePlan::growing(int whole, double partial) const
 {
     PlannedFrame frame = atPoint(whole);
     const RouteSegment &segment = m_segments[whole];
-    if (!segment.drawable)
-        return frame;
     frame.partial = partial;
     frame.head = segment.at(partial);
     frame.heading = m_headings[whole + 1];

@@ -5,7 +5,6 @@
 #include "output/VideoModule.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
-#include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "platform/WholeFile.h"
 #include "route/Route.h"
@@ -59,8 +58,8 @@ SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &
 {
 }
 
-bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumber,
-                                const QString &framesPerPoint, const AnimationOptions &options)
+bool SequenceGenerator::prepare(const QString &prefix, std::optional<int> startNumber,
+                                std::optional<int> framesPerPoint, const AnimationOptions &options)
 {
     // Settings first: nothing is deleted for a run that could not take place.
     if (!check(prefix, startNumber, framesPerPoint, options))
@@ -75,8 +74,8 @@ bool SequenceGenerator::prepare(const QString &prefix, const QString &startNumbe
     return m_listing.count() == 0;
 }
 
-bool SequenceGenerator::check(const QString &prefix, const QString &startNumber,
-                              const QString &framesPerPoint, const AnimationOptions &options)
+bool SequenceGenerator::check(const QString &prefix, std::optional<int> startNumber,
+                              std::optional<int> framesPerPoint, const AnimationOptions &options)
 {
     if (m_route.isEmpty()) {
         m_services.messageBox(QStringLiteral("Tracez un trajet avant de générer !"),
@@ -105,12 +104,9 @@ bool SequenceGenerator::lockFolder()
     return true;
 }
 
-bool SequenceGenerator::readSettings(const QString &prefix, const QString &startNumber,
-                                     const QString &framesPerPoint,
-                                     const AnimationOptions &options)
+bool SequenceGenerator::readSettings(const QString &prefix, std::optional<int> start,
+                                     std::optional<int> frames, const AnimationOptions &options)
 {
-    const auto start = NumberText::toInt16(startNumber);
-    const auto frames = NumberText::toInt16(framesPerPoint);
     QString problem;
     if (!start)
         problem = notANumber(QStringLiteral("No départ"));

@@ -34,11 +34,12 @@ public:
     // that does not do, another run in the folder, older frames the user keeps. False
     // when the run must not start; the user has been told why, unless they refused to
     // delete older frames. The folder's lock is held from here to the end of run().
-    bool prepare(const QString &prefix, const QString &startNumber, const QString &framesPerPoint,
+    // startNumber and framesPerPoint are none when their fields hold no number.
+    bool prepare(const QString &prefix, std::optional<int> startNumber, std::optional<int> framesPerPoint,
                  const AnimationOptions &options = AnimationOptions());
     // The same without the older frames, for a caller that has dealt with them itself;
     // the folder's lock is taken here.
-    bool check(const QString &prefix, const QString &startNumber, const QString &framesPerPoint,
+    bool check(const QString &prefix, std::optional<int> startNumber, std::optional<int> framesPerPoint,
                const AnimationOptions &options = AnimationOptions());
 
     // Clears the drawings and writes every frame of the plan, showing each on the canvas.
@@ -61,12 +62,12 @@ public:
     // ("Seq-partiel.mp4"); empty text when there is none.
     const QString &partialVideo() const { return m_partialVideo; }
 
-    // The message for a setting that does not convert to a number.
+    // The message for a setting whose field holds no number.
     static QString notANumber(const QString &field);
 
 private:
-    bool readSettings(const QString &prefix, const QString &startNumber,
-                      const QString &framesPerPoint, const AnimationOptions &options);
+    bool readSettings(const QString &prefix, std::optional<int> startNumber,
+                      std::optional<int> framesPerPoint, const AnimationOptions &options);
     bool lockFolder();
     // Null when the video module cannot be loaded, the failure then reported.
     std::unique_ptr<FrameWriter> makeWriter();

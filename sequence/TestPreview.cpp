@@ -1,7 +1,6 @@
 #include "sequence/TestPreview.h"
 
 #include "platform/Canvas.h"
-#include "platform/NumberText.h"
 #include "platform/Services.h"
 #include "route/Route.h"
 #include "sequence/CameraPath.h"
@@ -26,7 +25,7 @@ bool TestPreview::routeReady()
     return false;
 }
 
-bool TestPreview::prepare(const QString &framesPerPoint, const AnimationOptions &options)
+bool TestPreview::prepare(std::optional<int> frames, const AnimationOptions &options)
 {
     m_options = options;
     if (options.growth == AnimationOptions::Growth::Points && options.camera.followsPicture()) {
@@ -36,7 +35,6 @@ bool TestPreview::prepare(const QString &framesPerPoint, const AnimationOptions 
         m_plan.emplace(m_route.origin(), m_route.segments(), batches, 1);
         return true;
     }
-    const auto frames = NumberText::toInt16(framesPerPoint);
     if (!frames) {
         m_services.messageBox(SequenceGenerator::notANumber(QStringLiteral("Frames")),
                               Services::MessageCode::Exclamation);

@@ -31,8 +31,9 @@ public:
 
     // Shows the notice and returns false when there is no route to preview.
     bool routeReady();
-    // Makes the plan; smooth growth reads "Frames" and tells the user when it is no number.
-    bool prepare(const QString &framesPerPoint, const AnimationOptions &options);
+    // Makes the plan; smooth growth reads "Frames" (none when its field holds no number)
+    // and tells the user when it has none.
+    bool prepare(std::optional<int> framesPerPoint, const AnimationOptions &options);
     // Whether every frame is played at the rate, to be counted as it goes.
     bool playsFrames() const;
     // Needed for frames at a size of their own.

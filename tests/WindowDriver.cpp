@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
+#include "platform/ColorValue.h"
 #include "route/Route.h"
 
 #include <QDir>
@@ -179,20 +180,22 @@ QByteArray WindowDriver::contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList WindowDriver::records(const MainWindow &window)
+RoutePoint WindowDriver::point(int x, int y, int width, qint64 colorValue)
 {
-    QStringList records;
-    for (int i = 0; i < window.pathList().count(); ++i)
-        records << window.pathList().item(i);
-    return records;
+    return RoutePoint{QPoint(x, y), width, ColorValue::toColor(colorValue), std::nullopt};
+}
+
+void WindowDriver::chooseColor(const QColor &color)
+{
+    services.colorAnswers = {color};
+    click("Echant");
 }
 
 QImage WindowDriver::replayed(const MainWindow &window)
 {
-    ListStore list = window.pathList();
+    QList<RoutePoint> points = window.points();
     Canvas canvas(window.canvas().picture());
-    ScriptedServices scripted;
-    Route(list, canvas, scripted).replay();
+    Route(points, canvas).replay();
     return canvas.image();
 }
 
@@ -207,4 +210,15 @@ QStringList WindowDriver::frameNames(int first, int count)
     for (int i = 0; i < count; ++i)
         names << frameName(first + i);
     return names;
+}
+
+char *toString(const RoutePoint &point)
+{
+    const QString text = QStringLiteral("%1,%2,%3,%4%5")
+            .arg(point.twips.x())
+            .arg(point.twips.y())
+            .arg(point.width)
+            .arg(ColorValue::fromColor(point.color))
+            .arg(point.time ? QStringLiteral(" at %1").arg(*point.time) : QString());
+    return qstrdup(text.toUtf8().constData());
 }

@@ -2,6 +2,7 @@
 
 #include "ScriptedServices.h"
 
+#include "route/RoutePoint.h"
 #include "sequence/AnimationOptions.h"
 
 #include <QImage>
@@ -44,6 +45,8 @@ public:
     void click(const char *name);
     // Puts text into one of the fields.
     void setText(const char *name, const QString &text);
+    // Chooses the line colour in the swatch's colour dialog.
+    void chooseColor(const QColor &color);
     void draw(const QList<QPoint> &points);
     // Presses "GO".
     void go();
@@ -67,8 +70,8 @@ public:
     static void writeFile(const QString &path, const QByteArray &content = QByteArrayLiteral("old"));
     static QByteArray contents(const QString &path);
 
-    // The window's point records, in order.
-    static QStringList records(const MainWindow &window);
+    // A point as a route file writes it: X and Y in twips, width, colour value.
+    static RoutePoint point(int x, int y, int width, qint64 colorValue);
     // The window's route replayed whole on a fresh copy of its picture, as erasing,
     // undoing and generating frames redraw it.
     static QImage replayed(const MainWindow &window);
@@ -87,3 +90,6 @@ private:
     QTemporaryDir m_home;
     std::unique_ptr<MainWindow> m_window;
 };
+
+// A point in a failed comparison, written as a route file writes it.
+char *toString(const RoutePoint &point);

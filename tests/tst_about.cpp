@@ -140,7 +140,7 @@ void TestAbout::opensCentredAndModalEnterCloses()
                           canvas->mapTo(&window, QPoint(100, 100)));
     };
     clickCanvas();
-    QCOMPARE(window.pathList().count(), 1);
+    QCOMPARE(window.points().size(), 1);
 
     QObject guard;
     QString title;
@@ -154,7 +154,7 @@ void TestAbout::opensCentredAndModalEnterCloses()
         title = about->windowTitle();
         openedAt = about->pos();
         clickCanvas();
-        pointsWhileOpen = window.pathList().count();
+        pointsWhileOpen = window.points().size();
         connect(about->findChild<QPushButton *>(QStringLiteral("Commande1")), &QPushButton::clicked,
                 &guard, [&] { okPressed = true; });
         QTest::keyClick(about, Qt::Key_Return);
@@ -175,7 +175,7 @@ void TestAbout::opensCentredAndModalEnterCloses()
     QVERIFY(!QApplication::activeModalWidget());
 
     clickCanvas();
-    QCOMPARE(window.pathList().count(), 2);
+    QCOMPARE(window.points().size(), 2);
 }
 
 void TestAbout::versionRecord()

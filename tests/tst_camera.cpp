@@ -61,10 +61,10 @@ const QSize shotSize(640, 360);
 
 FramePlan planOf(const QList<QPoint> &points, const AnimationOptions &options, qint64 framesPerPoint)
 {
-    const auto record = [](const QPoint &pixel) { return QStringLiteral("%1,%2,6,255").arg(pixel.x() * 15).arg(pixel.y() * 15); };
+    const auto point = [](const QPoint &pixel) { return RoutePoint::at(QPointF(pixel * 15), 6, Qt::red); };
     QList<RouteSegment> segments;
     for (int i = 1; i < points.size(); ++i)
-        segments << RouteSegment::between(record(points[i - 1]), record(points[i]));
+        segments << RouteSegment::between(point(points[i - 1]), point(points[i]));
     return FramePlan(segments.first().from, segments, options, framesPerPoint);
 }
 

@@ -3,7 +3,6 @@
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
 #include "widgets/CanvasView.h"
-#include "route/PointRecord.h"
 #include "route/Route.h"
 
 #include <QAbstractButton>
@@ -13,9 +12,9 @@ namespace {
 
 const QList<QPoint> threePoints = {QPoint(20, 150), QPoint(200, 150), QPoint(300, 40)};
 
-QString record(const QPoint &pixel)
+RoutePoint point(const QPoint &pixel)
 {
-    return PointRecord::format(QPointF(pixel) * 15, QStringLiteral("4"), 16711680);
+    return WindowDriver::point(pixel.x() * 15, pixel.y() * 15, 4, 16711680);
 }
 
 void send(QWidget *view, QEvent::Type type, const QPoint &at, Qt::MouseButton button, Qt::MouseButtons held)
@@ -43,40 +42,40 @@ void TestEdit::edit_data()
 {
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<QList<QPoint>>("path");
-    QTest::addColumn<QStringList>("after");
-    const QString p0 = record(threePoints[0]);
-    const QString p1 = record(threePoints[1]);
-    const QString p2 = record(threePoints[2]);
+    QTest::addColumn<QList<RoutePoint>>("after");
+    const RoutePoint p0 = point(threePoints[0]);
+    const RoutePoint p1 = point(threePoints[1]);
+    const RoutePoint p2 = point(threePoints[2]);
     QTest::newRow("drag the middle point")
-            << "drag" << QList<QPoint>{{201, 151}, {215, 150}, {250, 100}} << QStringList{p0, record({250, 100}), p2};
+            << "drag" << QList<QPoint>{{201, 151}, {215, 150}, {250, 100}} << QList<RoutePoint>{p0, point({250, 100}), p2};
     QTest::newRow("drag the last point off its end")
-            << "drag" << QList<QPoint>{{300, 40}, {330, 40}, {380, 290}} << QStringList{p0, p1, record({380, 290})};
+            << "drag" << QList<QPoint>{{300, 40}, {330, 40}, {380, 290}} << QList<RoutePoint>{p0, p1, point({380, 290})};
     QTest::newRow("a press on a handle without moving")
-            << "drag" << QList<QPoint>{{200, 150}, {203, 150}} << QStringList{p0, p1, p2};
+            << "drag" << QList<QPoint>{{200, 150}, {203, 150}} << QList<RoutePoint>{p0, p1, p2};
     QTest::newRow("insert on a segment")
-            << "click" << QList<QPoint>{{110, 152}} << QStringList{p0, record({110, 152}), p1, p2};
+            << "click" << QList<QPoint>{{110, 152}} << QList<RoutePoint>{p0, point({110, 152}), p1, p2};
     QTest::newRow("a click near a segment's end is no insert")
-            << "click" << QList<QPoint>{{27, 150}} << QStringList{p0, p1, p2};
+            << "click" << QList<QPoint>{{27, 150}} << QList<RoutePoint>{p0, p1, p2};
     QTest::newRow("a click away from the route")
-            << "click" << QList<QPoint>{{100, 60}} << QStringList{p0, p1, p2};
+            << "click" << QList<QPoint>{{100, 60}} << QList<RoutePoint>{p0, p1, p2};
     QTest::newRow("delete the middle point")
-            << "right" << QList<QPoint>{{199, 149}} << QStringList{p0, p2};
+            << "right" << QList<QPoint>{{199, 149}} << QList<RoutePoint>{p0, p2};
     QTest::newRow("delete the first point")
-            << "right" << QList<QPoint>{{20, 150}} << QStringList{p1, p2};
+            << "right" << QList<QPoint>{{20, 150}} << QList<RoutePoint>{p1, p2};
     QTest::newRow("a right click away from any handle")
-            << "right" << QList<QPoint>{{110, 150}} << QStringList{p0, p1, p2};
+            << "right" << QList<QPoint>{{110, 150}} << QList<RoutePoint>{p0, p1, p2};
 }
 
 void TestEdit::edit()
 {
     QFETCH(QString, gesture);
     QFETCH(QList<QPoint>, path);
-    QFETCH(QStringList, after);
+    QFETCH(QList<RoutePoint>, after);
     WindowDriver driver;
     driver.open();
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
     driver.draw(threePoints);
-    const QStringList before = WindowDriver::records(driver.window());
+    const QList<RoutePoint> before = driver.window().points();
     driver.click("CdeModifier");
 
     QWidget *view = driver.control("Picture1");
@@ -89,16 +88,16 @@ void TestEdit::edit()
             send(view, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
         send(view, QEvent::MouseButtonRelease, path.last(), Qt::LeftButton, Qt::NoButton);
     }
-    QCOMPARE(WindowDriver::records(driver.window()), after);
+    QCOMPARE(driver.window().points(), after);
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
     if (after == before)
         return;
 
     QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(WindowDriver::records(driver.window()), before);
+    QCOMPARE(driver.window().points(), before);
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
     QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(WindowDriver::records(driver.window()), after);
+    QCOMPARE(driver.window().points(), after);
 }
 
 void TestEdit::keysSwitchEditing()
@@ -111,12 +110,12 @@ void TestEdit::keysSwitchEditing()
     QTest::keyClick(&driver.window(), Qt::Key_E);
     QVERIFY(qobject_cast<QAbstractButton *>(driver.control("CdeModifier"))->isChecked());
     driver.draw({QPoint(110, 150)});
-    QCOMPARE(driver.window().pathList().count(), 4);
+    QCOMPARE(driver.window().points().size(), 4);
     QTest::keyClick(&driver.window(), Qt::Key_Escape);
     QVERIFY(!qobject_cast<QAbstractButton *>(driver.control("CdeModifier"))->isChecked());
     driver.draw({QPoint(110, 60)});
-    QCOMPARE(driver.window().pathList().count(), 5);
-    QCOMPARE(driver.window().pathList().item(4), record({110, 60}));
+    QCOMPARE(driver.window().points().size(), 5);
+    QCOMPARE(driver.window().points().at(4), point({110, 60}));
 }
 
 void TestEdit::crowdedPointsShowSomeHandles()
@@ -131,19 +130,19 @@ void TestEdit::crowdedPointsShowSomeHandles()
     driver.draw(dense);
     driver.click("CdeModifier");
     auto *view = static_cast<CanvasView *>(driver.control("Picture1"));
-    QStringList records = WindowDriver::records(driver.window());
+    QList<RoutePoint> points = driver.window().points();
 
     // At 100 % one handle in eight shows (the first, then x = 44, 68...): between them
     // a click on the route inserts.
     send(view, QEvent::MouseButtonPress, {33, 150}, Qt::LeftButton, Qt::LeftButton);
     send(view, QEvent::MouseButtonRelease, {33, 150}, Qt::LeftButton, Qt::NoButton);
-    records.insert(5, record({33, 150}));
-    QCOMPARE(WindowDriver::records(driver.window()), records);
+    points.insert(5, point({33, 150}));
+    QCOMPARE(driver.window().points(), points);
     // A right click on a hidden point's place goes to the handle shown over it.
     send(view, QEvent::MouseButtonPress, {23, 150}, Qt::RightButton, Qt::RightButton);
     send(view, QEvent::MouseButtonRelease, {23, 150}, Qt::RightButton, Qt::NoButton);
-    records.removeFirst();
-    QCOMPARE(WindowDriver::records(driver.window()), records);
+    points.removeFirst();
+    QCOMPARE(driver.window().points(), points);
 
     // Zoomed in, every point has its handle: the same gesture on the first point shown
     // now deletes that one.
@@ -151,8 +150,8 @@ void TestEdit::crowdedPointsShowSomeHandles()
     const QPoint second = ((QPointF(26, 150) + QPointF(0.5, 0.5)) * 8).toPoint();
     send(view, QEvent::MouseButtonPress, second, Qt::RightButton, Qt::RightButton);
     send(view, QEvent::MouseButtonRelease, second, Qt::RightButton, Qt::NoButton);
-    records.removeAt(1);
-    QCOMPARE(WindowDriver::records(driver.window()), records);
+    points.removeAt(1);
+    QCOMPARE(driver.window().points(), points);
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
 }
 

@@ -1,6 +1,5 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
-#include "widgets/Panel3D.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -71,7 +70,7 @@ void TestErase::init()
 void TestErase::clickPoint(int index)
 {
     m_driver->setText("Text2", route[index].width);
-    qobject_cast<Panel3D *>(m_driver->control("Echant"))->setBackColor(route[index].color);
+    m_driver->chooseColor(route[index].color);
     m_driver->draw({route[index].at});
 }
 
@@ -101,7 +100,7 @@ void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
     const QList<bool> &inputsOff = watchInputsAtPumps();
     m_driver->click("Command3");
 
-    QCOMPARE(m_driver->window().pathList().count(), 4);
+    QCOMPARE(m_driver->window().points().size(), 4);
     QCOMPARE(m_driver->window().canvas().image(), fourPoints);
     QCOMPARE(at(middle(1)), QColor(Qt::red));
     QCOMPARE(at(middle(1) + QPoint(0, 3)), background(middle(1) + QPoint(0, 3)));
@@ -125,7 +124,7 @@ void TestErase::lastRedrawsWhatTheCanvasDoesNotShow()
     const QList<bool> &inputsOff = watchInputsAtPumps();
     m_driver->click("Command3");
 
-    QCOMPARE(m_driver->window().pathList().count(), 3);
+    QCOMPARE(m_driver->window().points().size(), 3);
     QCOMPARE(at(middle(1)), QColor(Qt::red));
     QCOMPARE(at(middle(2) + QPoint(0, 3)), QColor(Qt::green));
     QCOMPARE(at(middle(3)), background(middle(3)));
@@ -146,7 +145,7 @@ void TestErase::lastBelowThreePointsLeavesCanvasCleared()
     QFETCH(int, count);
     clickPoints(count);
     m_driver->click("Command3");
-    QCOMPARE(m_driver->window().pathList().count(), count - 1);
+    QCOMPARE(m_driver->window().points().size(), count - 1);
     QCOMPARE(m_driver->window().canvas().image(), m_driver->window().canvas().picture());
     if (count < 3)
         return;
@@ -161,7 +160,7 @@ void TestErase::lastOnEmptyRouteDoesNothing()
     QSignalSpy drawing(&m_driver->window().canvas(), &Canvas::changed);
     m_driver->click("Command3");
     QCOMPARE(drawing.count(), 0);
-    QCOMPARE(m_driver->window().pathList().count(), 0);
+    QCOMPARE(m_driver->window().points().size(), 0);
     QCOMPARE(m_driver->services.pumps, 0);
 }
 
@@ -180,7 +179,7 @@ void TestErase::allClearsCanvasAndRoute()
     m_driver->click("Command1");
     QCOMPARE(drawing.count(), 1);
     QCOMPARE(m_driver->window().canvas().image(), m_driver->window().canvas().picture());
-    QCOMPARE(m_driver->window().pathList().count(), 0);
+    QCOMPARE(m_driver->window().points().size(), 0);
     QVERIFY(m_driver->services.messages.isEmpty());
 }
 

@@ -1,7 +1,4 @@
-#include "ScriptedServices.h"
 #include "platform/Canvas.h"
-#include "platform/ColorValue.h"
-#include "platform/ListStore.h"
 #include "route/Route.h"
 #include "sequence/FramePlan.h"
 #include "sequence/FrameRenderer.h"
@@ -23,10 +20,10 @@ struct Fixture
 {
     explicit Fixture(const QList<QPoint> &points, int width = 4, QSize size = QSize(160, 120))
         : canvas(blank(size))
-        , route(list, canvas, services)
+        , route(list, canvas)
     {
         for (const QPoint &point : points)
-            route.addPoint(QPointF(point * 15), QString::number(width), ColorValue::fromColor(red));
+            route.addPoint(RoutePoint::at(QPointF(point * 15), width, red));
         canvas.clear();
     }
 
@@ -42,8 +39,7 @@ struct Fixture
         return FramePlan(route.origin(), route.segments(), options, frames);
     }
 
-    ScriptedServices services;
-    ListStore list;
+    QList<RoutePoint> list;
     Canvas canvas;
     Route route;
 };

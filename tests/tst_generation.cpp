@@ -1,10 +1,7 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
-#include "platform/ColorValue.h"
 #include "platform/FileListing.h"
-#include "platform/ListStore.h"
-#include "widgets/Panel3D.h"
 #include "route/Route.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/SequenceGenerator.h"
@@ -26,7 +23,7 @@ const QPoint onSegment2(290, 150);
 void open(WindowDriver &driver)
 {
     driver.open();
-    qobject_cast<Panel3D *>(driver.control("Echant"))->setBackColor(routeColor);
+    driver.chooseColor(routeColor);
     driver.setText("Text2", QStringLiteral("6"));
 }
 
@@ -253,7 +250,7 @@ void TestGeneration::framesShowEachStep()
 void TestGeneration::framesMatchWholePictures_data()
 {
     QTest::addColumn<AnimationOptions>("options");
-    QTest::addColumn<QString>("frames");
+    QTest::addColumn<int>("frames");
     AnimationOptions smooth;
     smooth.growth = AnimationOptions::Growth::Smooth;
     AnimationOptions car = smooth;
@@ -264,11 +261,11 @@ void TestGeneration::framesMatchWholePictures_data()
     steady.holdEnd = 2;
     AnimationOptions pointsWithCar;
     pointsWithCar.marker = AnimationOptions::Marker::Car;
-    QTest::newRow("points, 1 frame") << AnimationOptions() << "1";
-    QTest::newRow("points with the car") << pointsWithCar << "2";
-    QTest::newRow("smooth") << smooth << "3";
-    QTest::newRow("smooth with the car") << car << "4";
-    QTest::newRow("steady speed, car and holds") << steady << "5";
+    QTest::newRow("points, 1 frame") << AnimationOptions() << 1;
+    QTest::newRow("points with the car") << pointsWithCar << 2;
+    QTest::newRow("smooth") << smooth << 3;
+    QTest::newRow("smooth with the car") << car << 4;
+    QTest::newRow("steady speed, car and holds") << steady << 5;
 }
 
 // Each step encodes again only what changed: every file must still be the whole
@@ -276,7 +273,7 @@ void TestGeneration::framesMatchWholePictures_data()
 void TestGeneration::framesMatchWholePictures()
 {
     QFETCH(AnimationOptions, options);
-    QFETCH(QString, frames);
+    QFETCH(int, frames);
     QImage background(97, 61, QImage::Format_RGB32);
     for (int y = 0; y < background.height(); ++y) {
         for (int x = 0; x < background.width(); ++x)
@@ -284,16 +281,16 @@ void TestGeneration::framesMatchWholePictures()
     }
     QTemporaryDir folder;
     ScriptedServices services;
-    ListStore list;
+    QList<RoutePoint> points;
     Canvas canvas(background);
-    Route route(list, canvas, services);
+    Route route(points, canvas);
     for (const QPoint &point : {QPoint(8, 8), QPoint(88, 12), QPoint(84, 52), QPoint(10, 40), QPoint(50, 30)})
-        route.addPoint(QPointF(point * 15), QStringLiteral("5"), ColorValue::fromColor(Qt::red));
+        route.addPoint(RoutePoint::at(QPointF(point * 15), 5, Qt::red));
     FileListing listing;
     listing.setFolder(folder.path());
     listing.setPrefix(QStringLiteral("Seq"));
     SequenceGenerator generator(route, canvas, listing, services);
-    QVERIFY(generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), frames, options));
+    QVERIFY(generator.prepare(QStringLiteral("Seq"), 1, frames, options));
     generator.run([] { return true; });
 
     const FramePlan &plan = generator.plan();
@@ -327,16 +324,16 @@ void TestGeneration::defaultFramesAsBefore()
 
     QTemporaryDir folder;
     ScriptedServices services;
-    ListStore list;
+    QList<RoutePoint> points;
     Canvas canvas(background);
-    Route route(list, canvas, services);
+    Route route(points, canvas);
     for (const QPoint &point : {QPoint(6, 6), QPoint(50, 6), QPoint(50, 34), QPoint(10, 20)})
-        route.addPoint(QPointF(point * 15), QString::number(width), ColorValue::fromColor(Qt::red));
+        route.addPoint(RoutePoint::at(QPointF(point * 15), width, Qt::red));
     FileListing listing;
     listing.setFolder(folder.path());
     listing.setPrefix(QStringLiteral("Seq"));
     SequenceGenerator generator(route, canvas, listing, services);
-    QVERIFY(generator.prepare(QStringLiteral("Seq"), QStringLiteral("1"), QStringLiteral("2")));
+    QVERIFY(generator.prepare(QStringLiteral("Seq"), 1, 2));
     generator.run([] { return true; });
 
     QCOMPARE(listing.names(), WindowDriver::frameNames(1, 8));

@@ -198,8 +198,8 @@ void TestMainWindow::clickStoresRecord()
     WindowDriver driver;
     driver.open();
     driver.draw({QPoint(10, 15)});
-    QCOMPARE(driver.window().pathList().count(), 1);
-    QCOMPARE(driver.window().pathList().item(0), QStringLiteral("150,225,4,16711680"));
+    QCOMPARE(driver.window().points().size(), 1);
+    QCOMPARE(driver.window().points().at(0), WindowDriver::point(150, 225, 4, 16711680));
     // The first point leaves no mark.
     QCOMPARE(driver.window().canvas().image(), driver.window().canvas().picture());
 }
@@ -210,10 +210,10 @@ void TestMainWindow::segmentsUseTheirOwnPoint()
     driver.open();
     driver.draw({QPoint(20, 250)});
     driver.setText("Text2", QStringLiteral("12"));
-    qobject_cast<Panel3D *>(driver.control("Echant"))->setBackColor(QColor(255, 0, 0));
+    driver.chooseColor(QColor(255, 0, 0));
     driver.draw({QPoint(380, 250)});
 
-    QCOMPARE(driver.window().pathList().item(1), QStringLiteral("5700,3750,12,255"));
+    QCOMPARE(driver.window().points().at(1), WindowDriver::point(5700, 3750, 12, 255));
     const QImage &image = driver.window().canvas().image();
     QCOMPARE(image.pixelColor(200, 250), QColor(Qt::red));
     QCOMPARE(image.pixelColor(200, 245), QColor(Qt::red));   // 12 px wide
@@ -235,7 +235,7 @@ void TestMainWindow::anyButtonAddsPoint()
     WindowDriver driver;
     driver.open();
     QTest::mouseClick(driver.control("Picture1"), button, shift, QPoint(1, 2));
-    QCOMPARE(driver.window().pathList().item(0), QStringLiteral("15,30,4,16711680"));
+    QCOMPARE(driver.window().points().at(0), WindowDriver::point(15, 30, 4, 16711680));
 }
 
 void TestMainWindow::quitCloses()

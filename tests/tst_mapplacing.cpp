@@ -77,7 +77,7 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QTest::mouseMove(driver.control("Picture1"), QPoint(12, 34));
     QTRY_COMPARE(driver.window().resultLine().pointerText(), QStringLiteral("x 12, y 34"));
     driver.draw({QPoint(10, 20), QPoint(210, 20), QPoint(10, 220)});
-    QCOMPARE(driver.window().pathList().count(), 0);
+    QCOMPARE(driver.window().points().size(), 0);
     QCOMPARE(dialog->pixels(), (QList<QPointF>{{10, 20}, {210, 20}, {10, 220}}));
     dialog->findChild<QComboBox *>(QStringLiteral("projection"))->setCurrentIndex(1);
     type(*dialog, 0, QStringLiteral("48°30'N"), QStringLiteral("4,5 O"));
@@ -131,7 +131,7 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
     // Clicks draw the route again; the placing is one change of the history.
     driver.draw({QPoint(100, 100)});
-    QCOMPARE(driver.window().pathList().count(), 1);
+    QCOMPARE(driver.window().points().size(), 1);
     QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(driver.window().document().georef().isEmpty());
@@ -220,7 +220,7 @@ void TestMapPlacing::trackOpensAfterPlacing()
              QStringLiteral("Trajets et traces GPX (*.trajet *.gpx)|*.trajet *.gpx"));
     auto *dialog = driver.window().findChild<GeorefDialog *>();
     QVERIFY(dialog);
-    QCOMPARE(driver.window().pathList().count(), 0);
+    QCOMPARE(driver.window().points().size(), 0);
     driver.draw({QPoint(10, 20), QPoint(210, 20)});
     dialog->findChild<QComboBox *>(QStringLiteral("projection"))->setCurrentIndex(1);
     type(*dialog, 0, QStringLiteral("48.5"), QStringLiteral("-4.5"));
@@ -230,9 +230,13 @@ void TestMapPlacing::trackOpensAfterPlacing()
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
 
     // 200 pixels a degree from 48.5° N 4.5° W at (10, 20), in the toolbar's width.
-    const QString colour = QString::number(16711680);
-    QCOMPARE(WindowDriver::records(driver.window()),
-             (QStringList{"900,600,7," + colour, "1650,900,7," + colour, "2400,750,7," + colour}));
+    // Their times come next.
+    QList<RoutePoint> placed = driver.window().points();
+    for (RoutePoint &point : placed)
+        point.time.reset();
+    QCOMPARE(placed, (QList<RoutePoint>{WindowDriver::point(900, 600, 7, 16711680),
+                                        WindowDriver::point(1650, 900, 7, 16711680),
+                                        WindowDriver::point(2400, 750, 7, 16711680)}));
     QCOMPARE(driver.window().document().times().size(), 3);
     QVERIFY(driver.window().document().timed());
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
@@ -252,7 +256,7 @@ void TestMapPlacing::trackOpensAfterPlacing()
     QCOMPARE(driver.window().animationOptions().pace, AnimationOptions::Pace::Time);
     // The import is one change: undone, the route is as before it.
     QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(driver.window().pathList().count(), 0);
+    QCOMPARE(driver.window().points().size(), 0);
     QVERIFY(driver.window().document().times().isEmpty());
 
     // A track that does not read changes nothing and says why.
@@ -260,7 +264,7 @@ void TestMapPlacing::trackOpensAfterPlacing()
     WindowDriver::writeFile(track, "<gpx><trk><trkseg><trkpt lat=\"95\" lon=\"0\"/></trkseg></trk></gpx>");
     driver.services.answers << Services::Answer::Ok;
     driver.openRoute(track);
-    QCOMPARE(driver.window().pathList().count(), 1);
+    QCOMPARE(driver.window().points().size(), 1);
     QVERIFY2(driver.services.messages.last().text.contains(QStringLiteral("latitude hors de -90 à 90")),
              qPrintable(driver.services.messages.last().text));
     // The line under the canvas still says where frames go.
@@ -300,7 +304,7 @@ void TestMapPlacing::trackOverUnsavedChanges()
     QCOMPARE(QFileInfo::exists(saved), answer == Services::Answer::Save);
     QCOMPARE(driver.window().hasUnsavedChanges(), answer != Services::Answer::Save);
     QCOMPARE(driver.window().findChild<GeorefDialog *>() != nullptr, goesOn);
-    QCOMPARE(driver.window().pathList().count(), 2);
+    QCOMPARE(driver.window().points().size(), 2);
 }
 
 QTEST_MAIN(TestMapPlacing)

@@ -119,7 +119,7 @@ void TestPicture::cancelChangesNothing()
     QCOMPARE(request.initialFolder, QDir::currentPath());
 
     QCOMPARE(m_driver->window().canvas().image(), drawn);
-    QCOMPARE(m_driver->window().pathList().count(), 2);
+    QCOMPARE(m_driver->window().points().size(), 2);
     QVERIFY(!m_driver->services.pointerChanges.contains(true));
     QVERIFY(!m_driver->services.busyPointer);
     QVERIFY(m_driver->services.messages.isEmpty());
@@ -137,7 +137,7 @@ void TestPicture::pictureSetsCanvasSize()
     QCOMPARE(m_driver->control("Picture1")->size(), QSize(640, 480));
     QCOMPARE(m_driver->window().canvas().picture(), map.convertToFormat(QImage::Format_RGB32));
     // The route is drawn over the new picture at once.
-    QCOMPARE(m_driver->window().pathList().count(), 2);
+    QCOMPARE(m_driver->window().points().size(), 2);
     QCOMPARE(m_driver->window().canvas().image().pixelColor(155, 105), QColor(0, 0, 255));
     QCOMPARE(m_driver->window().canvas().image().pixelColor(639, 479), QColor(Qt::yellow));
     QCOMPARE(m_driver->services.pointerChanges, QList<bool>({true, false}));
@@ -262,8 +262,7 @@ void TestPicture::largePictureScrolls()
 
     const QPoint expected = QPoint(across->value(), down->value()) + QPoint(room.width() - 5, room.height() - 5);
     QCOMPARE(expected, QPoint(2995, 1995));
-    QCOMPARE(window.pathList().item(0),
-             QStringLiteral("%1,%2,4,16711680").arg(expected.x() * 15).arg(expected.y() * 15));
+    QCOMPARE(window.points().at(0), WindowDriver::point(expected.x() * 15, expected.y() * 15, 4, 16711680));
 }
 
 QTEST_MAIN(TestPicture)

@@ -2,7 +2,6 @@
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
 #include "platform/Canvas.h"
-#include "platform/ListStore.h"
 #include "route/Route.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/WaitForNextSecond.h"
@@ -217,10 +216,8 @@ void TestPreviewCommand::smoothPlaysAtItsRate()
     // segments shown and nothing else.
     const Canvas &canvas = m_driver->window().canvas();
     Canvas expected(canvas.picture());
-    ListStore list;
-    for (int i = 0; i < m_driver->window().pathList().count(); ++i)
-        list.append(m_driver->window().pathList().item(i));
-    const Route route(list, expected, m_driver->services);
+    QList<RoutePoint> points = m_driver->window().points();
+    const Route route(points, expected);
     for (const RouteSegment &segment : route.segments().mid(0, segmentsShown()))
         segment.drawOn(expected);
     QCOMPARE(canvas.image(), expected.image());

@@ -91,14 +91,6 @@ std::unique_ptr<WindowDriver> windowOn(const QString &dataHome)
     return driver;
 }
 
-QStringList points(const MainWindow &window)
-{
-    QStringList records;
-    for (int i = 0; i < window.pathList().count(); ++i)
-        records << window.pathList().item(i);
-    return records;
-}
-
 }
 
 class TestRecovery : public QObject
@@ -143,7 +135,7 @@ void TestRecovery::killedCopyIsOffered()
                                             QStringLiteral("Supprimer")}));
     QCOMPARE(question.escapeButton, int(RouteFiling::Later));
     QVERIFY(question.detail.contains(QStringLiteral("«\u00a0Supprimer\u00a0» l'efface définitivement")));
-    QCOMPARE(driver->window().pathList().count(), 3);
+    QCOMPARE(driver->window().points().size(), 3);
     QCOMPARE(driver->window().canvas().image(), copy.canvas().convertToFormat(QImage::Format_RGB32));
     // Still unsaved, under its file's name; the killed copy's file is now this one's.
     QVERIFY(driver->window().hasUnsavedChanges());
@@ -151,13 +143,13 @@ void TestRecovery::killedCopyIsOffered()
     QCOMPARE(recoveryFiles(data), QStringList(QStringLiteral("%1.json").arg(QCoreApplication::applicationPid())));
 
     // Quit without saving: the next start offers it again, once.
-    const QStringList recovered = points(driver->window());
+    const QList<RoutePoint> recovered = driver->window().points();
     driver->window().close();
     driver.reset();
     driver = windowOn(data);
     driver->window().offerRecovery();
     QCOMPARE(driver->services.questions.size(), 1);
-    QCOMPARE(points(driver->window()), recovered);
+    QCOMPARE(driver->window().points(), recovered);
 }
 
 void TestRecovery::postponedRouteComesBack()
@@ -174,7 +166,7 @@ void TestRecovery::postponedRouteComesBack()
     driver->services.choices << RouteFiling::Later;
     driver->window().offerRecovery();
     QCOMPARE(driver->services.questions.size(), 1);
-    QCOMPARE(driver->window().pathList().count(), 0);
+    QCOMPARE(driver->window().points().size(), 0);
     driver->click("CdeQuit");
     driver.reset();
     QCOMPARE(recoveryFiles(data), left);
@@ -182,7 +174,7 @@ void TestRecovery::postponedRouteComesBack()
     driver = windowOn(data);
     driver->window().offerRecovery();
     QCOMPARE(driver->services.questions.size(), 1);
-    QCOMPARE(driver->window().pathList().count(), 3);
+    QCOMPARE(driver->window().points().size(), 3);
 }
 
 void TestRecovery::discardDeletesThatRouteOnly()
@@ -202,7 +194,7 @@ void TestRecovery::discardDeletesThatRouteOnly()
     driver->services.choices << RouteFiling::Discard << RouteFiling::Later;
     driver->window().offerRecovery();
     QCOMPARE(driver->services.questions.size(), 2);
-    QCOMPARE(driver->window().pathList().count(), 0);
+    QCOMPARE(driver->window().points().size(), 0);
     QCOMPARE(recoveryFiles(data).size(), 1);
     driver.reset();
 
@@ -264,7 +256,7 @@ void TestRecovery::realQuestionBox()
     QCOMPARE(buttons, QStringList({QStringLiteral("Plus tard"), QStringLiteral("Reprendre"),
                                    QStringLiteral("Supprimer")}));
     QVERIFY2(boxWidth > 0 && boxWidth < window.width(), qPrintable(QStringLiteral("%1 px").arg(boxWidth)));
-    QCOMPARE(window.pathList().count(), taken ? 3 : 0);
+    QCOMPARE(window.points().size(), taken ? 3 : 0);
     // Kept: the orphan's file, still offered; taken: the window's own.
     QCOMPARE(recoveryFiles(data).size(), 1);
     QCOMPARE(window.document().orphans().size(), taken ? 0 : 1);
@@ -343,7 +335,7 @@ void TestRecovery::questionNamesTheRoute()
     orphan.routeFile = routeFile;
     orphan.route.picture = picture;
     for (int i = 0; i < points; ++i)
-        orphan.route.points << QStringLiteral("15,15,4,0");
+        orphan.route.points << RoutePoint{QPoint(15, 15), 4, QColor(0, 0, 0), std::nullopt};
     QCOMPARE(RouteFiling::recoveryQuestion(orphan, QDate(2026, 12, 14)), question);
 }
 

@@ -1,7 +1,5 @@
-#include "ScriptedServices.h"
 #include "platform/Canvas.h"
-#include "platform/ListStore.h"
-#include "route/PointRecord.h"
+#include "platform/ColorValue.h"
 #include "route/Route.h"
 
 #include <QtTest>
@@ -17,6 +15,11 @@ QImage plain()
     return image;
 }
 
+RoutePoint point(const QPointF &twips, int width, qint64 colorValue)
+{
+    return RoutePoint::at(twips, width, ColorValue::toColor(colorValue));
+}
+
 }
 
 class TestRoute : public QObject
@@ -28,40 +31,36 @@ private slots:
     void emptiness();
     void replayKeepsEachSegmentsWidth();
     void replayHookSeesEveryPassAndCanStop();
-    void recordThatDoesNotConvertIsSkipped();
     void movedPointHasThePixelsOfAWholeReplay();
 
 private:
-    ListStore m_list;
+    QList<RoutePoint> m_points;
     std::unique_ptr<Canvas> m_canvas;
-    ScriptedServices m_services;
     std::unique_ptr<Route> m_route;
 };
 
 void TestRoute::init()
 {
-    m_list.clear();
+    m_points.clear();
     m_canvas = std::make_unique<Canvas>(plain());
-    m_route = std::make_unique<Route>(m_list, *m_canvas, m_services);
+    m_route = std::make_unique<Route>(m_points, *m_canvas);
 }
 
 void TestRoute::emptiness()
 {
     QVERIFY(m_route->isEmpty());
-    m_route->addPoint(QPointF(0, 0), QStringLiteral("4"), 255);
+    m_route->addPoint(point(QPointF(0, 0), 4, 255));
     QVERIFY(!m_route->isEmpty());
-    m_list.clear();
-    QVERIFY(m_route->isEmpty());
-    m_list.append(QStringLiteral("   "));
+    m_points.clear();
     QVERIFY(m_route->isEmpty());
 }
 
 void TestRoute::replayKeepsEachSegmentsWidth()
 {
     // Segment 1 thin and red, segment 2 thick and green.
-    m_route->addPoint(QPointF(10 * 15, 30 * 15), QStringLiteral("1"), 0x0000ff);
-    m_route->addPoint(QPointF(90 * 15, 30 * 15), QStringLiteral("2"), 0x0000ff);
-    m_route->addPoint(QPointF(190 * 15, 30 * 15), QStringLiteral("10"), 0x00ff00);
+    m_route->addPoint(point(QPointF(10 * 15, 30 * 15), 1, 0x0000ff));
+    m_route->addPoint(point(QPointF(90 * 15, 30 * 15), 2, 0x0000ff));
+    m_route->addPoint(point(QPointF(190 * 15, 30 * 15), 10, 0x00ff00));
     const QImage drawn = m_canvas->image();
 
     m_canvas->clear();
@@ -76,7 +75,7 @@ void TestRoute::replayKeepsEachSegmentsWidth()
 void TestRoute::replayHookSeesEveryPassAndCanStop()
 {
     for (int i = 0; i < 4; ++i)
-        m_route->addPoint(QPointF(i * 600, 600), QStringLiteral("3"), 0);
+        m_route->addPoint(point(QPointF(i * 600, 600), 3, 0));
     QList<int> passes;
     QVERIFY(m_route->replay([&](int pass) { passes << pass; return true; }));
     QCOMPARE(passes, QList<int>({1, 2, 3}));
@@ -90,20 +89,6 @@ void TestRoute::replayHookSeesEveryPassAndCanStop()
     QCOMPARE(m_canvas->image().pixelColor(60, 40), QColor(Qt::black));
 }
 
-void TestRoute::recordThatDoesNotConvertIsSkipped()
-{
-    m_list.append(QStringLiteral("150,150,4,255"));
-    m_list.append(QStringLiteral("1500,150,2,5,255"));    // a decimal comma shifted the fields
-    m_list.append(QStringLiteral("1500,150,abc,255"));
-    m_list.append(QStringLiteral("2700,150,4,255"));
-    int passes = 0;
-    QVERIFY(m_route->replay([&](int) { ++passes; return true; }));
-    QCOMPARE(passes, 3);
-    const QImage &image = m_canvas->image();
-    QCOMPARE(image.pixelColor(50, 10), QColor(5, 0, 0));     // drawn, in the shifted colour
-    QCOMPARE(image.pixelColor(150, 10), QColor(Qt::red));
-}
-
 void TestRoute::movedPointHasThePixelsOfAWholeReplay()
 {
     // Routes of random widths and colours on a gradient; any point, the ends included,
@@ -115,27 +100,26 @@ void TestRoute::movedPointHasThePixelsOfAWholeReplay()
         for (int x = 0; x < gradient.width(); ++x)
             gradient.setPixel(x, y, qRgb(x * 2, y * 2, 90));
     }
-    const auto record = [&random](int width, qint64 color) {
-        return PointRecord::format(QPointF(15 * (random.bounded(160) - 20), 15 * (random.bounded(130) - 20)),
-                                   QString::number(width), color);
+    const auto anywhere = [&random] {
+        return QPointF(15 * (random.bounded(160) - 20), 15 * (random.bounded(130) - 20));
     };
     for (int round = 0; round < 150; ++round) {
-        ListStore list;
+        QList<RoutePoint> points;
         Canvas canvas(gradient);
-        Route route(list, canvas, m_services);
+        Route route(points, canvas);
         const int count = 2 + random.bounded(6);
         for (int i = 0; i < count; ++i)
-            list.append(record(1 + random.bounded(9), random.bounded(0x1000000)));
+            points.append(point(anywhere(), 1 + random.bounded(9), random.bounded(0x1000000)));
         route.replay();
         for (int moves = 1 + random.bounded(3); moves > 0; --moves) {
             const int index = random.bounded(count);
-            const auto kept = PointRecord::read(list.item(index));
-            route.setRecord(index, record(kept->width, kept->color.blue() << 16 | kept->color.green() << 8
-                                                                  | kept->color.red()));
+            RoutePoint moved = points.at(index);
+            moved.twips = anywhere().toPoint();
+            route.setPoint(index, moved);
         }
         Canvas fresh(gradient);
-        ListStore same = list;
-        Route(same, fresh, m_services).replay();
+        QList<RoutePoint> same = points;
+        Route(same, fresh).replay();
         QVERIFY2(canvas.image() == fresh.image(), qPrintable(QStringLiteral("round %1").arg(round)));
         QCOMPARE(canvas.lines().size(), size_t(count - 1));
     }

@@ -53,7 +53,7 @@ void TestRouteDocument::changesMarkAndKeepRecovery()
     QVERIFY(!QFile::exists(kept));
 
     RouteDocument::Settings settings;
-    settings.frames = QStringLiteral("12");
+    settings.frames = 12;
     document.setSettings(settings);
     QVERIFY(document.hasUnsavedChanges());
     QCOMPARE(status.count(), 1);
@@ -81,24 +81,25 @@ void TestRouteDocument::openTakesTheFileWhole()
                                        "georef": {"projection": "lonlat", "points":
                                                   [{"x": 1.5, "y": 2, "lat": 48.5, "lon": -4.25}]}})");
     RouteDocument document;
-    document.points().append(QStringLiteral("15,15,4,0"));
+    document.points().append(RoutePoint{QPoint(15, 15), 4, QColor(0, 0, 0), std::nullopt});
     QSignalSpy replaced(&document, &RouteDocument::replaced);
     QString problem;
     QVERIFY2(document.open(path, &problem), qPrintable(problem));
     QCOMPARE(replaced.count(), 1);
     QVERIFY(!document.hasUnsavedChanges());
-    QCOMPARE(document.points().count(), 2);
+    QCOMPARE(document.points().size(), 2);
     QCOMPARE(document.settings().prefix, QStringLiteral("Vol"));
-    QCOMPARE(document.settings().start, QStringLiteral("-3"));
-    QCOMPARE(document.settings().width, QStringLiteral("7"));
-    QCOMPARE(document.settings().color, 255);
+    QCOMPARE(document.settings().start, -3);
+    QCOMPARE(document.settings().width, 7);
+    QCOMPARE(document.settings().color, QColor(255, 0, 0));
     QCOMPARE(document.animation().fps, 50);
     const RouteFile back = document.toRouteFile();
     QCOMPARE(back.frames, 12);
     QCOMPARE(back.others.value(QStringLiteral("note")).toString(), QStringLiteral("à garder"));
     // The track's times and the map's reference points go back into the file.
-    QCOMPARE(back.times.size(), 2);
-    QCOMPARE(back.times[1] - back.times[0], 60000);
+    const QList<qint64> times = RoutePoint::timesOf(back.points);
+    QCOMPARE(times.size(), 2);
+    QCOMPARE(times[1] - times[0], 60000);
     QCOMPARE(back.georef.points.size(), 1);
     QCOMPARE(back.georef.points[0].pixel, QPointF(1.5, 2));
 }
@@ -158,15 +159,16 @@ void TestRouteDocument::editsKeepTimes()
     RouteDocument document;
     QVERIFY(document.open(path, nullptr));
     QSignalSpy notices(&document, &RouteDocument::notice);
-    ListStore &points = document.points();
-    const QStringList all{points.item(0), points.item(1), points.item(2)};
+    QList<RoutePoint> &points = document.points();
+    const QList<RoutePoint> all = points;
+    // Made as the editor makes them: a moved point keeps its time, a new one has none.
+    const auto at = [](int x, int y) { return RoutePoint{QPoint(x, y), 4, QColor(0, 0, 0), std::nullopt}; };
     RouteEdit *change = nullptr;
     if (edit == QLatin1String("move")) {
-        points.removeAt(1);
-        points.insert(1, QStringLiteral("1500,900,4,0"));
+        points[1].twips = QPoint(1500, 900);
         change = RouteEdit::moved(points, 1, all[1]);
     } else if (edit == QLatin1String("insert")) {
-        points.insert(1, QStringLiteral("375,0,4,0"));
+        points.insert(1, at(375, 0));
         change = RouteEdit::inserted(points, 1);
     } else if (edit == QLatin1String("delete")) {
         points.removeAt(1);
@@ -175,7 +177,7 @@ void TestRouteDocument::editsKeepTimes()
         points.removeAt(2);
         change = RouteEdit::takenLast(points, all[2]);
     } else if (edit == QLatin1String("add")) {
-        points.append(QStringLiteral("3000,1500,4,0"));
+        points.append(at(3000, 1500));
         change = RouteEdit::added(points);
     } else {
         points.clear();
@@ -187,7 +189,7 @@ void TestRouteDocument::editsKeepTimes()
     QCOMPARE(document.animation().pace, pace);
     QCOMPARE(notices.count(), after.isEmpty() ? 1 : 0);
     // Saved as they stand.
-    QCOMPARE(document.toRouteFile().times, after);
+    QCOMPARE(RoutePoint::timesOf(document.toRouteFile().points), after);
 
     // Undo brings back the times and the pace, redo the edit's.
     document.history().undo();
@@ -216,7 +218,7 @@ void TestRouteDocument::backwardTimesAreSaidSo()
     QVERIFY(document.open(path, nullptr));
     QSignalSpy notices(&document, &RouteDocument::notice);
     // A track whose every point has a time, the second before the first.
-    document.replacePoints({QStringLiteral("0,0,4,0"), QStringLiteral("15,15,4,0")}, {10000, 0},
+    document.replacePoints({{QPoint(0, 0), 4, QColor(0, 0, 0), 10000}, {QPoint(15, 15), 4, QColor(0, 0, 0), 0}},
                            QStringLiteral("trace importée"));
     QCOMPARE(document.animation().pace, AnimationOptions::Pace::Speed);
     QCOMPARE(notices.count(), 1);
@@ -231,7 +233,7 @@ void TestRouteDocument::badFileChangesNothing()
                                    R"({"format": "corvelin-trajet", "version": 1, "points": [],
                                        "animation": {"fps": 0}})");
     RouteDocument document;
-    document.points().append(QStringLiteral("15,15,4,0"));
+    document.points().append(RoutePoint{QPoint(15, 15), 4, QColor(0, 0, 0), std::nullopt});
     QSignalSpy replaced(&document, &RouteDocument::replaced);
     QString problem;
     QVERIFY(!document.open(path, &problem));
@@ -246,14 +248,12 @@ void TestRouteDocument::fieldWithoutNumberWritesInitialValue()
 {
     RouteDocument document;
     RouteDocument::Settings settings;
-    settings.start = QString();
-    settings.frames = QStringLiteral("-");
-    settings.width = QStringLiteral("x");
+    settings.start = std::nullopt;
+    settings.frames = std::nullopt;
     document.setSettings(settings);
     const RouteFile route = document.toRouteFile();
     QCOMPARE(route.start, RouteFile::initialStart);
     QCOMPARE(route.frames, RouteFile::initialFrames);
-    QCOMPARE(route.width, RouteFile::initialWidth);
 }
 
 QTEST_MAIN(TestRouteDocument)

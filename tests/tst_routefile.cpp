@@ -29,6 +29,7 @@ private slots:
     void missingKeysTakeInitialValues();
     void readsBackAsRead_data();
     void readsBackAsRead();
+    void writtenFileWritesBackByteForByte();
     void picturePath_data();
     void picturePath();
     void builtInPictureIsNull();
@@ -42,8 +43,9 @@ void TestRouteFile::roundTripKeepsEveryKey()
     QTemporaryDir dir;
     RouteFile route;
     route.picture = dir.filePath(QStringLiteral("cartes/bretagne.jpg"));
-    route.points = QStringList{QStringLiteral("1500,2250,4,16711680"), QStringLiteral("-30,0,99,0"),
-                               QStringLiteral("2147483647,-2147483648,1,16777215")};
+    route.points = {{QPoint(1500, 2250), 4, QColor(0, 0, 255), 1714555800000},
+                    {QPoint(-30, 0), 99, QColor(0, 0, 0), 1714555800250},
+                    {QPoint(2147483647, -2147483648), 1, QColor(255, 255, 255), 1714559400000}};
     route.prefix = QStringLiteral(" Vol ");
     route.start = -9;
     route.frames = 99;
@@ -51,7 +53,6 @@ void TestRouteFile::roundTripKeepsEveryKey()
     route.color = 255;
     route.georef.projection = MapProjection::Kind::LonLat;
     route.georef.points = {{QPointF(812.5, 240), 48.3904, -4.4861}, {QPointF(0, 1e4), -33.5, 151.25}};
-    route.times = {1714555800000, 1714555800250, 1714559400000};
     route.others.insert(QStringLiteral("animation"), QJsonObject{{QStringLiteral("growth"), true},
                                                                  {QStringLiteral("hold"), 25}});
     route.others.insert(QStringLiteral("zz-note"), QStringLiteral("à garder"));
@@ -69,7 +70,6 @@ void TestRouteFile::roundTripKeepsEveryKey()
     QCOMPARE(back->width, route.width);
     QCOMPARE(back->color, route.color);
     QCOMPARE(back->georef, route.georef);
-    QCOMPARE(back->times, route.times);
     QCOMPARE(back->others, route.others);
 
     // Every key is written, the known ones first, for whoever reads the file.
@@ -77,6 +77,8 @@ void TestRouteFile::roundTripKeepsEveryKey()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     QVERIFY(text.startsWith("{\n    \"format\": \"corvelin-trajet\",\n    \"version\": 1,\n"));
+    QCOMPARE(QJsonDocument::fromJson(text).object().value(QStringLiteral("points")).toArray().toVariantList(),
+             (QVariantList{"1500,2250,4,16711680", "-30,0,99,0", "2147483647,-2147483648,1,16777215"}));
     QCOMPARE(QJsonDocument::fromJson(text).object().keys(),
              (QStringList{"animation", "color", "format", "frames", "georef", "picture", "points", "prefix",
                           "start", "times", "version", "width", "zz-note"}));
@@ -93,14 +95,14 @@ void TestRouteFile::missingKeysTakeInitialValues()
     const auto route = RouteFile::fromJson(minimal(), QStringLiteral("/tmp"), &problem);
     QVERIFY2(route, qPrintable(problem));
     QCOMPARE(route->picture, QString());
-    QCOMPARE(route->points, QStringList{"1500,2250,4,16711680"});
+    QCOMPARE(route->points, (QList<RoutePoint>{{QPoint(1500, 2250), 4, QColor(0, 0, 255), std::nullopt}}));
     QCOMPARE(route->prefix, QStringLiteral("Seq"));
     QCOMPARE(route->start, 1);
     QCOMPARE(route->frames, 1);
     QCOMPARE(route->width, 4);
     QCOMPARE(route->color, 16711680);
     QVERIFY(route->georef.isEmpty());
-    QVERIFY(route->times.isEmpty());
+    QVERIFY(RoutePoint::timesOf(route->points).isEmpty());
     QVERIFY(route->others.isEmpty());
     // Nor are they written when the route has none.
     const QJsonObject json = jsonOf(*route, QStringLiteral("/tmp"));
@@ -131,8 +133,41 @@ void TestRouteFile::readsBackAsRead()
     QVERIFY2(back, qPrintable(problem));
     QCOMPARE(back->georef, route->georef);
     QCOMPARE(back->points, route->points);
-    QCOMPARE(back->times, route->times);
     QCOMPARE(back->others, route->others);
+}
+
+// A file as this version writes it, points and their times included, comes back the same.
+void TestRouteFile::writtenFileWritesBackByteForByte()
+{
+    const QByteArray file = R"({
+    "format": "corvelin-trajet",
+    "version": 1,
+    "picture": "carte.bmp",
+    "points": [
+        "5623,1806,12,255",
+        "-30,0,99,16711680",
+        "2147483647,-2147483648,1,16777215"
+    ],
+    "times": [
+        "2024-05-01T09:30:00Z",
+        "2024-05-01T09:31:10.250Z",
+        "2024-05-01T09:32:00Z"
+    ],
+    "prefix": "Vol",
+    "start": -9,
+    "frames": 99,
+    "width": 12,
+    "color": 255,
+    "animation": {
+        "growth": "smooth",
+        "marker": "car"
+    }
+}
+)";
+    QString problem;
+    const auto route = RouteFile::fromJson(file, QStringLiteral("/trajets"), &problem);
+    QVERIFY2(route, qPrintable(problem));
+    QCOMPARE(route->toJson(QStringLiteral("/trajets")), file);
 }
 
 void TestRouteFile::picturePath_data()
@@ -195,6 +230,9 @@ void TestRouteFile::badFile_data()
     QTest::newRow("five fields") << minimal(R"(, "points": ["1,2,4,0,5"])") << "point 1";
     QTest::newRow("fraction") << minimal(R"(, "points": ["1,2,4,0", "1,2,4,0", "1.5,2,4,0"])") << "point 3";
     QTest::newRow("letters") << minimal(R"(, "points": ["x,2,4,0"])") << "point 1";
+    QTest::newRow("empty width") << minimal(R"(, "points": ["150,225,,255"])") << "point 1";
+    QTest::newRow("empty record") << minimal(R"(, "points": [""])") << "point 1";
+    QTest::newRow("width out of 16 bits") << minimal(R"(, "points": ["150,225,40000,255"])") << "la largeur vaut 40000";
     QTest::newRow("spaces") << minimal(R"(, "points": ["1, 2,4,0"])") << "point 1";
     QTest::newRow("number") << minimal(R"(, "points": [12])") << "point 1";
     QTest::newRow("point width 0") << minimal(R"(, "points": ["1,2,0,0"])") << "point 1 de « points » : la largeur vaut 0";

@@ -18,14 +18,6 @@ QString text(const WindowDriver &driver, const char *name)
     return qobject_cast<QLineEdit *>(driver.control(name))->text();
 }
 
-QStringList points(const MainWindow &window)
-{
-    QStringList records;
-    for (int i = 0; i < window.pathList().count(); ++i)
-        records << window.pathList().item(i);
-    return records;
-}
-
 QMap<QString, QByteArray> frames(const WindowDriver &driver)
 {
     QMap<QString, QByteArray> found;
@@ -99,7 +91,7 @@ void TestRouteWindow::saveOpenGoGivesTheSameFrames()
     QCOMPARE(json.value(QStringLiteral("color")).toInteger(), 255);
 
     // Changes after the save: the title says so, opening asks before dropping them.
-    const QStringList saved = points(driver.window());
+    const QList<RoutePoint> saved = driver.window().points();
     driver.click("Command1");
     driver.setText("Text1", QStringLiteral("Autre"));
     driver.setText("Text2", QStringLiteral("2"));
@@ -115,7 +107,7 @@ void TestRouteWindow::saveOpenGoGivesTheSameFrames()
     QCOMPARE(driver.services.openRequests.last().title, QStringLiteral("Ouvrir un trajet"));
     QVERIFY(!driver.services.openRequests.last().save);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("bretagne.trajet - Corvelin"));
-    QCOMPARE(points(driver.window()), saved);
+    QCOMPARE(driver.window().points(), saved);
     QCOMPARE(text(driver, "Text1"), QStringLiteral("Vol"));
     QCOMPARE(text(driver, "Text3"), QStringLiteral("5"));
     QCOMPARE(text(driver, "Text4"), QStringLiteral("2"));
@@ -126,6 +118,9 @@ void TestRouteWindow::saveOpenGoGivesTheSameFrames()
     // GO again, consenting to the older frames' deletion: the same bytes.
     driver.go();
     QCOMPARE(frames(driver), before);
+    // The next point takes the route's width and colour.
+    driver.draw({QPoint(50, 60)});
+    QCOMPARE(driver.window().points().last(), WindowDriver::point(750, 900, 7, 255));
 }
 
 void TestRouteWindow::shortcuts()
@@ -135,7 +130,7 @@ void TestRouteWindow::shortcuts()
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
     driver.draw(threePoints);
     keys(driver, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(driver.window().pathList().count(), 2);
+    QCOMPARE(driver.window().points().size(), 2);
 
     // Ctrl+S asks for a name the first time only.
     const QString path = driver.root() + QStringLiteral("/a.trajet");
@@ -179,7 +174,7 @@ void TestRouteWindow::shortcutsOffDuringRun()
     driver.go();
     driver.services.onPump = nullptr;
     QVERIFY(pressed > 0);
-    QCOMPARE(driver.window().pathList().count(), 3);
+    QCOMPARE(driver.window().points().size(), 3);
     QVERIFY(driver.services.openRequests.isEmpty());
     QCOMPARE(driver.sequenceFiles().size(), 3);
 }
@@ -218,7 +213,7 @@ void TestRouteWindow::badFileChangesNothing()
     driver.openRoute(bad);
     QVERIFY2(driver.services.messages.last().text.contains(named), qPrintable(driver.services.messages.last().text));
     QVERIFY(driver.services.messages.last().text.contains(bad));
-    QCOMPARE(driver.window().pathList().count(), 3);
+    QCOMPARE(driver.window().points().size(), 3);
     QCOMPARE(text(driver, "Text1"), QStringLiteral("Vol"));
     QCOMPARE(driver.window().canvas().image(), drawn);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("bon.trajet* - Corvelin"));
@@ -284,15 +279,15 @@ void TestRouteWindow::doubleClickAddsOnePoint()
     press(canvas, QPoint(100, 100), 10000);
     press(canvas, QPoint(101, 100), 10100);
     press(canvas, QPoint(101, 100), 10100, QEvent::MouseButtonDblClick);
-    QCOMPARE(driver.window().pathList().count(), 1);
+    QCOMPARE(driver.window().points().size(), 1);
     // Fast clicks at distinct places each count, and so does a third press.
     press(canvas, QPoint(101, 100), 10200);
     press(canvas, QPoint(200, 100), 10250);
     press(canvas, QPoint(300, 100), 10300);
-    QCOMPARE(driver.window().pathList().count(), 4);
+    QCOMPARE(driver.window().points().size(), 4);
     // The same spot again after the double-click time is a new point.
     press(canvas, QPoint(300, 100), 10300 + 5000);
-    QCOMPARE(driver.window().pathList().count(), 5);
+    QCOMPARE(driver.window().points().size(), 5);
 }
 
 QTEST_MAIN(TestRouteWindow)

@@ -1,7 +1,6 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
-#include "platform/ListStore.h"
 #include "widgets/Panel3D.h"
 #include "widgets/QtServices.h"
 #include "route/Route.h"
@@ -36,8 +35,8 @@ class TestSettings : public QObject
     Q_OBJECT
 
 public:
-    // A French desktop, where "2," and ",5" are numbers: their decimal comma must
-    // never reach a point record.
+    // A French desktop, where "2," and ",5" are numbers: a point must take them as
+    // whole widths.
     static void initMain() { qputenv("LC_ALL", "fr_FR.UTF-8"); }
 
 private slots:
@@ -93,9 +92,7 @@ void TestSettings::widthField()
 
     click(20, 40);
     click(380, 40);
-    const QStringList record = m_driver->window().pathList().item(1).split(QLatin1Char(','));
-    QCOMPARE(record, QStringList({QStringLiteral("5700"), QStringLiteral("600"),
-                                  QString::number(width), QStringLiteral("16711680")}));
+    QCOMPARE(m_driver->window().points().at(1), WindowDriver::point(5700, 600, width, 16711680));
     const QImage &drawn = m_driver->window().canvas().image();
     QVERIFY(qAbs(thickness(drawn, m_driver->window().canvas().picture(), blue, 200, 40) - width) < 0.3);
     QCOMPARE(WindowDriver::replayed(m_driver->window()), drawn);
@@ -130,8 +127,8 @@ void TestSettings::chosenColourDrawsNextSegments()
     QCOMPARE(m_driver->window().canvas().penColor(), red);
 
     click(380, 40);
-    QCOMPARE(m_driver->window().pathList().item(1), QStringLiteral("3000,600,4,16711680"));
-    QCOMPARE(m_driver->window().pathList().item(2), QStringLiteral("5700,600,4,255"));
+    QCOMPARE(m_driver->window().points().at(1), WindowDriver::point(3000, 600, 4, 16711680));
+    QCOMPARE(m_driver->window().points().at(2), WindowDriver::point(5700, 600, 4, 255));
     const QImage &drawn = m_driver->window().canvas().image();
     QCOMPARE(drawn.pixelColor(100, 40), blue);
     QCOMPARE(drawn.pixelColor(300, 40), red);

@@ -86,7 +86,7 @@ void TestUndo::undoRedo()
     reference.create();
     for (const QChar point : same)
         reference.draw({fourPoints.at(point.digitValue())});
-    QCOMPARE(WindowDriver::records(driver.window()), WindowDriver::records(reference.window()));
+    QCOMPARE(driver.window().points(), reference.window().points());
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
 }
 
@@ -118,7 +118,7 @@ void TestUndo::asteriskFollowsHistory()
     // Opening a file starts a new history: nothing to undo.
     driver.openRoute(driver.root() + QStringLiteral("/a.trajet"));
     play(driver, QStringLiteral("u"), &clicks);
-    QCOMPARE(driver.window().pathList().count(), 3);
+    QCOMPARE(driver.window().points().size(), 3);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("a.trajet - Corvelin"));
 }
 
@@ -130,7 +130,7 @@ void TestUndo::pictureLoadIsUndone()
     int clicks = 0;
     play(driver, QStringLiteral("cccc"), &clicks);
     const MainWindow &window = driver.window();
-    const QStringList route = WindowDriver::records(window);
+    const QList<RoutePoint> route = window.points();
     const QImage before = window.canvas().image();
     const QString destination = window.resultLine().text();
 
@@ -148,7 +148,7 @@ void TestUndo::pictureLoadIsUndone()
     play(driver, QStringLiteral("u"), &clicks);
     QCOMPARE(window.canvas().image(), before);
     QVERIFY(window.document().picturePath().isEmpty());
-    QCOMPARE(WindowDriver::records(window), route);
+    QCOMPARE(window.points(), route);
     QCOMPARE(window.resultLine().text(), destination);
 
     play(driver, QStringLiteral("r"), &clicks);
@@ -159,7 +159,7 @@ void TestUndo::pictureLoadIsUndone()
     // A click on the map, then both undone: one step each, in turn.
     play(driver, QStringLiteral("cuu"), &clicks);
     QCOMPARE(window.canvas().image(), before);
-    QCOMPARE(WindowDriver::records(window), route);
+    QCOMPARE(window.points(), route);
     QVERIFY(window.hasUnsavedChanges());
 
     // A tiny map: every point off it, counted.

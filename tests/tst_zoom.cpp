@@ -332,7 +332,7 @@ void TestZoom::openedRouteShowsWhole()
                             {QStringLiteral("points"), QJsonArray::fromStringList(points)}};
     WindowDriver::writeFile(path, QJsonDocument(route).toJson());
     driver.openRoute(path);
-    QCOMPARE(driver.window().pathList().count(), points.size());
+    QCOMPARE(driver.window().points().size(), points.size());
 
     auto *area = driver.window().findChild<QScrollArea *>();
     auto *view = static_cast<CanvasView *>(driver.control("Picture1"));
