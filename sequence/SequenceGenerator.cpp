@@ -166,7 +166,10 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
             writer->hold(true);
             m_services.pumpEvents();
             wentThrough = goesOn();
-            writer->hold(false);
+            // On a stop the hold stays until finish() drops the frame waiting: let go
+            // before, the writer could begin that frame too.
+            if (wentThrough)
+                writer->hold(false);
         } while (wentThrough && !writer->hasRoom(pumpEveryMs));
         if (!wentThrough)
             break;
