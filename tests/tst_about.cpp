@@ -134,7 +134,7 @@ void TestAbout::opensCentredAndModalEnterCloses()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Clicks go through the window system, as a user's do, so that the modal box can
     // block them.
-    QWidget *canvas = driver.control("Picture1");
+    QWidget *canvas = driver.control(Control::Canvas);
     const auto clickCanvas = [&] {
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                           canvas->mapTo(&window, QPoint(100, 100)));
@@ -164,7 +164,7 @@ void TestAbout::opensCentredAndModalEnterCloses()
         if (QWidget *about = QApplication::activeModalWidget())
             about->close();
     });
-    driver.click("Bouton");
+    driver.click(Control::AboutButton);
 
     QCOMPARE(title, QStringLiteral("A propos de Corvelin"));
     const QRect screen = window.screen()->geometry();

@@ -199,7 +199,7 @@ void TestAnimationOptions::buttonOpensDialogAndNewStartRemembers()
 {
     WindowDriver driver;
     driver.open();
-    QWidget *button = driver.control("CdeAnimation");
+    QWidget *button = driver.control(Control::AnimationButton);
     QCOMPARE(button->geometry(), Twips::toPixels(QRect(100, 5700, 800, 400)));
     QVERIFY(driver.window().animationOptions() == AnimationOptions());
 
@@ -211,7 +211,7 @@ void TestAnimationOptions::buttonOpensDialogAndNewStartRemembers()
             dialog->findChild<QSpinBox *>("holdEnd")->setValue(40);
             accept ? dialog->accept() : dialog->reject();
         });
-        driver.click("CdeAnimation");
+        driver.click(Control::AnimationButton);
         QCOMPARE(driver.window().animationOptions().holdEnd, accept ? 40 : 0);
     }
     driver.create();
