@@ -53,6 +53,24 @@ const char *objectName(Control control)
     case Control::StopButton: return "ResultStop";
     case Control::OpenFolderButton: return "ResultOpen";
     case Control::ZoomLabel: return "ResultZoom";
+    case Control::AboutRoadPicture: return "Image2";
+    case Control::AboutVersionLabel: return "Etiquette1";
+    case Control::AboutAuthorLabel: return "Label1";
+    case Control::AboutCarPicture: return "Image1";
+    case Control::AboutOkButton: return "Commande1";
+    case Control::GrowthChoice: return "growth";
+    case Control::PaceChoice: return "pace";
+    case Control::HoldStartField: return "holdStart";
+    case Control::HoldEndField: return "holdEnd";
+    case Control::FpsField: return "fps";
+    case Control::OutputChoice: return "output";
+    case Control::CameraSizeChoice: return "size";
+    case Control::CameraModeChoice: return "mode";
+    case Control::CameraZoomField: return "zoom";
+    case Control::ProjectionChoice: return "projection";
+    case Control::PointsTable: return "points";
+    case Control::RemovePointButton: return "removePoint";
+    case Control::PlacingStatus: return "status";
     }
     qFatal("no such control");
 }

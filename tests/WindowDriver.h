@@ -55,6 +55,27 @@ enum class Control {
     StopButton,
     OpenFolderButton,
     ZoomLabel,
+    // The about box.
+    AboutRoadPicture,
+    AboutVersionLabel,
+    AboutAuthorLabel,
+    AboutCarPicture,
+    AboutOkButton,
+    // The animation dialog.
+    GrowthChoice,
+    PaceChoice,
+    HoldStartField,
+    HoldEndField,
+    FpsField,
+    OutputChoice,
+    CameraSizeChoice,
+    CameraModeChoice,
+    CameraZoomField,
+    // The dialog placing the map on the globe.
+    ProjectionChoice,
+    PointsTable,
+    RemovePointButton,
+    PlacingStatus,
 };
 Q_DECLARE_METATYPE(Control)
 
@@ -83,8 +104,14 @@ public:
     MainWindow &window() const;
     QWidget *control(Control control) const;
     // The control within a widget other than the driver's window: another window, a
-    // result line of its own.
+    // dialog, a result line of its own.
     static QWidget *control(const QWidget &within, Control control);
+    // The same, as the kind of widget it is.
+    template<typename Widget>
+    static Widget *control(const QWidget &within, Control control)
+    {
+        return qobject_cast<Widget *>(WindowDriver::control(within, control));
+    }
     // A left click on a control, as on a button.
     void click(Control control);
     // Puts text into one of the fields.

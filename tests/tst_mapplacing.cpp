@@ -22,14 +22,14 @@ struct Typed
 
 void type(GeorefDialog &dialog, int row, const QString &latitude, const QString &longitude)
 {
-    auto *table = dialog.findChild<QTableWidget *>(QStringLiteral("points"));
+    auto *table = WindowDriver::control<QTableWidget>(dialog, Control::PointsTable);
     table->item(row, 2)->setText(latitude);
     table->item(row, 3)->setText(longitude);
 }
 
 QString status(const GeorefDialog &dialog)
 {
-    return dialog.findChild<QLabel *>(QStringLiteral("status"))->text();
+    return WindowDriver::control<QLabel>(dialog, Control::PlacingStatus)->text();
 }
 
 bool okEnabled(const GeorefDialog &dialog)
@@ -79,7 +79,7 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     driver.draw({QPoint(10, 20), QPoint(210, 20), QPoint(10, 220)});
     QCOMPARE(driver.window().points().size(), 0);
     QCOMPARE(dialog->pixels(), (QList<QPointF>{{10, 20}, {210, 20}, {10, 220}}));
-    dialog->findChild<QComboBox *>(QStringLiteral("projection"))->setCurrentIndex(1);
+    WindowDriver::control<QComboBox>(*dialog, Control::ProjectionChoice)->setCurrentIndex(1);
     type(*dialog, 0, QStringLiteral("48°30'N"), QStringLiteral("4,5 O"));
     QVERIFY(!okEnabled(*dialog));
     type(*dialog, 1, QStringLiteral("48.5"), QStringLiteral("-3.5"));
@@ -94,7 +94,7 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QVERIFY(!okEnabled(*dialog));
     auto *table = dialog->findChild<QTableWidget *>();
     table->selectRow(3);
-    dialog->findChild<QPushButton *>(QStringLiteral("removePoint"))->click();
+    WindowDriver::control<QPushButton>(*dialog, Control::RemovePointButton)->click();
     QCOMPARE(dialog->pixels().size(), 3);
     QVERIFY(okEnabled(*dialog));
     dialog->accept();
@@ -222,7 +222,7 @@ void TestMapPlacing::trackOpensAfterPlacing()
     QVERIFY(dialog);
     QCOMPARE(driver.window().points().size(), 0);
     driver.draw({QPoint(10, 20), QPoint(210, 20)});
-    dialog->findChild<QComboBox *>(QStringLiteral("projection"))->setCurrentIndex(1);
+    WindowDriver::control<QComboBox>(*dialog, Control::ProjectionChoice)->setCurrentIndex(1);
     type(*dialog, 0, QStringLiteral("48.5"), QStringLiteral("-4.5"));
     type(*dialog, 1, QStringLiteral("48,5"), QStringLiteral("-3,5"));
     dialog->accept();

@@ -190,7 +190,7 @@ void TestRunProgress::resultLine()
     line.showDestination(folder);
     QCOMPARE(line.text(), QStringLiteral("Les images iront dans ~/montage/sequences"));
     QVERIFY(!line.stopOffered());
-    auto *open = qobject_cast<QPushButton *>(WindowDriver::control(line, Control::OpenFolderButton));
+    auto *open = WindowDriver::control<QPushButton>(line, Control::OpenFolderButton);
     // Nothing written yet, nothing to show: a preview writes nothing either.
     QVERIFY(open->isHidden());
     line.showNote(QStringLiteral("Trace « sortie.gpx » : 3 points."));
@@ -205,7 +205,7 @@ void TestRunProgress::resultLine()
     QVERIFY(line.stopOffered());
     QCOMPARE(line.text(), QStringLiteral("0 sur 3 images · 0 Mo"));
     QSignalSpy stop(&line, &ResultLine::stopRequested);
-    qobject_cast<QPushButton *>(WindowDriver::control(line, Control::StopButton))->click();
+    WindowDriver::control<QPushButton>(line, Control::StopButton)->click();
     QCOMPARE(stop.size(), 1);
     // The last frame always shows, however soon it comes.
     line.written(1, 2'000'000);
