@@ -16,6 +16,67 @@
 #include <QSettings>
 #include <QTest>
 
+namespace {
+
+// The object name each control carries, the one outside tools know it by.
+const char *objectName(Control control)
+{
+    switch (control) {
+    case Control::Toolbar: return "SSPanel1";
+    case Control::CarPicture: return "voiture";
+    case Control::PrefixCaption: return "SSPanel3";
+    case Control::PrefixField: return "Text1";
+    case Control::StartCaption: return "SSPanel4";
+    case Control::StartField: return "Text3";
+    case Control::FramesCaption: return "SSPanel7";
+    case Control::FramesField: return "Text4";
+    case Control::WidthCaption: return "SSPanel5";
+    case Control::WidthField: return "Text2";
+    case Control::ColorCaption: return "SSPanel6";
+    case Control::ColorSwatch: return "Echant";
+    case Control::ButtonBar: return "SSPanel2";
+    case Control::ImageButton: return "Command4";
+    case Control::EraseLabel: return "Label1";
+    case Control::EraseLastButton: return "Command3";
+    case Control::EraseAllButton: return "Command1";
+    case Control::OpenButton: return "CdeOuvrir";
+    case Control::SaveButton: return "CdeEnregistrer";
+    case Control::TestButton: return "Command5";
+    case Control::GoButton: return "Command2";
+    case Control::AboutButton: return "Bouton";
+    case Control::QuitButton: return "CdeQuit";
+    case Control::AnimationButton: return "CdeAnimation";
+    case Control::EditButton: return "CdeModifier";
+    case Control::PlaceButton: return "CdeCaler";
+    case Control::Canvas: return "Picture1";
+    case Control::ResultLine: return "ResultLine";
+    case Control::StopButton: return "ResultStop";
+    case Control::OpenFolderButton: return "ResultOpen";
+    case Control::ZoomLabel: return "ResultZoom";
+    case Control::AboutRoadPicture: return "Image2";
+    case Control::AboutVersionLabel: return "Etiquette1";
+    case Control::AboutAuthorLabel: return "Label1";
+    case Control::AboutCarPicture: return "Image1";
+    case Control::AboutOkButton: return "Commande1";
+    case Control::GrowthChoice: return "growth";
+    case Control::PaceChoice: return "pace";
+    case Control::HoldStartField: return "holdStart";
+    case Control::HoldEndField: return "holdEnd";
+    case Control::FpsField: return "fps";
+    case Control::OutputChoice: return "output";
+    case Control::CameraSizeChoice: return "size";
+    case Control::CameraModeChoice: return "mode";
+    case Control::CameraZoomField: return "zoom";
+    case Control::ProjectionChoice: return "projection";
+    case Control::PointsTable: return "points";
+    case Control::RemovePointButton: return "removePoint";
+    case Control::PlacingStatus: return "status";
+    }
+    qFatal("no such control");
+}
+
+}
+
 WindowDriver::WindowDriver()
 {
     QDir().mkpath(sequences());
@@ -64,48 +125,54 @@ MainWindow &WindowDriver::window() const
     return *m_window;
 }
 
-QWidget *WindowDriver::control(const char *name) const
+QWidget *WindowDriver::control(Control control) const
 {
-    QWidget *widget = m_window->findChild<QWidget *>(QLatin1String(name));
+    return WindowDriver::control(*m_window, control);
+}
+
+QWidget *WindowDriver::control(const QWidget &within, Control control)
+{
+    const char *name = objectName(control);
+    QWidget *widget = within.findChild<QWidget *>(QLatin1String(name));
     if (!widget)
         qFatal("no control %s", name);
     return widget;
 }
 
-void WindowDriver::click(const char *name)
+void WindowDriver::click(Control control)
 {
-    QTest::mouseClick(control(name), Qt::LeftButton);
+    QTest::mouseClick(this->control(control), Qt::LeftButton);
 }
 
-void WindowDriver::setText(const char *name, const QString &text)
+void WindowDriver::setText(Control field, const QString &text)
 {
-    auto *field = qobject_cast<QLineEdit *>(control(name));
-    if (!field)
-        qFatal("%s is no field", name);
-    field->setText(text);
+    auto *edit = qobject_cast<QLineEdit *>(control(field));
+    if (!edit)
+        qFatal("%s is no field", objectName(field));
+    edit->setText(text);
 }
 
 void WindowDriver::draw(const QList<QPoint> &points)
 {
     for (const QPoint &point : points)
-        QTest::mouseClick(control("Picture1"), Qt::LeftButton, {}, point);
+        QTest::mouseClick(control(Control::Canvas), Qt::LeftButton, {}, point);
 }
 
 void WindowDriver::go()
 {
-    click("Command2");
+    click(Control::GoButton);
 }
 
 void WindowDriver::saveAs(const QString &path)
 {
     services.openAnswers << path;
-    click("CdeEnregistrer");
+    click(Control::SaveButton);
 }
 
 void WindowDriver::openRoute(const QString &path)
 {
     services.openAnswers << path;
-    click("CdeOuvrir");
+    click(Control::OpenButton);
 }
 
 QString WindowDriver::loadMap()
@@ -116,7 +183,7 @@ QString WindowDriver::loadMap()
     const QString path = root() + QStringLiteral("/carte.bmp");
     map.save(path, "BMP");
     services.openAnswers << path;
-    click("Command4");
+    click(Control::ImageButton);
     return path;
 }
 
@@ -126,12 +193,12 @@ void WindowDriver::goWith(const QList<QPoint> &points, const AnimationOptions &o
     if (!m_window)
         open();
     if (!framesPerPoint.isEmpty())
-        setText("Text4", framesPerPoint);
+        setText(Control::FramesField, framesPerPoint);
     if (!picture.isNull()) {
         const QString path = root() + QStringLiteral("/map.png");
         QVERIFY(picture.save(path));
         services.openAnswers << path;
-        click("Command4");
+        click(Control::ImageButton);
     }
     window().setAnimationOptions(options);
     draw(points);
@@ -188,7 +255,7 @@ RoutePoint WindowDriver::point(int x, int y, int width, qint64 colorValue)
 void WindowDriver::chooseColor(const QColor &color)
 {
     services.colorAnswers = {color};
-    click("Echant");
+    click(Control::ColorSwatch);
 }
 
 QImage WindowDriver::replayed(const MainWindow &window)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
+#include <QMetaType>
 #include <QPoint>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,6 +17,67 @@
 
 class MainWindow;
 class QWidget;
+
+// The controls tests press, fill and read, named for what they are. Only the driver
+// knows the object names they carry for outside tools.
+enum class Control {
+    // The toolbar.
+    Toolbar,
+    CarPicture,
+    PrefixCaption,
+    PrefixField,
+    StartCaption,
+    StartField,
+    FramesCaption,
+    FramesField,
+    WidthCaption,
+    WidthField,
+    ColorCaption,
+    ColorSwatch,
+    // The button bar.
+    ButtonBar,
+    ImageButton,
+    EraseLabel,
+    EraseLastButton,
+    EraseAllButton,
+    OpenButton,
+    SaveButton,
+    TestButton,
+    GoButton,
+    AboutButton,
+    QuitButton,
+    AnimationButton,
+    EditButton,
+    PlaceButton,
+    // The canvas and the result line under it.
+    Canvas,
+    ResultLine,
+    StopButton,
+    OpenFolderButton,
+    ZoomLabel,
+    // The about box.
+    AboutRoadPicture,
+    AboutVersionLabel,
+    AboutAuthorLabel,
+    AboutCarPicture,
+    AboutOkButton,
+    // The animation dialog.
+    GrowthChoice,
+    PaceChoice,
+    HoldStartField,
+    HoldEndField,
+    FpsField,
+    OutputChoice,
+    CameraSizeChoice,
+    CameraModeChoice,
+    CameraZoomField,
+    // The dialog placing the map on the globe.
+    ProjectionChoice,
+    PointsTable,
+    RemovePointButton,
+    PlacingStatus,
+};
+Q_DECLARE_METATYPE(Control)
 
 // A main window whose sequence folder is "sequences" in a fresh temporary folder of
 // its own, with scripted services, driven the way a user drives it. The user's data
@@ -40,11 +102,20 @@ public:
     // The same, shown.
     void open();
     MainWindow &window() const;
-    QWidget *control(const char *name) const;
+    QWidget *control(Control control) const;
+    // The control within a widget other than the driver's window: another window, a
+    // dialog, a result line of its own.
+    static QWidget *control(const QWidget &within, Control control);
+    // The same, as the kind of widget it is.
+    template<typename Widget>
+    static Widget *control(const QWidget &within, Control control)
+    {
+        return qobject_cast<Widget *>(WindowDriver::control(within, control));
+    }
     // A left click on a control, as on a button.
-    void click(const char *name);
+    void click(Control control);
     // Puts text into one of the fields.
-    void setText(const char *name, const QString &text);
+    void setText(Control field, const QString &text);
     // Chooses the line colour in the swatch's colour dialog.
     void chooseColor(const QColor &color);
     void draw(const QList<QPoint> &points);

@@ -48,23 +48,21 @@ private slots:
 
 void TestAbout::layout_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<Control>("control");
     QTest::addColumn<QRect>("twips");
-    QTest::newRow("picture") << "Image2" << QRect(90, 90, 3225, 1785);
-    QTest::newRow("version") << "Etiquette1" << QRect(90, 1950, 3225, 420);
-    QTest::newRow("author") << "Label1" << QRect(90, 2430, 3225, 270);
-    QTest::newRow("car") << "Image1" << QRect(495, 2700, 705, 600);
-    QTest::newRow("Ok") << "Commande1" << QRect(1380, 2820, 1155, 435);
+    QTest::newRow("picture") << Control::AboutRoadPicture << QRect(90, 90, 3225, 1785);
+    QTest::newRow("version") << Control::AboutVersionLabel << QRect(90, 1950, 3225, 420);
+    QTest::newRow("author") << Control::AboutAuthorLabel << QRect(90, 2430, 3225, 270);
+    QTest::newRow("car") << Control::AboutCarPicture << QRect(495, 2700, 705, 600);
+    QTest::newRow("Ok") << Control::AboutOkButton << QRect(1380, 2820, 1155, 435);
 }
 
 void TestAbout::layout()
 {
-    QFETCH(QString, name);
+    QFETCH(Control, control);
     QFETCH(QRect, twips);
     AboutBox about;
-    auto *control = about.findChild<QWidget *>(name);
-    QVERIFY(control);
-    QCOMPARE(control->geometry(),
+    QCOMPARE(WindowDriver::control(about, control)->geometry(),
              QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
 }
 
@@ -81,9 +79,9 @@ void TestAbout::textsAndLook()
     QVERIFY(!about.windowIcon().isNull());
     QCOMPARE(about.palette().color(QPalette::Window), QColor(224, 224, 224));
 
-    auto *version = about.findChild<QLabel *>(QStringLiteral("Etiquette1"));
-    auto *author = about.findChild<QLabel *>(QStringLiteral("Label1"));
-    auto *ok = about.findChild<QPushButton *>(QStringLiteral("Commande1"));
+    auto *version = WindowDriver::control<QLabel>(about, Control::AboutVersionLabel);
+    auto *author = WindowDriver::control<QLabel>(about, Control::AboutAuthorLabel);
+    auto *ok = WindowDriver::control<QPushButton>(about, Control::AboutOkButton);
     QCOMPARE(version->text(), QStringLiteral("Corvelin Version 1.0"));
     QCOMPARE(author->text(), QStringLiteral("Auteur Falquin"));
     QCOMPARE(ok->text(), QStringLiteral("&Ok"));
@@ -102,12 +100,12 @@ void TestAbout::picturesFillTheirControls()
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     const QImage shown = about.grab().toImage();
 
-    const QRect picture = about.findChild<QWidget *>(QStringLiteral("Image2"))->geometry();
+    const QRect picture = WindowDriver::control(about, Control::AboutRoadPicture)->geometry();
     const QImage stretched = BuiltInPictures::about().toImage().scaled(
             picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QVERIFY(largestDifference(shown.copy(picture), stretched) < 24);
 
-    const QRect car = about.findChild<QWidget *>(QStringLiteral("Image1"))->geometry();
+    const QRect car = WindowDriver::control(about, Control::AboutCarPicture)->geometry();
     QCOMPARE(car.size(), QSize(47, 40));
     const QImage carPicture = BuiltInPictures::car().toImage();
     // Where the car is opaque, it shows as drawn.
@@ -134,7 +132,7 @@ void TestAbout::opensCentredAndModalEnterCloses()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Clicks go through the window system, as a user's do, so that the modal box can
     // block them.
-    QWidget *canvas = driver.control("Picture1");
+    QWidget *canvas = driver.control(Control::Canvas);
     const auto clickCanvas = [&] {
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                           canvas->mapTo(&window, QPoint(100, 100)));
@@ -155,7 +153,7 @@ void TestAbout::opensCentredAndModalEnterCloses()
         openedAt = about->pos();
         clickCanvas();
         pointsWhileOpen = window.points().size();
-        connect(about->findChild<QPushButton *>(QStringLiteral("Commande1")), &QPushButton::clicked,
+        connect(WindowDriver::control<QPushButton>(*about, Control::AboutOkButton), &QPushButton::clicked,
                 &guard, [&] { okPressed = true; });
         QTest::keyClick(about, Qt::Key_Return);
     });
@@ -164,7 +162,7 @@ void TestAbout::opensCentredAndModalEnterCloses()
         if (QWidget *about = QApplication::activeModalWidget())
             about->close();
     });
-    driver.click("Bouton");
+    driver.click(Control::AboutButton);
 
     QCOMPARE(title, QStringLiteral("A propos de Corvelin"));
     const QRect screen = window.screen()->geometry();

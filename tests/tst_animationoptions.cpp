@@ -139,18 +139,18 @@ void TestAnimationOptions::dialogShowsAndReturnsOptions()
     const AnimationOptions options = everythingChanged();
     AnimationDialog dialog(options);
     QVERIFY(dialog.options() == options);
-    auto *growth = dialog.findChild<QComboBox *>("growth");
-    auto *pace = dialog.findChild<QComboBox *>("pace");
+    auto *growth = WindowDriver::control<QComboBox>(dialog, Control::GrowthChoice);
+    auto *pace = WindowDriver::control<QComboBox>(dialog, Control::PaceChoice);
     QVERIFY(pace->isEnabled());
     growth->setCurrentIndex(0);
     // Pace and rate belong to continuous growth only.
     QVERIFY(!pace->isEnabled());
-    QVERIFY(!dialog.findChild<QSpinBox *>("fps")->isEnabled());
+    QVERIFY(!WindowDriver::control<QSpinBox>(dialog, Control::FpsField)->isEnabled());
     // A video takes its frames at the rate, whatever the growth.
-    auto *output = dialog.findChild<QComboBox *>("output");
+    auto *output = WindowDriver::control<QComboBox>(dialog, Control::OutputChoice);
     output->setCurrentIndex(output->findText(QStringLiteral("Vidéo MP4 (H.264)")));
-    QVERIFY(dialog.findChild<QSpinBox *>("fps")->isEnabled());
-    dialog.findChild<QSpinBox *>("holdStart")->setValue(7);
+    QVERIFY(WindowDriver::control<QSpinBox>(dialog, Control::FpsField)->isEnabled());
+    WindowDriver::control<QSpinBox>(dialog, Control::HoldStartField)->setValue(7);
     AnimationOptions expected = options;
     expected.growth = AnimationOptions::Growth::Points;
     expected.holdStart = 7;
@@ -159,7 +159,7 @@ void TestAnimationOptions::dialogShowsAndReturnsOptions()
 
     // The frame size takes a preset or a size typed in either form; one no frame can
     // have keeps OK off.
-    auto *size = dialog.findChild<QComboBox *>("size");
+    auto *size = WindowDriver::control<QComboBox>(dialog, Control::CameraSizeChoice);
     QPushButton *ok = dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
     const std::pair<const char *, QSize> typed[] = {{"1280 × 720", QSize(1280, 720)}, {"640x480", QSize(640, 480)}};
     for (const auto &[text, wanted] : typed) {
@@ -175,15 +175,16 @@ void TestAnimationOptions::dialogShowsAndReturnsOptions()
     size->setCurrentIndex(0);
     QVERIFY(ok->isEnabled());
     QVERIFY(dialog.options().camera.followsPicture());
-    QVERIFY(!dialog.findChild<QComboBox *>("mode")->isEnabled());
-    QVERIFY(!dialog.findChild<QDoubleSpinBox *>("zoom")->isEnabled());
+    QVERIFY(!WindowDriver::control<QComboBox>(dialog, Control::CameraModeChoice)->isEnabled());
+    QVERIFY(!WindowDriver::control<QDoubleSpinBox>(dialog, Control::CameraZoomField)->isEnabled());
 }
 
 void TestAnimationOptions::timePaceOnlyForTimedRoutes()
 {
     AnimationOptions options = everythingChanged();
     const int time = int(AnimationOptions::Pace::Time);
-    QCOMPARE(AnimationDialog(options).findChild<QComboBox *>("pace")->findData(time), -1);
+    const AnimationDialog dialog(options);
+    QCOMPARE(WindowDriver::control<QComboBox>(dialog, Control::PaceChoice)->findData(time), -1);
 
     options.pace = AnimationOptions::Pace::Time;
     AnimationDialog timed(options, true);
@@ -199,7 +200,7 @@ void TestAnimationOptions::buttonOpensDialogAndNewStartRemembers()
 {
     WindowDriver driver;
     driver.open();
-    QWidget *button = driver.control("CdeAnimation");
+    QWidget *button = driver.control(Control::AnimationButton);
     QCOMPARE(button->geometry(), Twips::toPixels(QRect(100, 5700, 800, 400)));
     QVERIFY(driver.window().animationOptions() == AnimationOptions());
 
@@ -208,10 +209,10 @@ void TestAnimationOptions::buttonOpensDialogAndNewStartRemembers()
         QTimer::singleShot(0, [accept] {
             auto *dialog = qobject_cast<AnimationDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            dialog->findChild<QSpinBox *>("holdEnd")->setValue(40);
+            WindowDriver::control<QSpinBox>(*dialog, Control::HoldEndField)->setValue(40);
             accept ? dialog->accept() : dialog->reject();
         });
-        driver.click("CdeAnimation");
+        driver.click(Control::AnimationButton);
         QCOMPARE(driver.window().animationOptions().holdEnd, accept ? 40 : 0);
     }
     driver.create();

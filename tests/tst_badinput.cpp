@@ -73,7 +73,7 @@ private slots:
 
 void TestBadInput::typedThenGo_data()
 {
-    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<Control>("field");
     QTest::addColumn<QString>("typed");
     // What the field holds once typed: "Frames :" and "No départ :" take 2 characters.
     QTest::addColumn<QString>("shown");
@@ -89,13 +89,13 @@ void TestBadInput::typedThenGo_data()
     const QString start = QStringLiteral("« No départ »");
     const QString frames = QStringLiteral("« Frames »");
     const QStringList none;
-    auto row = [](const char *name, const char *field, const QString &typed, const QString &shown,
+    auto row = [](const char *name, Control field, const QString &typed, const QString &shown,
                   const QString &message, const QStringList &frames, const QStringList &deleted) {
-        QTest::newRow(name) << QByteArray(field) << typed << shown << message << frames << deleted;
+        QTest::newRow(name) << field << typed << shown << message << frames << deleted;
     };
     auto prefix = [&](const char *name, const QString &typed, const QString &message,
                       const QStringList &frames, const QStringList &deleted) {
-        row(name, "Text1", typed, typed, message, frames, deleted);
+        row(name, Control::PrefixField, typed, typed, message, frames, deleted);
     };
 
     prefix("Seq takes Seq2 along", "Seq", {}, WindowDriver::frameNames(1, 2), seqFrames);
@@ -123,30 +123,30 @@ void TestBadInput::typedThenGo_data()
     prefix("248 characters", longName(248), tooLong, none, none);
     prefix("300 characters", longName(300), tooLong, none, none);
 
-    row("start letters", "Text3", "ab", "ab", start, none, none);
-    row("start empty", "Text3", "", "", start, none, none);
-    row("start spaces", "Text3", "  ", "  ", start, none, none);
-    row("start sign alone", "Text3", "-", "-", start, none, none);
-    row("start plus", "Text3", "+5", "+5", {}, WindowDriver::frameNames(5, 2), seqFrames);
-    row("start minus", "Text3", "-5", "-5", {}, named("Seq", {"00-5", "00-4"}), seqFrames);
-    row("start space first", "Text3", " 7", " 7", {}, WindowDriver::frameNames(7, 2), seqFrames);
-    row("start decimal point", "Text3", "1.5", "1.", {}, WindowDriver::frameNames(1, 2), seqFrames);
-    row("start decimal comma", "Text3", "2,5", "2,", {}, WindowDriver::frameNames(2, 2), seqFrames);
-    row("start too long", "Text3", "123", "12", {}, WindowDriver::frameNames(12, 2), seqFrames);
+    row("start letters", Control::StartField, "ab", "ab", start, none, none);
+    row("start empty", Control::StartField, "", "", start, none, none);
+    row("start spaces", Control::StartField, "  ", "  ", start, none, none);
+    row("start sign alone", Control::StartField, "-", "-", start, none, none);
+    row("start plus", Control::StartField, "+5", "+5", {}, WindowDriver::frameNames(5, 2), seqFrames);
+    row("start minus", Control::StartField, "-5", "-5", {}, named("Seq", {"00-5", "00-4"}), seqFrames);
+    row("start space first", Control::StartField, " 7", " 7", {}, WindowDriver::frameNames(7, 2), seqFrames);
+    row("start decimal point", Control::StartField, "1.5", "1.", {}, WindowDriver::frameNames(1, 2), seqFrames);
+    row("start decimal comma", Control::StartField, "2,5", "2,", {}, WindowDriver::frameNames(2, 2), seqFrames);
+    row("start too long", Control::StartField, "123", "12", {}, WindowDriver::frameNames(12, 2), seqFrames);
 
-    row("frames letters", "Text4", "ab", "ab", frames, none, none);
-    row("frames empty", "Text4", "", "", frames, none, none);
-    row("frames plus", "Text4", "+2", "+2", {}, WindowDriver::frameNames(1, 4), seqFrames);
-    row("frames minus", "Text4", "-2", "-2", {}, none, seqFrames);
+    row("frames letters", Control::FramesField, "ab", "ab", frames, none, none);
+    row("frames empty", Control::FramesField, "", "", frames, none, none);
+    row("frames plus", Control::FramesField, "+2", "+2", {}, WindowDriver::frameNames(1, 4), seqFrames);
+    row("frames minus", Control::FramesField, "-2", "-2", {}, none, seqFrames);
     // Halves go to the even neighbour: no frame at all.
-    row("frames half with point", "Text4", ".5", ".5", {}, none, seqFrames);
-    row("frames half with comma", "Text4", ",5", ",5", {}, none, seqFrames);
-    row("frames too long", "Text4", "123", "12", {}, WindowDriver::frameNames(1, 24), seqFrames);
+    row("frames half with point", Control::FramesField, ".5", ".5", {}, none, seqFrames);
+    row("frames half with comma", Control::FramesField, ",5", ",5", {}, none, seqFrames);
+    row("frames too long", Control::FramesField, "123", "12", {}, WindowDriver::frameNames(1, 24), seqFrames);
 }
 
 void TestBadInput::typedThenGo()
 {
-    QFETCH(QByteArray, field);
+    QFETCH(Control, field);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QString, message);
@@ -161,7 +161,7 @@ void TestBadInput::typedThenGo()
     }
     driver.open();
     driver.draw({QPoint(20, 150), QPoint(380, 150)});
-    auto *edit = qobject_cast<QLineEdit *>(driver.control(field.constData()));
+    auto *edit = qobject_cast<QLineEdit *>(driver.control(field));
     enter(edit, typed);
     QCOMPARE(edit->text(), shown);
 

@@ -253,7 +253,7 @@ void TestCamera::routeEdgesStaySharp()
     picture.fill(Qt::white);
     WindowDriver driver;
     driver.open();
-    driver.setText("Text2", width);
+    driver.setText(Control::WidthField, width);
     const int y = pictureSize.height() / 2;
     driver.goWith({QPoint(pictureSize.width() / 8, y), QPoint(pictureSize.width() * 7 / 8, y)},
                   framed(QSize(401, 301)), picture);

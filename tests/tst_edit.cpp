@@ -76,9 +76,9 @@ void TestEdit::edit()
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
     driver.draw(threePoints);
     const QList<RoutePoint> before = driver.window().points();
-    driver.click("CdeModifier");
+    driver.click(Control::EditButton);
 
-    QWidget *view = driver.control("Picture1");
+    QWidget *view = driver.control(Control::Canvas);
     if (gesture == QLatin1String("right")) {
         send(view, QEvent::MouseButtonPress, path.first(), Qt::RightButton, Qt::RightButton);
         send(view, QEvent::MouseButtonRelease, path.first(), Qt::RightButton, Qt::NoButton);
@@ -108,11 +108,11 @@ void TestEdit::keysSwitchEditing()
     driver.draw(threePoints);
     // E and Escape switch editing on and off; then a click adds a point as ever.
     QTest::keyClick(&driver.window(), Qt::Key_E);
-    QVERIFY(qobject_cast<QAbstractButton *>(driver.control("CdeModifier"))->isChecked());
+    QVERIFY(qobject_cast<QAbstractButton *>(driver.control(Control::EditButton))->isChecked());
     driver.draw({QPoint(110, 150)});
     QCOMPARE(driver.window().points().size(), 4);
     QTest::keyClick(&driver.window(), Qt::Key_Escape);
-    QVERIFY(!qobject_cast<QAbstractButton *>(driver.control("CdeModifier"))->isChecked());
+    QVERIFY(!qobject_cast<QAbstractButton *>(driver.control(Control::EditButton))->isChecked());
     driver.draw({QPoint(110, 60)});
     QCOMPARE(driver.window().points().size(), 5);
     QCOMPARE(driver.window().points().at(4), point({110, 60}));
@@ -128,8 +128,8 @@ void TestEdit::crowdedPointsShowSomeHandles()
     driver.open();
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
     driver.draw(dense);
-    driver.click("CdeModifier");
-    auto *view = static_cast<CanvasView *>(driver.control("Picture1"));
+    driver.click(Control::EditButton);
+    auto *view = static_cast<CanvasView *>(driver.control(Control::Canvas));
     QList<RoutePoint> points = driver.window().points();
 
     // At 100 % one handle in eight shows (the first, then x = 44, 68...): between them

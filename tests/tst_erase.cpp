@@ -69,7 +69,7 @@ void TestErase::init()
 
 void TestErase::clickPoint(int index)
 {
-    m_driver->setText("Text2", route[index].width);
+    m_driver->setText(Control::WidthField, route[index].width);
     m_driver->chooseColor(route[index].color);
     m_driver->draw({route[index].at});
 }
@@ -84,8 +84,8 @@ const QList<bool> &TestErase::watchInputsAtPumps()
 {
     m_inputsOff.clear();
     m_driver->services.onPump = [this] {
-        m_inputsOff << (!m_driver->control("Command3")->isEnabled()
-                        && !m_driver->control("Picture1")->isEnabled());
+        m_inputsOff << (!m_driver->control(Control::EraseLastButton)->isEnabled()
+                        && !m_driver->control(Control::Canvas)->isEnabled());
     };
     return m_inputsOff;
 }
@@ -98,7 +98,7 @@ void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
     QCOMPARE(at(middle(4)), QColor(Qt::blue));
 
     const QList<bool> &inputsOff = watchInputsAtPumps();
-    m_driver->click("Command3");
+    m_driver->click(Control::EraseLastButton);
 
     QCOMPARE(m_driver->window().points().size(), 4);
     QCOMPARE(m_driver->window().canvas().image(), fourPoints);
@@ -109,7 +109,7 @@ void TestErase::lastRedrawsEachSegmentInItsOwnStyle()
     QCOMPARE(at(middle(4)), background(middle(4)));
     // Only the last segment was taken back: nothing was drawn again.
     QVERIFY(inputsOff.isEmpty());
-    QVERIFY(m_driver->control("Command3")->isEnabled());
+    QVERIFY(m_driver->control(Control::EraseLastButton)->isEnabled());
 }
 
 void TestErase::lastRedrawsWhatTheCanvasDoesNotShow()
@@ -117,12 +117,12 @@ void TestErase::lastRedrawsWhatTheCanvasDoesNotShow()
     // Down to 2 points the canvas is cleared, and the next clicks draw only their own
     // segments: the canvas no longer shows the whole route.
     clickPoints(3);
-    m_driver->click("Command3");
+    m_driver->click(Control::EraseLastButton);
     clickPoint(2);
     clickPoint(3);
 
     const QList<bool> &inputsOff = watchInputsAtPumps();
-    m_driver->click("Command3");
+    m_driver->click(Control::EraseLastButton);
 
     QCOMPARE(m_driver->window().points().size(), 3);
     QCOMPARE(at(middle(1)), QColor(Qt::red));
@@ -130,7 +130,7 @@ void TestErase::lastRedrawsWhatTheCanvasDoesNotShow()
     QCOMPARE(at(middle(3)), background(middle(3)));
     // The redraw pumped after each segment with the inputs off, and gave them back.
     QCOMPARE(inputsOff, QList<bool>({true, true}));
-    QVERIFY(m_driver->control("Command3")->isEnabled());
+    QVERIFY(m_driver->control(Control::EraseLastButton)->isEnabled());
 }
 
 void TestErase::lastBelowThreePointsLeavesCanvasCleared_data()
@@ -144,7 +144,7 @@ void TestErase::lastBelowThreePointsLeavesCanvasCleared()
 {
     QFETCH(int, count);
     clickPoints(count);
-    m_driver->click("Command3");
+    m_driver->click(Control::EraseLastButton);
     QCOMPARE(m_driver->window().points().size(), count - 1);
     QCOMPARE(m_driver->window().canvas().image(), m_driver->window().canvas().picture());
     if (count < 3)
@@ -158,7 +158,7 @@ void TestErase::lastBelowThreePointsLeavesCanvasCleared()
 void TestErase::lastOnEmptyRouteDoesNothing()
 {
     QSignalSpy drawing(&m_driver->window().canvas(), &Canvas::changed);
-    m_driver->click("Command3");
+    m_driver->click(Control::EraseLastButton);
     QCOMPARE(drawing.count(), 0);
     QCOMPARE(m_driver->window().points().size(), 0);
     QCOMPARE(m_driver->services.pumps, 0);
@@ -176,7 +176,7 @@ void TestErase::allClearsCanvasAndRoute()
     QFETCH(int, count);
     clickPoints(count);
     QSignalSpy drawing(&m_driver->window().canvas(), &Canvas::changed);
-    m_driver->click("Command1");
+    m_driver->click(Control::EraseAllButton);
     QCOMPARE(drawing.count(), 1);
     QCOMPARE(m_driver->window().canvas().image(), m_driver->window().canvas().picture());
     QCOMPARE(m_driver->window().points().size(), 0);

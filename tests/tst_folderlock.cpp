@@ -90,7 +90,7 @@ void TestFolderLock::goWhileAnotherCopyRuns()
     QCOMPARE(driver.sequenceFiles(), QStringList{QStringLiteral(".corvelin.lock")} + QStringList{leftover} + older);
     for (const QString &name : older)
         QCOMPARE(QFileInfo(driver.frame(name)).size(), 3);
-    QVERIFY(driver.control("Command2")->isEnabled());
+    QVERIFY(driver.control(Control::GoButton)->isEnabled());
 }
 
 void TestFolderLock::anotherCopyDuringGo()
@@ -98,7 +98,7 @@ void TestFolderLock::anotherCopyDuringGo()
     WindowDriver driver;
     WindowDriver::writeFile(driver.frame(WindowDriver::frameName(9)));
     driver.open();
-    driver.setText("Text4", QStringLiteral("2"));
+    driver.setText(Control::FramesField, QStringLiteral("2"));
     driver.draw(threePoints);
     // The other copy presses GO during the run, then again, both before the frames are all there.
     QStringList answers;

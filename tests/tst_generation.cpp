@@ -24,7 +24,7 @@ void open(WindowDriver &driver)
 {
     driver.open();
     driver.chooseColor(routeColor);
-    driver.setText("Text2", QStringLiteral("6"));
+    driver.setText(Control::WidthField, QStringLiteral("6"));
 }
 
 // Makes a file undeletable even for root, and makes it deletable again on the way out.
@@ -186,7 +186,7 @@ void TestGeneration::consentDeletesThePrefixFramesFirst()
     for (const QString &name : existing)
         WindowDriver::writeFile(driver.frame(name));
     open(driver);
-    driver.setText("Text1", prefix);
+    driver.setText(Control::PrefixField, prefix);
     driver.draw(threePoints.mid(0, 2));
     const QString trimmed = prefix.trimmed();
     QStringList atFirstPump;
@@ -212,13 +212,14 @@ void TestGeneration::framesShowEachStep()
 {
     WindowDriver driver;
     open(driver);
-    driver.setText("Text4", QStringLiteral("2"));
+    driver.setText(Control::FramesField, QStringLiteral("2"));
     driver.draw(threePoints);
     bool inputsLocked = true;
     driver.services.onPump = [&] {
-        inputsLocked = inputsLocked && !driver.control("Command2")->isEnabled()
-                && !driver.control("Text1")->isEnabled() && !driver.control("Picture1")->isEnabled()
-                && driver.control("CdeQuit")->isEnabled();
+        inputsLocked = inputsLocked && !driver.control(Control::GoButton)->isEnabled()
+                && !driver.control(Control::PrefixField)->isEnabled()
+                && !driver.control(Control::Canvas)->isEnabled()
+                && driver.control(Control::QuitButton)->isEnabled();
     };
 
     driver.go();
@@ -242,8 +243,8 @@ void TestGeneration::framesShowEachStep()
         QCOMPARE(image.pixelColor(onSegment2), step >= 2 ? routeColor : background.pixelColor(onSegment2));
     }
     QVERIFY(inputsLocked);
-    QVERIFY(driver.control("Command2")->isEnabled());
-    QVERIFY(driver.control("Picture1")->isEnabled());
+    QVERIFY(driver.control(Control::GoButton)->isEnabled());
+    QVERIFY(driver.control(Control::Canvas)->isEnabled());
     QCOMPARE(driver.window().frameListing().names(), WindowDriver::frameNames(1, 6));
 }
 
@@ -372,8 +373,8 @@ void TestGeneration::numbering()
     QFETCH(QStringList, names);
     WindowDriver driver;
     open(driver);
-    driver.setText("Text3", start);
-    driver.setText("Text4", frames);
+    driver.setText(Control::StartField, start);
+    driver.setText(Control::FramesField, frames);
     driver.draw(threePoints.mid(0, points));
     const QImage drawn = driver.window().canvas().image();
     bool cleared = false;
@@ -411,8 +412,8 @@ void TestGeneration::settingThatIsNoNumber()
     open(driver);
     driver.draw(threePoints);
     const QImage drawn = driver.window().canvas().image();
-    driver.setText("Text3", start);
-    driver.setText("Text4", frames);
+    driver.setText(Control::StartField, start);
+    driver.setText(Control::FramesField, frames);
 
     driver.go();
 
@@ -446,7 +447,7 @@ void TestGeneration::hostilePrefixStaysInside()
         WindowDriver::writeFile(driver.root() + QLatin1Char('/') + QLatin1String(name));
     const QStringList before = driver.allFiles();
     open(driver);
-    driver.setText("Text1", prefix);
+    driver.setText(Control::PrefixField, prefix);
     driver.draw(threePoints);
 
     driver.go();
@@ -475,7 +476,7 @@ void TestGeneration::frameThatCannotBeWritten()
              qPrintable(driver.services.messages[0].text));
     QCOMPARE(driver.allFiles(), before);
     QCOMPARE(driver.window().frameListing().count(), 0);
-    QVERIFY(driver.control("Command2")->isEnabled());
+    QVERIFY(driver.control(Control::GoButton)->isEnabled());
 }
 
 void TestGeneration::writeFailureMidRunKeepsEarlierFrames()
@@ -484,7 +485,7 @@ void TestGeneration::writeFailureMidRunKeepsEarlierFrames()
     // A folder under the name of frame 3: frames 1 and 2 can be written, 3 cannot.
     QVERIFY(QDir().mkpath(driver.frame(QStringLiteral("Seq0003.bmp"))));
     open(driver);
-    driver.setText("Text4", QStringLiteral("2"));
+    driver.setText(Control::FramesField, QStringLiteral("2"));
     driver.draw(threePoints);
 
     driver.go();
@@ -530,14 +531,14 @@ void TestGeneration::quitDuringRun()
     WindowDriver driver;
     open(driver);
     // Batches of 20 frames: a stop that waited for the end of the batch would show.
-    driver.setText("Text4", QStringLiteral("20"));
+    driver.setText(Control::FramesField, QStringLiteral("20"));
     driver.draw(threePoints);
     int filesAtClick = -1;
     driver.services.onPump = [&] {
         // Frames are written while the next is drawn: the count may pass 25 between two looks.
         if (filesAtClick < 0 && driver.sequenceFiles().size() >= 25) {
             filesAtClick = int(driver.sequenceFiles().size());
-            driver.click("CdeQuit");
+            driver.click(Control::QuitButton);
         }
     };
 

@@ -118,13 +118,13 @@ void TestHostilePictures::hostileFile()
     const QString formerPath = driver.root() + QStringLiteral("/avant.bmp");
     QVERIFY(former.save(formerPath));
     driver.services.openAnswers << formerPath;
-    driver.click("Command4");
+    driver.click(Control::ImageButton);
     QCOMPARE(driver.window().canvas().picture(), former);
 
     const QString path = driver.root() + QLatin1Char('/') + name;
     WindowDriver::writeFile(path, bytes);
     driver.services.openAnswers << path;
-    driver.click("Command4");
+    driver.click(Control::ImageButton);
 
     const MainWindow &window = driver.window();
     const QImage shown = window.canvas().picture();

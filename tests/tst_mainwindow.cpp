@@ -59,41 +59,41 @@ void TestMainWindow::prefixChangeRefiltersListing()
     for (const char *name : {"Seq0001.bmp", "Vol0001.bmp", "Volcan0001.bmp", "Vol[1]*.bmp"})
         WindowDriver::writeFile(driver.frame(QLatin1String(name)));
     driver.create();
-    driver.setText("Text1", QStringLiteral("  Vol "));
+    driver.setText(Control::PrefixField, QStringLiteral("  Vol "));
     QCOMPARE(driver.window().frameListing().count(), 3);
-    driver.setText("Text1", QStringLiteral("Vol["));
+    driver.setText(Control::PrefixField, QStringLiteral("Vol["));
     QCOMPARE(driver.window().frameListing().names(), QStringList(QStringLiteral("Vol[1]*.bmp")));
-    driver.setText("Text1", QString());
+    driver.setText(Control::PrefixField, QString());
     QCOMPARE(driver.window().frameListing().count(), 4);
 }
 
 void TestMainWindow::layout_data()
 {
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<Control>("control");
     QTest::addColumn<QRect>("twips");
-    QTest::newRow("toolbar") << "SSPanel1" << QRect(0, 0, 12000, 615);
-    QTest::newRow("car") << "voiture" << QRect(180, 0, 705, 600);
-    QTest::newRow("prefix caption") << "SSPanel3" << QRect(1005, 120, 2400, 360);
-    QTest::newRow("prefix") << "Text1" << QRect(3405, 135, 1005, 315);
-    QTest::newRow("start") << "Text3" << QRect(5700, 135, 390, 315);
-    QTest::newRow("frames") << "Text4" << QRect(7200, 135, 495, 315);
-    QTest::newRow("width") << "Text2" << QRect(9300, 135, 495, 315);
-    QTest::newRow("swatch") << "Echant" << QRect(10905, 135, 645, 315);
-    QTest::newRow("button bar") << "SSPanel2" << QRect(0, 615, 1005, 7590);
-    QTest::newRow("Image") << "Command4" << QRect(100, 90, 795, 390);
-    QTest::newRow("Efface") << "Label1" << QRect(90, 780, 795, 315);
-    QTest::newRow("GO") << "Command2" << QRect(90, 3240, 795, 390);
-    QTest::newRow("about") << "Bouton" << QRect(225, 3960, 540, 540);
-    QTest::newRow("quit") << "CdeQuit" << QRect(150, 4770, 700, 840);
+    QTest::newRow("toolbar") << Control::Toolbar << QRect(0, 0, 12000, 615);
+    QTest::newRow("car") << Control::CarPicture << QRect(180, 0, 705, 600);
+    QTest::newRow("prefix caption") << Control::PrefixCaption << QRect(1005, 120, 2400, 360);
+    QTest::newRow("prefix") << Control::PrefixField << QRect(3405, 135, 1005, 315);
+    QTest::newRow("start") << Control::StartField << QRect(5700, 135, 390, 315);
+    QTest::newRow("frames") << Control::FramesField << QRect(7200, 135, 495, 315);
+    QTest::newRow("width") << Control::WidthField << QRect(9300, 135, 495, 315);
+    QTest::newRow("swatch") << Control::ColorSwatch << QRect(10905, 135, 645, 315);
+    QTest::newRow("button bar") << Control::ButtonBar << QRect(0, 615, 1005, 7590);
+    QTest::newRow("Image") << Control::ImageButton << QRect(100, 90, 795, 390);
+    QTest::newRow("Efface") << Control::EraseLabel << QRect(90, 780, 795, 315);
+    QTest::newRow("GO") << Control::GoButton << QRect(90, 3240, 795, 390);
+    QTest::newRow("about") << Control::AboutButton << QRect(225, 3960, 540, 540);
+    QTest::newRow("quit") << Control::QuitButton << QRect(150, 4770, 700, 840);
 }
 
 void TestMainWindow::layout()
 {
-    QFETCH(QString, name);
+    QFETCH(Control, control);
     QFETCH(QRect, twips);
     WindowDriver driver;
     driver.create();
-    QWidget *widget = driver.control(name.toLatin1().constData());
+    QWidget *widget = driver.control(control);
     QVERIFY(widget);
     // Whole pixels at 15 twips each: positions may fall up to one pixel short.
     const QRect expected(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
@@ -101,8 +101,12 @@ void TestMainWindow::layout()
     QVERIFY2(qAbs(actual.x() - expected.x()) <= 1 && qAbs(actual.y() - expected.y()) <= 1
                      && qAbs(actual.width() - expected.width()) <= 1
                      && qAbs(actual.height() - expected.height()) <= 1,
-             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(name).arg(actual.x()).arg(actual.y())
-                                .arg(actual.width()).arg(actual.height())));
+             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                .arg(QLatin1String(QTest::currentDataTag()))
+                                .arg(actual.x())
+                                .arg(actual.y())
+                                .arg(actual.width())
+                                .arg(actual.height())));
 }
 
 void TestMainWindow::smallestWindowShowsEveryControl()
@@ -116,7 +120,7 @@ void TestMainWindow::smallestWindowShowsEveryControl()
     window.resize(640, 400);
     QVERIFY(window.width() > 640 && window.height() > 400);
     QCOMPARE(window.size(), window.minimumSize());
-    const QList<QWidget *> bars{driver.control("SSPanel1"), driver.control("SSPanel2")};
+    const QList<QWidget *> bars{driver.control(Control::Toolbar), driver.control(Control::ButtonBar)};
     int controls = 0;
     for (QWidget *bar : bars) {
         for (QWidget *control : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
@@ -129,8 +133,8 @@ void TestMainWindow::smallestWindowShowsEveryControl()
         }
     }
     QCOMPARE(controls, 24);
-    QVERIFY(window.rect().contains(driver.control("ResultLine")->geometry()));
-    QVERIFY(driver.control("Picture1")->parentWidget()->height() > 0);
+    QVERIFY(window.rect().contains(driver.control(Control::ResultLine)->geometry()));
+    QVERIFY(driver.control(Control::Canvas)->parentWidget()->height() > 0);
 }
 
 void TestMainWindow::swatchTakesTheKeyboard()
@@ -138,11 +142,11 @@ void TestMainWindow::swatchTakesTheKeyboard()
     WindowDriver driver;
     driver.open();
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
-    QWidget *width = driver.control("Text2");
+    QWidget *width = driver.control(Control::WidthField);
     width->setFocus();
     QTRY_VERIFY(width->hasFocus());
     QTest::keyClick(width, Qt::Key_Tab);
-    QWidget *swatch = driver.control("Echant");
+    QWidget *swatch = driver.control(Control::ColorSwatch);
     QTRY_VERIFY(swatch->hasFocus());
     driver.services.colorAnswers << QColor(Qt::red);
     QTest::keyClick(swatch, Qt::Key_Space);
@@ -160,36 +164,39 @@ void TestMainWindow::captionsAndSettings()
     QCOMPARE(window.palette().color(QPalette::Window), QColor(166, 202, 240));
     QVERIFY(!window.windowIcon().isNull());
 
-    const QList<std::pair<const char *, QString>> captions = {
-        {"SSPanel3", QStringLiteral("Préfixe fichiers générés :")},
-        {"SSPanel4", QStringLiteral("No départ :")},
-        {"SSPanel7", QStringLiteral("Frames :")},
-        {"SSPanel5", QStringLiteral("Taille du trait :")},
-        {"SSPanel6", QStringLiteral("Couleur :")},
+    const QList<std::pair<Control, QString>> captions = {
+        {Control::PrefixCaption, QStringLiteral("Préfixe fichiers générés :")},
+        {Control::StartCaption, QStringLiteral("No départ :")},
+        {Control::FramesCaption, QStringLiteral("Frames :")},
+        {Control::WidthCaption, QStringLiteral("Taille du trait :")},
+        {Control::ColorCaption, QStringLiteral("Couleur :")},
     };
-    for (const auto &[name, text] : captions)
-        QCOMPARE(qobject_cast<Panel3D *>(driver.control(name))->caption(), text);
-    const QList<std::pair<const char *, QString>> buttons = {
-        {"Command4", QStringLiteral("Image")}, {"Command3", QStringLiteral("dernier")},
-        {"Command1", QStringLiteral("tout")},  {"Command5", QStringLiteral("Test")},
-        {"Command2", QStringLiteral("GO")},    {"CdeQuit", QStringLiteral("Quitter")},
+    for (const auto &[control, text] : captions)
+        QCOMPARE(qobject_cast<Panel3D *>(driver.control(control))->caption(), text);
+    const QList<std::pair<Control, QString>> buttons = {
+        {Control::ImageButton, QStringLiteral("Image")},
+        {Control::EraseLastButton, QStringLiteral("dernier")},
+        {Control::EraseAllButton, QStringLiteral("tout")},
+        {Control::TestButton, QStringLiteral("Test")},
+        {Control::GoButton, QStringLiteral("GO")},
+        {Control::QuitButton, QStringLiteral("Quitter")},
     };
-    for (const auto &[name, text] : buttons)
-        QCOMPARE(qobject_cast<Button3D *>(driver.control(name))->text(), text);
-    QCOMPARE(qobject_cast<QLabel *>(driver.control("Label1"))->text(), QStringLiteral("Efface"));
+    for (const auto &[control, text] : buttons)
+        QCOMPARE(qobject_cast<Button3D *>(driver.control(control))->text(), text);
+    QCOMPARE(qobject_cast<QLabel *>(driver.control(Control::EraseLabel))->text(), QStringLiteral("Efface"));
 
-    const QList<std::tuple<const char *, QString, int>> fields = {
-        {"Text1", QStringLiteral("Seq"), 32767},
-        {"Text3", QStringLiteral("1"), 2},
-        {"Text4", QStringLiteral("1"), 2},
-        {"Text2", QStringLiteral("4"), 2},
+    const QList<std::tuple<Control, QString, int>> fields = {
+        {Control::PrefixField, QStringLiteral("Seq"), 32767},
+        {Control::StartField, QStringLiteral("1"), 2},
+        {Control::FramesField, QStringLiteral("1"), 2},
+        {Control::WidthField, QStringLiteral("4"), 2},
     };
-    for (const auto &[name, text, maxLength] : fields) {
-        auto *edit = qobject_cast<QLineEdit *>(driver.control(name));
+    for (const auto &[control, text, maxLength] : fields) {
+        auto *edit = qobject_cast<QLineEdit *>(driver.control(control));
         QCOMPARE(edit->text(), text);
         QCOMPARE(edit->maxLength(), maxLength);
     }
-    QCOMPARE(qobject_cast<Panel3D *>(driver.control("Echant"))->backColor(), QColor(0, 0, 255));
+    QCOMPARE(qobject_cast<Panel3D *>(driver.control(Control::ColorSwatch))->backColor(), QColor(0, 0, 255));
     QCOMPARE(window.canvas().size(), QSize(400, 300));
 }
 
@@ -209,7 +216,7 @@ void TestMainWindow::segmentsUseTheirOwnPoint()
     WindowDriver driver;
     driver.open();
     driver.draw({QPoint(20, 250)});
-    driver.setText("Text2", QStringLiteral("12"));
+    driver.setText(Control::WidthField, QStringLiteral("12"));
     driver.chooseColor(QColor(255, 0, 0));
     driver.draw({QPoint(380, 250)});
 
@@ -234,7 +241,7 @@ void TestMainWindow::anyButtonAddsPoint()
     QFETCH(Qt::KeyboardModifiers, shift);
     WindowDriver driver;
     driver.open();
-    QTest::mouseClick(driver.control("Picture1"), button, shift, QPoint(1, 2));
+    QTest::mouseClick(driver.control(Control::Canvas), button, shift, QPoint(1, 2));
     QCOMPARE(driver.window().points().at(0), WindowDriver::point(15, 30, 4, 16711680));
 }
 
@@ -243,7 +250,7 @@ void TestMainWindow::quitCloses()
     WindowDriver driver;
     driver.open();
     QVERIFY(driver.window().isVisible());
-    driver.click("CdeQuit");
+    driver.click(Control::QuitButton);
     QVERIFY(!driver.window().isVisible());
 }
 

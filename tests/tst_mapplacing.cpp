@@ -22,14 +22,14 @@ struct Typed
 
 void type(GeorefDialog &dialog, int row, const QString &latitude, const QString &longitude)
 {
-    auto *table = dialog.findChild<QTableWidget *>(QStringLiteral("points"));
+    auto *table = WindowDriver::control<QTableWidget>(dialog, Control::PointsTable);
     table->item(row, 2)->setText(latitude);
     table->item(row, 3)->setText(longitude);
 }
 
 QString status(const GeorefDialog &dialog)
 {
-    return dialog.findChild<QLabel *>(QStringLiteral("status"))->text();
+    return WindowDriver::control<QLabel>(dialog, Control::PlacingStatus)->text();
 }
 
 bool okEnabled(const GeorefDialog &dialog)
@@ -64,22 +64,22 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     WindowDriver driver;
     driver.open();
     driver.loadMap();
-    QWidget *button = driver.control("CdeCaler");
+    QWidget *button = driver.control(Control::PlaceButton);
     QCOMPARE(button->geometry(), Twips::toPixels(QRect(100, 6600, 800, 400)));
-    driver.click("CdeCaler");
+    driver.click(Control::PlaceButton);
     auto *dialog = driver.window().findChild<GeorefDialog *>();
     QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Caler la carte"));
-    QVERIFY(!driver.control("Command2")->isEnabled() && !driver.control("Command5")->isEnabled());
+    QVERIFY(!driver.control(Control::GoButton)->isEnabled() && !driver.control(Control::TestButton)->isEnabled());
 
     // Three clicks: reference points, no route point. The map: a degree of longitude
     // is 200 pixels, of latitude 200 too, north up.
-    QTest::mouseMove(driver.control("Picture1"), QPoint(12, 34));
+    QTest::mouseMove(driver.control(Control::Canvas), QPoint(12, 34));
     QTRY_COMPARE(driver.window().resultLine().pointerText(), QStringLiteral("x 12, y 34"));
     driver.draw({QPoint(10, 20), QPoint(210, 20), QPoint(10, 220)});
     QCOMPARE(driver.window().points().size(), 0);
     QCOMPARE(dialog->pixels(), (QList<QPointF>{{10, 20}, {210, 20}, {10, 220}}));
-    dialog->findChild<QComboBox *>(QStringLiteral("projection"))->setCurrentIndex(1);
+    WindowDriver::control<QComboBox>(*dialog, Control::ProjectionChoice)->setCurrentIndex(1);
     type(*dialog, 0, QStringLiteral("48°30'N"), QStringLiteral("4,5 O"));
     QVERIFY(!okEnabled(*dialog));
     type(*dialog, 1, QStringLiteral("48.5"), QStringLiteral("-3.5"));
@@ -94,7 +94,7 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QVERIFY(!okEnabled(*dialog));
     auto *table = dialog->findChild<QTableWidget *>();
     table->selectRow(3);
-    dialog->findChild<QPushButton *>(QStringLiteral("removePoint"))->click();
+    WindowDriver::control<QPushButton>(*dialog, Control::RemovePointButton)->click();
     QCOMPARE(dialog->pixels().size(), 3);
     QVERIFY(okEnabled(*dialog));
     dialog->accept();
@@ -110,13 +110,13 @@ void TestMapPlacing::clicksPlaceReferencePoints()
     QCOMPARE(georef.points[2].longitude, -4.5);
     // The line under the canvas shows the pixel under the pointer and, the map placed,
     // its latitude and longitude.
-    auto *view = driver.control("Picture1");
+    auto *view = driver.control(Control::Canvas);
     QTest::mouseMove(view, QPoint(110, 120));
     QTRY_COMPARE(driver.window().resultLine().pointerText(),
                  QStringLiteral("x 110, y 120 · 48,00000°\u00a0N, 4,00000°\u00a0O"));
-    QVERIFY(driver.control("Command2")->isEnabled() && driver.control("Command5")->isEnabled());
+    QVERIFY(driver.control(Control::GoButton)->isEnabled() && driver.control(Control::TestButton)->isEnabled());
     // Opened again, the dialog shows decimals in French, the rest as typed.
-    driver.click("CdeCaler");
+    driver.click(Control::PlaceButton);
     dialog = driver.window().findChild<GeorefDialog *>();
     QVERIFY(dialog);
     table = dialog->findChild<QTableWidget *>();
@@ -205,7 +205,7 @@ void TestMapPlacing::trackOpensAfterPlacing()
     WindowDriver driver;
     driver.open();
     driver.loadMap();
-    driver.setText("Text2", QStringLiteral("7"));
+    driver.setText(Control::WidthField, QStringLiteral("7"));
     const QString track = driver.root() + QStringLiteral("/sortie.gpx");
     WindowDriver::writeFile(track, R"(<?xml version="1.0"?>
 <gpx version="1.1" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>
@@ -222,7 +222,7 @@ void TestMapPlacing::trackOpensAfterPlacing()
     QVERIFY(dialog);
     QCOMPARE(driver.window().points().size(), 0);
     driver.draw({QPoint(10, 20), QPoint(210, 20)});
-    dialog->findChild<QComboBox *>(QStringLiteral("projection"))->setCurrentIndex(1);
+    WindowDriver::control<QComboBox>(*dialog, Control::ProjectionChoice)->setCurrentIndex(1);
     type(*dialog, 0, QStringLiteral("48.5"), QStringLiteral("-4.5"));
     type(*dialog, 1, QStringLiteral("48,5"), QStringLiteral("-3,5"));
     dialog->accept();
@@ -293,7 +293,7 @@ void TestMapPlacing::trackOverUnsavedChanges()
     const QString saved = driver.root() + QStringLiteral("/avant.trajet");
     driver.services.answers << answer;
     driver.services.openAnswers << track << saved;
-    driver.click("CdeOuvrir");
+    driver.click(Control::OpenButton);
 
     QCOMPARE(driver.services.messages.size(), 1);
     QCOMPARE(driver.services.messages[0].text,

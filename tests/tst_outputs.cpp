@@ -214,18 +214,18 @@ void TestOutputs::mp4IsCloseToBmpFrames()
 void TestOutputs::stoppedVideoPlaysFramesSoFar_data()
 {
     QTest::addColumn<Output::Kind>("kind");
-    QTest::addColumn<QString>("control");
+    QTest::addColumn<Control>("control");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("mp4, Arrêter") << Output::Kind::Mp4 << "ResultStop" << "Seq-partiel.mp4";
-    QTest::newRow("mov, Arrêter") << Output::Kind::Mov << "ResultStop" << "Seq-partiel.mov";
-    QTest::newRow("mp4, Quitter") << Output::Kind::Mp4 << "CdeQuit" << "Seq-partiel.mp4";
+    QTest::newRow("mp4, Arrêter") << Output::Kind::Mp4 << Control::StopButton << "Seq-partiel.mp4";
+    QTest::newRow("mov, Arrêter") << Output::Kind::Mov << Control::StopButton << "Seq-partiel.mov";
+    QTest::newRow("mp4, Quitter") << Output::Kind::Mp4 << Control::QuitButton << "Seq-partiel.mp4";
 }
 
 void TestOutputs::stoppedVideoPlaysFramesSoFar()
 {
     // Never under the name of the whole video: a video cut short would pass for it.
     QFETCH(Output::Kind, kind);
-    QFETCH(QString, control);
+    QFETCH(Control, control);
     QFETCH(QString, kept);
     AnimationOptions options = withOutput(kind);
     options.holdEnd = 50;
@@ -235,7 +235,7 @@ void TestOutputs::stoppedVideoPlaysFramesSoFar()
     driver.draw(route);
     driver.services.onPump = [&driver, &control] {
         if (driver.services.pumps == 20)
-            driver.click(qPrintable(control));
+            driver.click(control);
     };
     driver.go();
 
@@ -243,7 +243,7 @@ void TestOutputs::stoppedVideoPlaysFramesSoFar()
     QCOMPARE(driver.sequenceFiles(), QStringList{kept});
     const int frames = WindowDriver::probe(driver.frame(kept)).value("nb_read_frames").toString().toInt();
     QVERIFY2(frames > 0 && frames < 53, qPrintable(QString::number(frames)));
-    if (control == "CdeQuit") {
+    if (control == Control::QuitButton) {
         QVERIFY(!driver.window().isVisible());
         return;
     }
@@ -257,7 +257,7 @@ void TestOutputs::stoppedVideoPlaysFramesSoFar()
     driver.services.pumps = 0;
     driver.services.onPump = [&driver] {
         if (driver.services.pumps == 1)
-            driver.click("ResultStop");
+            driver.click(Control::StopButton);
     };
     driver.go();
     QCOMPARE(driver.services.messages.size(), 1);

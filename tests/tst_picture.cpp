@@ -92,7 +92,7 @@ void TestPicture::clickImage(const QString &answer)
 {
     m_driver->services.openAnswers << answer;
     m_driver->services.pointerChanges.clear();
-    m_driver->click("Command4");
+    m_driver->click(Control::ImageButton);
 }
 
 void TestPicture::cancelChangesNothing()
@@ -134,7 +134,7 @@ void TestPicture::pictureSetsCanvasSize()
     clickImage(path);
 
     QCOMPARE(m_driver->window().canvas().size(), QSize(640, 480));
-    QCOMPARE(m_driver->control("Picture1")->size(), QSize(640, 480));
+    QCOMPARE(m_driver->control(Control::Canvas)->size(), QSize(640, 480));
     QCOMPARE(m_driver->window().canvas().picture(), map.convertToFormat(QImage::Format_RGB32));
     // The route is drawn over the new picture at once.
     QCOMPARE(m_driver->window().points().size(), 2);
@@ -257,7 +257,7 @@ void TestPicture::largePictureScrolls()
     const QSize room = area->viewport()->size();
     const QPoint inWindow = area->viewport()->mapTo(&window, QPoint(room.width() - 5, room.height() - 5));
     QWidget *target = window.childAt(inWindow);
-    QCOMPARE(target, m_driver->control("Picture1"));
+    QCOMPARE(target, m_driver->control(Control::Canvas));
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&window, inWindow));
 
     const QPoint expected = QPoint(across->value(), down->value()) + QPoint(room.width() - 5, room.height() - 5);

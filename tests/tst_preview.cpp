@@ -110,11 +110,11 @@ void TestPreviewCommand::oneSegmentPerSecond()
     m_driver->services.onTick = [&](int second) {
         seconds << second;
         shown << segmentsShown();
-        inputsOff << (!m_driver->control("Command5")->isEnabled()
-                      && !m_driver->control("Picture1")->isEnabled()
-                      && !m_driver->control("Command3")->isEnabled());
+        inputsOff << (!m_driver->control(Control::TestButton)->isEnabled()
+                      && !m_driver->control(Control::Canvas)->isEnabled()
+                      && !m_driver->control(Control::EraseLastButton)->isEnabled());
     };
-    m_driver->click("Command5");
+    m_driver->click(Control::TestButton);
 
     // A wait follows the cleared canvas and every segment; each ends at the next tick.
     QList<int> expectedSeconds;
@@ -128,7 +128,7 @@ void TestPreviewCommand::oneSegmentPerSecond()
     QVERIFY(!inputsOff.contains(false));
     QCOMPARE(segmentsShown(), count - 1);
     QCOMPARE(m_driver->services.pumps - pumpsBefore, count);
-    QVERIFY(m_driver->control("Command5")->isEnabled());
+    QVERIFY(m_driver->control(Control::TestButton)->isEnabled());
     QVERIFY(m_driver->services.messages.isEmpty());
     QCOMPARE(QDir(m_driver->sequences()).entryList(QDir::Files), QStringList());
 }
@@ -136,14 +136,14 @@ void TestPreviewCommand::oneSegmentPerSecond()
 void TestPreviewCommand::emptyRouteOnlyTellsUser()
 {
     QSignalSpy drawing(&m_driver->window().canvas(), &Canvas::changed);
-    m_driver->click("Command5");
+    m_driver->click(Control::TestButton);
     QCOMPARE(m_driver->services.messages.size(), 1);
     QCOMPARE(m_driver->services.messages[0].text, QStringLiteral("Tracez un trajet avant de le tester !"));
     QCOMPARE(m_driver->services.messages[0].code, Services::MessageCode::Information);
     QCOMPARE(drawing.count(), 0);
     QCOMPARE(m_driver->services.clockReads, 0);
     QCOMPARE(m_driver->services.pumps, 0);
-    QVERIFY(m_driver->control("Command5")->isEnabled());
+    QVERIFY(m_driver->control(Control::TestButton)->isEnabled());
 }
 
 void TestPreviewCommand::quitEndsPreview()
@@ -155,9 +155,9 @@ void TestPreviewCommand::quitEndsPreview()
     int pumps = 0;
     m_driver->services.onPump = [&] {
         if (++pumps == 2)
-            m_driver->click("CdeQuit");
+            m_driver->click(Control::QuitButton);
     };
-    m_driver->click("Command5");
+    m_driver->click(Control::TestButton);
     QCOMPARE(segmentsShown(), 1);
     QCOMPARE(ticks, 1);
     QVERIFY(!m_driver->window().isVisible());
@@ -181,7 +181,7 @@ void TestPreviewCommand::smoothPlaysAtItsRate()
     options.fps = 10;
     options.marker = AnimationOptions::Marker::Car;
     m_driver->window().setAnimationOptions(options);
-    m_driver->setText("Text4", QStringLiteral("4"));
+    m_driver->setText(Control::FramesField, QStringLiteral("4"));
     ScriptedServices &services = m_driver->services;
     services.napStep = 7;
     services.clockMs = 5000;
@@ -197,10 +197,10 @@ void TestPreviewCommand::smoothPlaysAtItsRate()
             reached = services.clockMs;
         if (quit && quitAt < 0 && services.clockMs >= 5550) {
             quitAt = services.clockMs;
-            m_driver->click("CdeQuit");
+            m_driver->click(Control::QuitButton);
         }
     };
-    m_driver->click("Command5");
+    m_driver->click(Control::TestButton);
 
     QVERIFY2(reached >= 5300 && reached < 5300 + services.napStep, qPrintable(QString::number(reached)));
     if (quit) {
@@ -210,7 +210,7 @@ void TestPreviewCommand::smoothPlaysAtItsRate()
     } else {
         QVERIFY(services.clockMs >= 6100 && services.clockMs < 6100 + services.napStep);
         QCOMPARE(segmentsShown(), 2);
-        QVERIFY(m_driver->control("Command5")->isEnabled());
+        QVERIFY(m_driver->control(Control::TestButton)->isEnabled());
     }
     // The car never stays on the canvas once the preview is over: it holds the
     // segments shown and nothing else.
@@ -242,7 +242,7 @@ void TestPreviewCommand::framesOfASizePlayInTheirWindow()
     options.holdEnd = 1;
     options.camera.size = QSize(160, 90);
     m_driver->window().setAnimationOptions(options);
-    m_driver->setText("Text4", QStringLiteral("2"));
+    m_driver->setText(Control::FramesField, QStringLiteral("2"));
     ScriptedServices &services = m_driver->services;
     services.napStep = 7;
     services.clockMs = 5000;
@@ -259,7 +259,7 @@ void TestPreviewCommand::framesOfASizePlayInTheirWindow()
         if (closed && services.clockMs >= 5350 && preview->isVisible())
             preview->close();
     };
-    m_driver->click("Command5");
+    m_driver->click(Control::TestButton);
 
     QCOMPARE(preview->windowTitle(), QStringLiteral("Aperçu"));
     QCOMPARE(last.size(), QSize(160, 90));
@@ -276,7 +276,7 @@ void TestPreviewCommand::framesOfASizePlayInTheirWindow()
         QVERIFY(services.clockMs >= 5700 && services.clockMs < 5700 + services.napStep);
     }
     QCOMPARE(segmentsShown(), 2);
-    QVERIFY(m_driver->control("Command5")->isEnabled());
+    QVERIFY(m_driver->control(Control::TestButton)->isEnabled());
 }
 
 QTEST_MAIN(TestPreviewCommand)

@@ -27,10 +27,10 @@ int child()
     const QString route = qEnvironmentVariable("ROUTE");
     if (!route.isEmpty()) {
         services.openAnswers << route;
-        QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("CdeEnregistrer")), Qt::LeftButton);
+        QTest::mouseClick(WindowDriver::control(window, Control::SaveButton), Qt::LeftButton);
     }
     for (const QPoint &point : threePoints)
-        QTest::mouseClick(window.findChild<QWidget *>(QStringLiteral("Picture1")), Qt::LeftButton, {}, point);
+        QTest::mouseClick(WindowDriver::control(window, Control::Canvas), Qt::LeftButton, {}, point);
     window.canvas().image().save(qEnvironmentVariable("IMAGE"), "PNG");
     std::printf("ready\n");
     std::fflush(stdout);
@@ -167,7 +167,7 @@ void TestRecovery::postponedRouteComesBack()
     driver->window().offerRecovery();
     QCOMPARE(driver->services.questions.size(), 1);
     QCOMPARE(driver->window().points().size(), 0);
-    driver->click("CdeQuit");
+    driver->click(Control::QuitButton);
     driver.reset();
     QCOMPARE(recoveryFiles(data), left);
 
@@ -289,10 +289,10 @@ void TestRecovery::quitKeepsOnlyUnsavedRoutes()
     QCOMPARE(recoveryFiles(data).size(), 1);
     driver->saveAs(dir.filePath(QStringLiteral("a.trajet")));
     QVERIFY(recoveryFiles(data).isEmpty());
-    driver->setText("Text1", QStringLiteral("Vol"));
+    driver->setText(Control::PrefixField, QStringLiteral("Vol"));
     QCOMPARE(recoveryFiles(data).size(), 1);
-    driver->click("CdeEnregistrer");
-    driver->click("CdeQuit");
+    driver->click(Control::SaveButton);
+    driver->click(Control::QuitButton);
     driver.reset();
     QVERIFY(recoveryFiles(data).isEmpty());
     QVERIFY(QDir(data + QStringLiteral("/tst_recovery/recovery")).entryList(QDir::Files).isEmpty());

@@ -80,12 +80,12 @@ void TestRender::sameFramesAsGo()
     WindowDriver driver;
     driver.open();
     driver.loadMap();
-    driver.setText("Text1", QStringLiteral("Vol"));
-    driver.setText("Text4", QStringLiteral("2"));
+    driver.setText(Control::PrefixField, QStringLiteral("Vol"));
+    driver.setText(Control::FramesField, QStringLiteral("2"));
     driver.draw(threePoints.mid(0, 2));
-    driver.setText("Text2", QStringLiteral("11"));
+    driver.setText(Control::WidthField, QStringLiteral("11"));
     driver.services.colorAnswers << QColor(200, 30, 90);
-    driver.click("Echant");
+    driver.click(Control::ColorSwatch);
     driver.draw(threePoints.mid(2));
     driver.go();
     const QMap<QString, QByteArray> go = files(driver.sequences());
@@ -128,7 +128,7 @@ void TestRender::animationFromTheFile()
     options.marker = AnimationOptions::Marker::Car;
     options.output = output;
     driver.window().setAnimationOptions(options);
-    driver.setText("Text4", QStringLiteral("3"));
+    driver.setText(Control::FramesField, QStringLiteral("3"));
     driver.draw(threePoints);
     driver.go();
     const QMap<QString, QByteArray> go = files(driver.sequences());

@@ -44,7 +44,7 @@ void TestResultLine::finishedRunSaysWhereAndHowMuch()
     driver.open();
     const QString where = RunProgress::shortFolder(driver.sequences());
     QCOMPARE(lineText(driver), QStringLiteral("Les images iront dans ") + where);
-    driver.setText("Text4", QStringLiteral("2"));
+    driver.setText(Control::FramesField, QStringLiteral("2"));
     driver.draw(threePoints);
     QStringList during;
     bool busy = true;
@@ -83,7 +83,7 @@ void TestResultLine::stopAfterSomeFrames()
     driver.open();
     QApplication::setActiveWindow(&driver.window());
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
-    driver.setText("Text4", QStringLiteral("5"));
+    driver.setText(Control::FramesField, QStringLiteral("5"));
     driver.draw(threePoints);
     bool stopped = false;
     qsizetype atClick = 0;
@@ -97,7 +97,7 @@ void TestResultLine::stopAfterSomeFrames()
         if (escape)
             QTest::keyClick(&driver.window(), Qt::Key_Escape);
         else
-            driver.click("ResultStop");
+            driver.click(Control::StopButton);
     };
 
     driver.go();
@@ -117,7 +117,7 @@ void TestResultLine::stopAfterSomeFrames()
                                                            : QStringLiteral("%1 images").arg(written.size())));
     // The route is whole again on the canvas, and the next GO runs.
     QCOMPARE(driver.window().canvas().image().pixelColor(onLastSegment), QColor(Qt::blue));
-    QVERIFY(driver.control("Command2")->isEnabled());
+    QVERIFY(driver.control(Control::GoButton)->isEnabled());
 }
 
 void TestResultLine::removedFolderComesBack()
@@ -157,7 +157,7 @@ void TestResultLine::smoothTestCountsAndStops()
     AnimationOptions options;
     options.growth = AnimationOptions::Growth::Smooth;
     driver.window().setAnimationOptions(options);
-    driver.setText("Text4", QStringLiteral("10"));
+    driver.setText(Control::FramesField, QStringLiteral("10"));
     driver.draw(threePoints);
     const QString before = lineText(driver);
     QStringList seen;
@@ -166,10 +166,10 @@ void TestResultLine::smoothTestCountsAndStops()
         if (seen.isEmpty() || seen.constLast() != text)
             seen << text;
         if (text == QStringLiteral("image 4 / 20"))
-            driver.click("ResultStop");
+            driver.click(Control::StopButton);
     };
 
-    driver.click("Command5");
+    driver.click(Control::TestButton);
 
     QCOMPARE(seen, (QStringList{QStringLiteral("image 0 / 20"), QStringLiteral("image 1 / 20"),
                                 QStringLiteral("image 2 / 20"), QStringLiteral("image 3 / 20"),

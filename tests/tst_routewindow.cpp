@@ -13,9 +13,9 @@ namespace {
 
 const QList<QPoint> threePoints = {QPoint(20, 150), QPoint(200, 150), QPoint(300, 40)};
 
-QString text(const WindowDriver &driver, const char *name)
+QString text(const WindowDriver &driver, Control field)
 {
-    return qobject_cast<QLineEdit *>(driver.control(name))->text();
+    return qobject_cast<QLineEdit *>(driver.control(field))->text();
 }
 
 QMap<QString, QByteArray> frames(const WindowDriver &driver)
@@ -65,12 +65,12 @@ void TestRouteWindow::saveOpenGoGivesTheSameFrames()
     WindowDriver driver;
     driver.open();
     driver.loadMap();
-    driver.setText("Text1", QStringLiteral("Vol"));
-    driver.setText("Text3", QStringLiteral("5"));
-    driver.setText("Text4", QStringLiteral("2"));
-    driver.setText("Text2", QStringLiteral("7"));
+    driver.setText(Control::PrefixField, QStringLiteral("Vol"));
+    driver.setText(Control::StartField, QStringLiteral("5"));
+    driver.setText(Control::FramesField, QStringLiteral("2"));
+    driver.setText(Control::WidthField, QStringLiteral("7"));
     driver.services.colorAnswers << QColor(255, 0, 0);
-    driver.click("Echant");
+    driver.click(Control::ColorSwatch);
     driver.draw(threePoints);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("Corvelin"));
     driver.go();
@@ -92,9 +92,9 @@ void TestRouteWindow::saveOpenGoGivesTheSameFrames()
 
     // Changes after the save: the title says so, opening asks before dropping them.
     const QList<RoutePoint> saved = driver.window().points();
-    driver.click("Command1");
-    driver.setText("Text1", QStringLiteral("Autre"));
-    driver.setText("Text2", QStringLiteral("2"));
+    driver.click(Control::EraseAllButton);
+    driver.setText(Control::PrefixField, QStringLiteral("Autre"));
+    driver.setText(Control::WidthField, QStringLiteral("2"));
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("bretagne.trajet* - Corvelin"));
     const int messages = driver.services.messages.size();
     driver.services.answers << Services::Answer::Discard;
@@ -108,11 +108,11 @@ void TestRouteWindow::saveOpenGoGivesTheSameFrames()
     QVERIFY(!driver.services.openRequests.last().save);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("bretagne.trajet - Corvelin"));
     QCOMPARE(driver.window().points(), saved);
-    QCOMPARE(text(driver, "Text1"), QStringLiteral("Vol"));
-    QCOMPARE(text(driver, "Text3"), QStringLiteral("5"));
-    QCOMPARE(text(driver, "Text4"), QStringLiteral("2"));
-    QCOMPARE(text(driver, "Text2"), QStringLiteral("7"));
-    QCOMPARE(qobject_cast<Panel3D *>(driver.control("Echant"))->backColor(), QColor(255, 0, 0));
+    QCOMPARE(text(driver, Control::PrefixField), QStringLiteral("Vol"));
+    QCOMPARE(text(driver, Control::StartField), QStringLiteral("5"));
+    QCOMPARE(text(driver, Control::FramesField), QStringLiteral("2"));
+    QCOMPARE(text(driver, Control::WidthField), QStringLiteral("7"));
+    QCOMPARE(qobject_cast<Panel3D *>(driver.control(Control::ColorSwatch))->backColor(), QColor(255, 0, 0));
     QCOMPARE(driver.window().canvas().image(), drawn);
 
     // GO again, consenting to the older frames' deletion: the same bytes.
@@ -205,7 +205,7 @@ void TestRouteWindow::badFileChangesNothing()
     driver.open();
     driver.saveAs(driver.root() + QStringLiteral("/bon.trajet"));
     driver.draw(threePoints);
-    driver.setText("Text1", QStringLiteral("Vol"));
+    driver.setText(Control::PrefixField, QStringLiteral("Vol"));
     const QImage drawn = driver.window().canvas().image();
     const QString bad = driver.root() + QStringLiteral("/mauvais.trajet");
     WindowDriver::writeFile(bad, content);
@@ -214,7 +214,7 @@ void TestRouteWindow::badFileChangesNothing()
     QVERIFY2(driver.services.messages.last().text.contains(named), qPrintable(driver.services.messages.last().text));
     QVERIFY(driver.services.messages.last().text.contains(bad));
     QCOMPARE(driver.window().points().size(), 3);
-    QCOMPARE(text(driver, "Text1"), QStringLiteral("Vol"));
+    QCOMPARE(text(driver, Control::PrefixField), QStringLiteral("Vol"));
     QCOMPARE(driver.window().canvas().image(), drawn);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("bon.trajet* - Corvelin"));
 }
@@ -241,7 +241,7 @@ void TestRouteWindow::animationLastsInTheFile()
     expected.holdStart = 3;
     driver.window().setAnimationOptions(expected);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("anime.trajet* - Corvelin"));
-    driver.click("CdeEnregistrer");
+    driver.click(Control::SaveButton);
     const QJsonObject animation = QJsonDocument::fromJson(WindowDriver::contents(path)).object()
                                           .value(QStringLiteral("animation")).toObject();
     QCOMPARE(animation.value(QStringLiteral("trail")).toString(), QStringLiteral("dots"));
@@ -264,7 +264,7 @@ void TestRouteWindow::missingPictureKeepsItsPath()
     QCOMPARE(driver.window().canvas().image().pixelColor(100, 150), QColor(255, 0, 0));
 
     // Saved where it came from, without a dialog.
-    driver.click("CdeEnregistrer");
+    driver.click(Control::SaveButton);
     QCOMPARE(driver.services.openRequests.size(), 1);
     QCOMPARE(QJsonDocument::fromJson(WindowDriver::contents(path)).object().value(QStringLiteral("picture")),
              QJsonValue(QStringLiteral("cartes/absente.bmp")));
@@ -274,7 +274,7 @@ void TestRouteWindow::doubleClickAddsOnePoint()
 {
     WindowDriver driver;
     driver.open();
-    QWidget *canvas = driver.control("Picture1");
+    QWidget *canvas = driver.control(Control::Canvas);
     // A double-click: its second press comes with a double-click event.
     press(canvas, QPoint(100, 100), 10000);
     press(canvas, QPoint(101, 100), 10100);

@@ -1,6 +1,7 @@
 #include "app/ResultLine.h"
 #include "app/RunProgress.h"
 #include "app/SequenceFolder.h"
+#include "WindowDriver.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -189,7 +190,7 @@ void TestRunProgress::resultLine()
     line.showDestination(folder);
     QCOMPARE(line.text(), QStringLiteral("Les images iront dans ~/montage/sequences"));
     QVERIFY(!line.stopOffered());
-    auto *open = line.findChild<QPushButton *>(QStringLiteral("ResultOpen"));
+    auto *open = WindowDriver::control<QPushButton>(line, Control::OpenFolderButton);
     // Nothing written yet, nothing to show: a preview writes nothing either.
     QVERIFY(open->isHidden());
     line.showNote(QStringLiteral("Trace « sortie.gpx » : 3 points."));
@@ -204,7 +205,7 @@ void TestRunProgress::resultLine()
     QVERIFY(line.stopOffered());
     QCOMPARE(line.text(), QStringLiteral("0 sur 3 images · 0 Mo"));
     QSignalSpy stop(&line, &ResultLine::stopRequested);
-    line.findChild<QPushButton *>(QStringLiteral("ResultStop"))->click();
+    WindowDriver::control<QPushButton>(line, Control::StopButton)->click();
     QCOMPARE(stop.size(), 1);
     // The last frame always shows, however soon it comes.
     line.written(1, 2'000'000);

@@ -50,7 +50,7 @@ private slots:
     void colourDialogOpensOnColourWithTitle();
 
 private:
-    QLineEdit *widthEdit() const { return qobject_cast<QLineEdit *>(m_driver->control("Text2")); }
+    QLineEdit *widthEdit() const { return qobject_cast<QLineEdit *>(m_driver->control(Control::WidthField)); }
     void click(int x, int y) { m_driver->draw({QPoint(x, y)}); }
 
     std::unique_ptr<WindowDriver> m_driver;
@@ -120,10 +120,10 @@ void TestSettings::chosenColourDrawsNextSegments()
     click(20, 40);
     click(200, 40);
     m_driver->services.colorAnswers = {red};
-    m_driver->click("Echant");
+    m_driver->click(Control::ColorSwatch);
     QCOMPARE(m_driver->services.colorTitles, QStringList(QStringLiteral("Couleur du trait")));
     QCOMPARE(m_driver->services.colorInitials, QList<QColor>({blue}));
-    QCOMPARE(qobject_cast<Panel3D *>(m_driver->control("Echant"))->backColor(), red);
+    QCOMPARE(qobject_cast<Panel3D *>(m_driver->control(Control::ColorSwatch))->backColor(), red);
     QCOMPARE(m_driver->window().canvas().penColor(), red);
 
     click(380, 40);
@@ -139,7 +139,7 @@ void TestSettings::chosenColourDrawsNextSegments()
 
 void TestSettings::cancelKeepsColour()
 {
-    auto *swatch = qobject_cast<Panel3D *>(m_driver->control("Echant"));
+    auto *swatch = qobject_cast<Panel3D *>(m_driver->control(Control::ColorSwatch));
     m_driver->services.colorAnswers = {green};
     QTest::mouseClick(swatch, Qt::LeftButton);
     QTest::mouseClick(swatch, Qt::LeftButton);   // no answer left: cancelled

@@ -21,10 +21,10 @@ void play(WindowDriver &driver, const QString &steps, int *clicks)
             driver.draw({fourPoints.at((*clicks)++ % fourPoints.size())});
             break;
         case 'd':
-            driver.click("Command3");
+            driver.click(Control::EraseLastButton);
             break;
         case 't':
-            driver.click("Command1");
+            driver.click(Control::EraseAllButton);
             break;
         case 'u':
             QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
@@ -111,7 +111,7 @@ void TestUndo::asteriskFollowsHistory()
     play(driver, QStringLiteral("u"), &clicks);
 
     // A setting changed since the save stays unsaved whatever the history does.
-    driver.setText("Text4", QStringLiteral("5"));
+    driver.setText(Control::FramesField, QStringLiteral("5"));
     play(driver, QStringLiteral("cu"), &clicks);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("a.trajet* - Corvelin"));
 
@@ -168,7 +168,7 @@ void TestUndo::pictureLoadIsUndone()
     const QString tinyPath = driver.root() + QStringLiteral("/tiny.bmp");
     QVERIFY(tiny.save(tinyPath, "BMP"));
     driver.services.openAnswers << tinyPath;
-    driver.click("Command4");
+    driver.click(Control::ImageButton);
     QCOMPARE(window.resultLine().text(),
              QStringLiteral("4 points du trajet tombent hors de l'image (Ctrl+Z revient en arrière). ") + destination);
 }

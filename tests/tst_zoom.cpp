@@ -76,7 +76,7 @@ public:
 
 QString zoomText(const WindowDriver &driver)
 {
-    return driver.window().findChild<QLabel *>(QStringLiteral("ResultZoom"))->text();
+    return qobject_cast<QLabel *>(driver.control(Control::ZoomLabel))->text();
 }
 
 }
@@ -286,7 +286,7 @@ void TestZoom::fitKeyShowsTheWholePicture()
     area->resize(200, 100);
     QTest::keyClick(&driver.window(), Qt::Key_0, Qt::ControlModifier);
     // 320 x 240 in 200 x 100.
-    QCOMPARE(driver.control("Picture1")->size(), QSize(133, 100));
+    QCOMPARE(driver.control(Control::Canvas)->size(), QSize(133, 100));
     QCOMPARE(zoomText(driver), QStringLiteral("Zoom 42\u00a0%"));
 }
 
@@ -299,7 +299,7 @@ void TestZoom::imageComesBackToActualSize()
     QCOMPARE(zoomText(driver), QStringLiteral("Zoom 125\u00a0%"));
     driver.loadMap();
     QCOMPARE(zoomText(driver), QStringLiteral("Zoom 100\u00a0%"));
-    QCOMPARE(driver.control("Picture1")->size(), QSize(320, 240));
+    QCOMPARE(driver.control(Control::Canvas)->size(), QSize(320, 240));
 }
 
 void TestZoom::openedRouteShowsWhole_data()
@@ -335,7 +335,7 @@ void TestZoom::openedRouteShowsWhole()
     QCOMPARE(driver.window().points().size(), points.size());
 
     auto *area = driver.window().findChild<QScrollArea *>();
-    auto *view = static_cast<CanvasView *>(driver.control("Picture1"));
+    auto *view = static_cast<CanvasView *>(driver.control(Control::Canvas));
     QVERIFY(view->zoom() <= 1);
     if (!zoom.isEmpty())
         QCOMPARE(zoomText(driver), zoom);
