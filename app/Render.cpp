@@ -6,6 +6,7 @@
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/Plural.h"
+#include "platform/PrefixFiles.h"
 #include "platform/SystemError.h"
 #include "resources/BuiltInPictures.h"
 #include "route/PictureLoader.h"
@@ -130,16 +131,20 @@ bool onTerminal()
 #endif
 }
 
-// The output of the prefix already in the folder: files named prefix, digits and the
-// output's extension (or the video's one name), and any file under a name the run is
-// about to write.
+bool replaced(const QString &name, const QString &prefix, Output::Kind kind)
+{
+    return PrefixFiles::isReplacedByOverwrite(name, prefix, Output::extension(kind), FrameName::filesForm(kind));
+}
+
+// The output of the prefix already in the folder: the files --overwrite replaces, and
+// any file under a name the run is about to write.
 QStringList existingFrames(const QString &folder, const QString &prefix, Output::Kind kind,
                            qint64 first, qint64 count)
 {
     QStringList found;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : names) {
-        if (FrameName::isFrame(name, prefix, kind))
+        if (replaced(name, prefix, kind))
             found << name;
     }
     // Names the run writes that are no frame of the pattern ("Seq00-5.bmp"), from the
@@ -147,7 +152,7 @@ QStringList existingFrames(const QString &folder, const QString &prefix, Output:
     const QSet<QString> present(names.begin(), names.end());
     for (qint64 number = first; number < first + count && !Output::isVideo(kind); ++number) {
         const QString name = FrameName::fileName(prefix, number, kind);
-        if (present.contains(name) && !FrameName::isFrame(name, prefix, kind))
+        if (present.contains(name) && !replaced(name, prefix, kind))
             found << name;
     }
     return found;
@@ -206,7 +211,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     // A name with a minus sign among the frames is replaced when its frame is written.
     for (const QString &name : existing) {
         QFile frame(QDir(folder).filePath(name));
-        if (!FrameName::isFrame(name, prefix, options.output) || frame.remove())
+        if (!replaced(name, prefix, options.output) || frame.remove())
             continue;
         const int error = errno;
         if (frame.exists())

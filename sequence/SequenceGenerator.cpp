@@ -66,9 +66,7 @@ bool SequenceGenerator::prepare(const QString &prefix, std::optional<int> startN
         return false;
     // The question is about this output's files alone, as they are now: frames another
     // program put there since the last look too.
-    m_listing.setOutput(Output::extension(options.output), Output::isVideo(options.output)
-                                ? FileListing::Form::OneFile
-                                : FileListing::Form::Frames);
+    m_listing.setOutput(Output::extension(options.output), FrameName::filesForm(options.output));
     if (m_listing.count() > 0)
         OverwriteConfirmation::deleteIfConfirmed(m_listing, m_services);
     return m_listing.count() == 0;
