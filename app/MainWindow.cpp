@@ -2,6 +2,7 @@
 
 #include "app/AboutBox.h"
 #include "app/AnimationDialog.h"
+#include "app/GenerationDialogue.h"
 #include "app/LineWidth.h"
 #include "app/PreviewWindow.h"
 #include "app/MapPlacing.h"
@@ -249,9 +250,13 @@ void MainWindow::onGo()
 {
     addWaitingClicks();
     m_editor->setEditing(false);
-    SequenceGenerator generator(m_route, m_canvas, m_frameListing, m_services);
-    if (!generator.prepare(prefix(), m_document.settings().start, m_document.settings().frames,
-                           m_document.animation()))
+    SequenceGenerator generator(m_route, m_canvas, m_frameListing);
+    GenerationDialogue dialogue(m_services, [this, &generator] {
+        m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
+        return m_run.playGoesOn();
+    });
+    if (!dialogue.prepare(generator, m_frameListing, prefix(), m_document.settings().start,
+                          m_document.settings().frames, m_document.animation()))
         return;
     const AnimationOptions &options = m_document.animation();
     const bool video = Output::isVideo(options.output);
@@ -259,10 +264,7 @@ void MainWindow::onGo()
                                video ? FrameName::videoName(prefix(), options.output) : QString(), options.fps);
     m_run.begin();
     setCursor(Qt::WaitCursor);
-    generator.run([this, &generator] {
-        m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
-        return m_run.playGoesOn();
-    });
+    generator.run(dialogue);
     // The last frames were counted once in their files, after the last look.
     m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
     unsetCursor();

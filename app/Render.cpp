@@ -1,5 +1,6 @@
 #include "app/Render.h"
 
+#include "app/GenerationDialogue.h"
 #include "app/RenderServices.h"
 #include "app/RouteDocument.h"
 #include "platform/ColorValue.h"
@@ -181,16 +182,16 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     listing.setFolder(folder);
     listing.setPrefix(prefix);
     Route route(document.points(), canvas);
-    SequenceGenerator generator(route, canvas, listing, services);
+    SequenceGenerator generator(route, canvas, listing);
     // The folder must be there for its lock; one made here goes again when the run
     // cannot take place.
     const bool made = !QFileInfo::exists(folder);
     if (!QDir().mkpath(folder))
         return failure(QStringLiteral("impossible de créer le dossier %1.").arg(quoted(folder)));
-    if (!generator.check(prefix, settings.start, settings.frames, options)) {
+    if (const auto refusal = generator.check(prefix, settings.start, settings.frames, options)) {
         if (made)
             QDir().rmdir(folder);
-        return failure(quoted(routePath) + QStringLiteral(" : ") + services.lastMessage);
+        return failure(quoted(routePath) + QStringLiteral(" : ") + refusal->text);
     }
 
     const QStringList existing = existingFrames(folder, prefix, options.output, document.toRouteFile().start,
@@ -231,13 +232,14 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
         std::fprintf(stderr, "%s%s%s", terminal ? "\r" : "", line.toUtf8().constData(),
                      terminal && !last ? "" : "\n");
     };
-    const bool written = generator.run([&] {
+    GenerationDialogue dialogue(services, [&] {
         progress(false);
         return stopSignal == 0;
     });
+    const bool written = generator.run(dialogue);
     progress(true);
     if (!generator.failure().isEmpty())
-        return failure(services.lastMessage);
+        return failure(generator.failureMessage());
     if (!written)
         return stopped(generator.framesWritten(), total, generator.partialVideo());
     say(QStringLiteral("%1 %2 dans %3.")
