@@ -353,8 +353,11 @@ void MainWindow::onTest()
     m_editor->setEditing(false);
     TestPreview preview(m_route, m_canvas, m_services);
     const AnimationOptions &options = m_document.animation();
-    if (!preview.routeReady() || !preview.prepare(m_document.settings().frames, options))
+    if (const auto refusal = preview.prepare(m_document.settings().frames, options)) {
+        m_services.messageBox(refusal->text, refusal->notice ? Services::MessageCode::Information
+                                                             : Services::MessageCode::Exclamation);
         return;
+    }
     // Batches tick by seconds, too slowly to need a count; frames at a video's rate do.
     const bool counted = preview.playsFrames();
     if (!options.camera.followsPicture()) {
@@ -370,6 +373,7 @@ void MainWindow::onTest()
         m_resultLine->startPlaying(preview.frameCount());
     m_run.begin();
     preview.run([this, &preview, counted] {
+        m_services.pumpEvents();
         if (counted)
             m_resultLine->playing(preview.framesShown());
         return m_run.playGoesOn();

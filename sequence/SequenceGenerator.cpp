@@ -55,19 +55,19 @@ SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &
 {
 }
 
-std::optional<SequenceGenerator::Refusal> SequenceGenerator::check(
+std::optional<RunRefusal> SequenceGenerator::check(
         const QString &prefix, std::optional<int> startNumber, std::optional<int> framesPerPoint,
         const AnimationOptions &options)
 {
     if (m_route.isEmpty())
-        return Refusal{QStringLiteral("Tracez un trajet avant de générer !"), true};
+        return RunRefusal{QStringLiteral("Tracez un trajet avant de générer !"), true};
     // A folder removed while the program ran comes back rather than failing every run.
     QDir().mkpath(m_listing.folder());
     const QString problem = readSettings(prefix, startNumber, framesPerPoint, options);
     if (!problem.isEmpty())
-        return Refusal{problem, false};
+        return RunRefusal{problem, false};
     if (!lockFolder())
-        return Refusal{FolderLock::busyMessage() + paragraph + QStringLiteral("Rien n'a été supprimé ni écrit."), false};
+        return RunRefusal{FolderLock::busyMessage() + paragraph + QStringLiteral("Rien n'a été supprimé ni écrit."), false};
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include "sequence/AnimationOptions.h"
 #include "sequence/FramePlan.h"
 #include "sequence/FolderLock.h"
+#include "sequence/RunRefusal.h"
 
 #include <QString>
 
@@ -29,19 +30,12 @@ public:
     SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing);
     ~SequenceGenerator();
 
-    // Why a run cannot take place, in words for the user. A notice tells there is
-    // nothing to generate; anything else is a warning.
-    struct Refusal
-    {
-        QString text;
-        bool notice = false;
-    };
     // Everything but older files that may stop a run before it draws anything: an empty
     // route, a setting that does not do, another run in the folder. None when the run
     // may start; the folder's lock is then held from here to the end of run().
     // startNumber and framesPerPoint are none when their fields hold no number. Older
     // files of the prefix are the caller's to deal with, the listing telling which.
-    std::optional<Refusal> check(const QString &prefix, std::optional<int> startNumber,
+    std::optional<RunRefusal> check(const QString &prefix, std::optional<int> startNumber,
                                  std::optional<int> framesPerPoint,
                                  const AnimationOptions &options = AnimationOptions());
 

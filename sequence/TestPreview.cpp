@@ -16,32 +16,22 @@ TestPreview::TestPreview(Route &route, Canvas &canvas, Services &services)
 {
 }
 
-bool TestPreview::routeReady()
+std::optional<RunRefusal> TestPreview::prepare(std::optional<int> frames, const AnimationOptions &options)
 {
-    if (!m_route.isEmpty())
-        return true;
-    m_services.messageBox(QStringLiteral("Tracez un trajet avant de le tester !"),
-                          Services::MessageCode::Information);
-    return false;
-}
-
-bool TestPreview::prepare(std::optional<int> frames, const AnimationOptions &options)
-{
+    if (m_route.isEmpty())
+        return RunRefusal{QStringLiteral("Tracez un trajet avant de le tester !"), true};
     m_options = options;
     if (options.growth == AnimationOptions::Growth::Points && options.camera.followsPicture()) {
         // One step per batch whatever "Frames" says, and no holds: the preview of old.
         AnimationOptions batches = options;
         batches.holdStart = batches.holdEnd = 0;
         m_plan.emplace(m_route.origin(), m_route.segments(), batches, 1);
-        return true;
+        return std::nullopt;
     }
-    if (!frames) {
-        m_services.messageBox(SequenceGenerator::notANumber(QStringLiteral("Frames")),
-                              Services::MessageCode::Exclamation);
-        return false;
-    }
+    if (!frames)
+        return RunRefusal{SequenceGenerator::notANumber(QStringLiteral("Frames")), false};
     m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames, m_route.times());
-    return true;
+    return std::nullopt;
 }
 
 bool TestPreview::playsFrames() const
@@ -66,7 +56,6 @@ void TestPreview::run(const std::function<bool()> &goesOn)
 void TestPreview::shown(qint64 index)
 {
     m_shown = index + 1;
-    m_services.pumpEvents();
 }
 
 bool TestPreview::playShots(FrameRenderer &renderer, const std::function<bool()> &goesOn)
@@ -109,7 +98,6 @@ bool TestPreview::playFrames(const std::function<void(qint64)> &show, const std:
         qint64 now = m_services.milliseconds();
         while (now < due) {
             m_services.nap();
-            m_services.pumpEvents();
             if (!goesOn())
                 return false;
             now = m_services.milliseconds();
