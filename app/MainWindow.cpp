@@ -56,7 +56,7 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     , m_document(RouteDocument::userRecoveryFolder(), AnimationDialog::remembered())
     , m_canvas(BuiltInPictures::canvas())
     , m_route(m_document.points(), m_canvas)
-    , m_pictureLoader(m_canvas, services)
+    , m_pictureChooser(m_canvas, services)
     , m_filing(m_document, services)
 {
     setObjectName(QStringLiteral("Trajet"));
@@ -319,7 +319,7 @@ void MainWindow::onImage()
 {
     const QImage former = m_canvas.picture();
     QString problem;
-    const QString picture = m_pictureLoader.chooseAndLoad(&problem);
+    const QString picture = m_pictureChooser.chooseAndLoad(&problem);
     if (!problem.isEmpty())
         m_resultLine->showNote(problem);
     if (picture.isEmpty())
@@ -457,7 +457,7 @@ void MainWindow::showReplacedRoute()
     const QString picture = m_document.picturePath();
     if (picture.isEmpty()) {
         m_canvas.setPicture(BuiltInPictures::canvas());
-    } else if (!m_pictureLoader.load(picture)) {
+    } else if (!m_pictureChooser.load(picture)) {
         // The path stays in the route: a later save writes it unchanged.
         m_canvas.setPicture(BuiltInPictures::canvas());
         m_services.messageBox(QStringLiteral("L'image du trajet « %1 » est introuvable ou illisible.\n\n"

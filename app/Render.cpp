@@ -1,6 +1,7 @@
 #include "app/Render.h"
 
 #include "app/GenerationDialogue.h"
+#include "app/PictureChooser.h"
 #include "app/RenderServices.h"
 #include "app/RouteDocument.h"
 #include "platform/ColorValue.h"
@@ -171,7 +172,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     RenderServices services;
     Canvas canvas(BuiltInPictures::canvas());
     const QString picture = document.picturePath();
-    if (!picture.isEmpty() && !PictureLoader(canvas, services).load(picture)) {
+    if (!picture.isEmpty() && !PictureChooser(canvas, services).load(picture)) {
         return failure(QStringLiteral("l'image %1 du trajet %2 est introuvable ou illisible.")
                                .arg(quoted(picture), quoted(routePath)));
     }
