@@ -1,10 +1,10 @@
 #include "app/GenerationDialogue.h"
 
 #include "platform/FileListing.h"
-#include "platform/Services.h"
 #include "sequence/FrameName.h"
 #include "sequence/OverwriteConfirmation.h"
 #include "sequence/SequenceGenerator.h"
+#include "widgets/Services.h"
 
 GenerationDialogue::GenerationDialogue(Services &services, std::function<bool()> goesOn)
     : m_services(services)

@@ -14,7 +14,7 @@
 #include "platform/ColorValue.h"
 #include "platform/Plural.h"
 #include "widgets/Panel3D.h"
-#include "platform/Services.h"
+#include "widgets/Services.h"
 #include "platform/Twips.h"
 #include "resources/BuiltInPictures.h"
 #include "sequence/FrameName.h"

@@ -1,9 +1,9 @@
 #include "app/PictureChooser.h"
 
 #include "platform/Canvas.h"
-#include "platform/Services.h"
 #include "platform/SystemError.h"
 #include "route/PictureLoader.h"
+#include "widgets/Services.h"
 
 #include <QDir>
 #include <QFile>

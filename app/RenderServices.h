@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Services.h"
+#include "widgets/Services.h"
 
 // Services for the command line: no window ever shows. A question is answered Cancel,
 // so nothing is ever deleted on the user's behalf; messages go unseen, the command

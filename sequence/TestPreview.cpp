@@ -1,7 +1,7 @@
 #include "sequence/TestPreview.h"
 
 #include "platform/Canvas.h"
-#include "platform/Services.h"
+#include "platform/Clock.h"
 #include "route/Route.h"
 #include "sequence/CameraPath.h"
 #include "sequence/FrameRenderer.h"
@@ -9,10 +9,10 @@
 #include "sequence/ShotRenderer.h"
 #include "sequence/WaitForNextSecond.h"
 
-TestPreview::TestPreview(Route &route, Canvas &canvas, Services &services)
+TestPreview::TestPreview(Route &route, Canvas &canvas, Clock &clock)
     : m_route(route)
     , m_canvas(canvas)
-    , m_services(services)
+    , m_clock(clock)
 {
 }
 
@@ -80,7 +80,7 @@ bool TestPreview::playBatches(FrameRenderer &renderer, const std::function<bool(
         shown(i);
         if (!goesOn())
             return false;
-        waitForNextSecond(m_services);
+        waitForNextSecond(m_clock);
     }
     return true;
 }
@@ -88,19 +88,19 @@ bool TestPreview::playBatches(FrameRenderer &renderer, const std::function<bool(
 bool TestPreview::playFrames(const std::function<void(qint64)> &show, const std::function<bool()> &goesOn)
 {
     const double interval = 1000.0 / m_options.fps;
-    qint64 start = m_services.milliseconds();
+    qint64 start = m_clock.milliseconds();
     for (qint64 i = 0; i < m_plan->count(); ++i) {
         show(i);
         shown(i);
         if (!goesOn())
             return false;
         const qint64 due = start + qint64((i + 1) * interval);
-        qint64 now = m_services.milliseconds();
+        qint64 now = m_clock.milliseconds();
         while (now < due) {
-            m_services.nap();
+            m_clock.nap();
             if (!goesOn())
                 return false;
-            now = m_services.milliseconds();
+            now = m_clock.milliseconds();
         }
         // Fallen behind (a slow frame, the window held): go on from now rather than
         // rushing to catch up.

@@ -12,9 +12,9 @@
 #include <optional>
 
 class Canvas;
+class Clock;
 class FrameRenderer;
 class Route;
-class Services;
 
 // The "Test" command: plays the route's animation over the background and writes
 // nothing. Growth by points shows one batch per tick of the clock's seconds, holds
@@ -28,8 +28,8 @@ public:
     // Takes each frame the camera makes, and the part of the picture it shows.
     using ShotViewer = std::function<void(const QImage &frame, const QRectF &shown)>;
 
-    // services: its clock only, to pace the steps.
-    TestPreview(Route &route, Canvas &canvas, Services &services);
+    // clock paces the steps.
+    TestPreview(Route &route, Canvas &canvas, Clock &clock);
 
     // Makes the plan; smooth growth reads "Frames" (none when its field holds no number).
     // Why the preview cannot take place, when there is no route or no number of frames.
@@ -54,7 +54,7 @@ private:
 
     Route &m_route;
     Canvas &m_canvas;
-    Services &m_services;
+    Clock &m_clock;
     AnimationOptions m_options;
     std::optional<FramePlan> m_plan;
     ShotViewer m_viewer;
