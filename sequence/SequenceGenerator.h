@@ -46,7 +46,7 @@ public:
     // frame was written.
     bool run(GenerationObserver &observer);
 
-    // The plan of the run, once prepare() has accepted the settings.
+    // The plan of the run, once check() has accepted the settings.
     const FramePlan &plan() const { return *m_plan; }
     // How far the run got: whole files written, and why it ended early when a frame
     // could not be written (empty text otherwise).
