@@ -2,6 +2,7 @@
 
 #include "app/AboutBox.h"
 #include "app/AnimationDialog.h"
+#include "app/GenerationDialogue.h"
 #include "app/LineWidth.h"
 #include "app/PreviewWindow.h"
 #include "app/MapPlacing.h"
@@ -13,7 +14,7 @@
 #include "platform/ColorValue.h"
 #include "platform/Plural.h"
 #include "widgets/Panel3D.h"
-#include "platform/Services.h"
+#include "widgets/Services.h"
 #include "platform/Twips.h"
 #include "resources/BuiltInPictures.h"
 #include "sequence/FrameName.h"
@@ -55,7 +56,7 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     , m_document(RouteDocument::userRecoveryFolder(), AnimationDialog::remembered())
     , m_canvas(BuiltInPictures::canvas())
     , m_route(m_document.points(), m_canvas)
-    , m_pictureLoader(m_canvas, services)
+    , m_pictureChooser(m_canvas, services)
     , m_filing(m_document, services)
 {
     setObjectName(QStringLiteral("Trajet"));
@@ -249,9 +250,13 @@ void MainWindow::onGo()
 {
     addWaitingClicks();
     m_editor->setEditing(false);
-    SequenceGenerator generator(m_route, m_canvas, m_frameListing, m_services);
-    if (!generator.prepare(prefix(), m_document.settings().start, m_document.settings().frames,
-                           m_document.animation()))
+    SequenceGenerator generator(m_route, m_canvas, m_frameListing);
+    GenerationDialogue dialogue(m_services, [this, &generator] {
+        m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
+        return m_run.playGoesOn();
+    });
+    if (!dialogue.prepare(generator, m_frameListing, prefix(), m_document.settings().start,
+                          m_document.settings().frames, m_document.animation()))
         return;
     const AnimationOptions &options = m_document.animation();
     const bool video = Output::isVideo(options.output);
@@ -259,10 +264,7 @@ void MainWindow::onGo()
                                video ? FrameName::videoName(prefix(), options.output) : QString(), options.fps);
     m_run.begin();
     setCursor(Qt::WaitCursor);
-    generator.run([this, &generator] {
-        m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
-        return m_run.playGoesOn();
-    });
+    generator.run(dialogue);
     // The last frames were counted once in their files, after the last look.
     m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
     unsetCursor();
@@ -317,7 +319,7 @@ void MainWindow::onImage()
 {
     const QImage former = m_canvas.picture();
     QString problem;
-    const QString picture = m_pictureLoader.chooseAndLoad(&problem);
+    const QString picture = m_pictureChooser.chooseAndLoad(&problem);
     if (!problem.isEmpty())
         m_resultLine->showNote(problem);
     if (picture.isEmpty())
@@ -351,8 +353,11 @@ void MainWindow::onTest()
     m_editor->setEditing(false);
     TestPreview preview(m_route, m_canvas, m_services);
     const AnimationOptions &options = m_document.animation();
-    if (!preview.routeReady() || !preview.prepare(m_document.settings().frames, options))
+    if (const auto refusal = preview.prepare(m_document.settings().frames, options)) {
+        m_services.messageBox(refusal->text, refusal->notice ? Services::MessageCode::Information
+                                                             : Services::MessageCode::Exclamation);
         return;
+    }
     // Batches tick by seconds, too slowly to need a count; frames at a video's rate do.
     const bool counted = preview.playsFrames();
     if (!options.camera.followsPicture()) {
@@ -368,6 +373,7 @@ void MainWindow::onTest()
         m_resultLine->startPlaying(preview.frameCount());
     m_run.begin();
     preview.run([this, &preview, counted] {
+        m_services.pumpEvents();
         if (counted)
             m_resultLine->playing(preview.framesShown());
         return m_run.playGoesOn();
@@ -451,7 +457,7 @@ void MainWindow::showReplacedRoute()
     const QString picture = m_document.picturePath();
     if (picture.isEmpty()) {
         m_canvas.setPicture(BuiltInPictures::canvas());
-    } else if (!m_pictureLoader.load(picture)) {
+    } else if (!m_pictureChooser.load(picture)) {
         // The path stays in the route: a later save writes it unchanged.
         m_canvas.setPicture(BuiltInPictures::canvas());
         m_services.messageBox(QStringLiteral("L'image du trajet « %1 » est introuvable ou illisible.\n\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PictureChooser.h"
 #include "app/RouteDocument.h"
 #include "app/RouteEditor.h"
 #include "app/RouteFiling.h"
@@ -7,7 +8,6 @@
 #include "app/WindowControls.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
-#include "route/PictureLoader.h"
 #include "route/Route.h"
 
 #include <QWidget>
@@ -101,7 +101,7 @@ private:
     Canvas m_canvas;
     FileListing m_frameListing;
     Route m_route;
-    PictureLoader m_pictureLoader;
+    PictureChooser m_pictureChooser;
     RouteFiling m_filing;
     RouteEditor *m_editor = nullptr;
     MapPlacing *m_placing = nullptr;

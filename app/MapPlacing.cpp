@@ -8,7 +8,7 @@
 #include "platform/Canvas.h"
 #include "widgets/CanvasView.h"
 #include "widgets/Panel3D.h"
-#include "platform/Services.h"
+#include "widgets/Services.h"
 #include "route/TrackImport.h"
 #include "route/WorldFile.h"
 

@@ -1,11 +1,14 @@
 #include "app/Render.h"
 
+#include "app/GenerationDialogue.h"
+#include "app/PictureChooser.h"
 #include "app/RenderServices.h"
 #include "app/RouteDocument.h"
 #include "platform/ColorValue.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/Plural.h"
+#include "platform/PrefixFiles.h"
 #include "platform/SystemError.h"
 #include "resources/BuiltInPictures.h"
 #include "route/PictureLoader.h"
@@ -130,16 +133,20 @@ bool onTerminal()
 #endif
 }
 
-// The output of the prefix already in the folder: files named prefix, digits and the
-// output's extension (or the video's one name), and any file under a name the run is
-// about to write.
+bool replaced(const QString &name, const QString &prefix, Output::Kind kind)
+{
+    return PrefixFiles::isReplacedByOverwrite(name, prefix, Output::extension(kind), FrameName::filesForm(kind));
+}
+
+// The output of the prefix already in the folder: the files --overwrite replaces, and
+// any file under a name the run is about to write.
 QStringList existingFrames(const QString &folder, const QString &prefix, Output::Kind kind,
                            qint64 first, qint64 count)
 {
     QStringList found;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &name : names) {
-        if (FrameName::isFrame(name, prefix, kind))
+        if (replaced(name, prefix, kind))
             found << name;
     }
     // Names the run writes that are no frame of the pattern ("Seq00-5.bmp"), from the
@@ -147,7 +154,7 @@ QStringList existingFrames(const QString &folder, const QString &prefix, Output:
     const QSet<QString> present(names.begin(), names.end());
     for (qint64 number = first; number < first + count && !Output::isVideo(kind); ++number) {
         const QString name = FrameName::fileName(prefix, number, kind);
-        if (present.contains(name) && !FrameName::isFrame(name, prefix, kind))
+        if (present.contains(name) && !replaced(name, prefix, kind))
             found << name;
     }
     return found;
@@ -165,7 +172,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     RenderServices services;
     Canvas canvas(BuiltInPictures::canvas());
     const QString picture = document.picturePath();
-    if (!picture.isEmpty() && !PictureLoader(canvas, services).load(picture)) {
+    if (!picture.isEmpty() && !PictureChooser(canvas, services).load(picture)) {
         return failure(QStringLiteral("l'image %1 du trajet %2 est introuvable ou illisible.")
                                .arg(quoted(picture), quoted(routePath)));
     }
@@ -176,16 +183,16 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     listing.setFolder(folder);
     listing.setPrefix(prefix);
     Route route(document.points(), canvas);
-    SequenceGenerator generator(route, canvas, listing, services);
+    SequenceGenerator generator(route, canvas, listing);
     // The folder must be there for its lock; one made here goes again when the run
     // cannot take place.
     const bool made = !QFileInfo::exists(folder);
     if (!QDir().mkpath(folder))
         return failure(QStringLiteral("impossible de créer le dossier %1.").arg(quoted(folder)));
-    if (!generator.check(prefix, settings.start, settings.frames, options)) {
+    if (const auto refusal = generator.check(prefix, settings.start, settings.frames, options)) {
         if (made)
             QDir().rmdir(folder);
-        return failure(quoted(routePath) + QStringLiteral(" : ") + services.lastMessage);
+        return failure(quoted(routePath) + QStringLiteral(" : ") + refusal->text);
     }
 
     const QStringList existing = existingFrames(folder, prefix, options.output, document.toRouteFile().start,
@@ -206,7 +213,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     // A name with a minus sign among the frames is replaced when its frame is written.
     for (const QString &name : existing) {
         QFile frame(QDir(folder).filePath(name));
-        if (!FrameName::isFrame(name, prefix, options.output) || frame.remove())
+        if (!replaced(name, prefix, options.output) || frame.remove())
             continue;
         const int error = errno;
         if (frame.exists())
@@ -226,13 +233,14 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
         std::fprintf(stderr, "%s%s%s", terminal ? "\r" : "", line.toUtf8().constData(),
                      terminal && !last ? "" : "\n");
     };
-    const bool written = generator.run([&] {
+    GenerationDialogue dialogue(services, [&] {
         progress(false);
         return stopSignal == 0;
     });
+    const bool written = generator.run(dialogue);
     progress(true);
     if (!generator.failure().isEmpty())
-        return failure(services.lastMessage);
+        return failure(generator.failureMessage());
     if (!written)
         return stopped(generator.framesWritten(), total, generator.partialVideo());
     say(QStringLiteral("%1 %2 dans %3.")

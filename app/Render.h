@@ -4,7 +4,9 @@
 #include <QStringList>
 
 // The command line: "corvelin --render FILE.trajet [--output FOLDER] [--overwrite]"
-// writes a route's frames exactly as "GO" would, without any window or display.
+// writes a route's frames exactly as "GO" would, without any window or display. Older
+// files of the prefix stop it rather than being asked about; --overwrite replaces only
+// those named as a run names them (PrefixFiles::isReplacedByOverwrite).
 namespace Render {
 
 // Whether the arguments ask for the command line rather than the window: any option.

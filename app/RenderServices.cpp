@@ -3,9 +3,8 @@
 #include <QThread>
 #include <QTime>
 
-Services::Answer RenderServices::messageBox(const QString &text, MessageCode code)
+Services::Answer RenderServices::messageBox(const QString &, MessageCode code)
 {
-    lastMessage = text;
     return buttonsOf(code) == MessageCode::OkCancel ? Answer::Cancel : Answer::Ok;
 }
 

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "platform/Services.h"
+#include "widgets/Services.h"
 
 // Services for the command line: no window ever shows. A question is answered Cancel,
-// so nothing is ever deleted on the user's behalf; the last message is kept for the
-// one-line reason the command prints.
+// so nothing is ever deleted on the user's behalf; messages go unseen, the command
+// printing its own reasons.
 class RenderServices : public Services
 {
 public:
-    QString lastMessage;
-
     Answer messageBox(const QString &text, MessageCode code) override;
     QString openFileName(const OpenDialogRequest &request) override;
     QColor chooseColor(const QColor &initial, const QString &title) override;

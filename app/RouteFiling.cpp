@@ -1,7 +1,7 @@
 #include "app/RouteFiling.h"
 
 #include "app/RouteDocument.h"
-#include "platform/Services.h"
+#include "widgets/Services.h"
 
 #include <QDateTime>
 #include <QDir>

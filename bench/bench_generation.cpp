@@ -12,6 +12,7 @@
 // 1080 from an 8K map.
 
 #include "BenchServices.h"
+#include "app/GenerationDialogue.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "platform/PictureResampler.h"
@@ -115,15 +116,16 @@ double go(const Cell &cell, const QString &folder)
     FileListing listing;
     listing.setFolder(folder);
     listing.setPrefix(QStringLiteral("Seq"));
-    SequenceGenerator generator(route, canvas, listing, services);
+    SequenceGenerator generator(route, canvas, listing);
+    GenerationDialogue dialogue(services, [] { return true; });
 
     const AnimationOptions options = optionsOf(cell);
     const qint64 frames = frameCount(cell);
 
     QElapsedTimer timer;
     timer.start();
-    if (generator.prepare(QStringLiteral("Seq"), 1, cell.framesPerPoint, options))
-        generator.run([] { return true; });
+    if (dialogue.prepare(generator, listing, QStringLiteral("Seq"), 1, cell.framesPerPoint, options))
+        generator.run(dialogue);
     const double ms = timer.nsecsElapsed() / 1e6;
     if (services.messages > 0 || listing.count() != frames
         || QFileInfo(folder + QStringLiteral("/Seq0001.bmp")).size() != frameBytes(frameSize(cell)))
@@ -285,17 +287,17 @@ void interactions(int width, int height, const QString &folder)
     FileListing listing;
     listing.setFolder(runFolder.path());
     listing.setPrefix(QStringLiteral("Seq"));
-    SequenceGenerator generator(route, canvas, listing, services);
+    SequenceGenerator generator(route, canvas, listing);
     const QString first = runFolder.filePath(QStringLiteral("Seq0001.bmp"));
     double firstMs = -1;
+    GenerationDialogue dialogue(services, [&] {
+        if (firstMs < 0 && QFileInfo::exists(first))
+            firstMs = timer.nsecsElapsed() / 1e6;
+        return firstMs < 0;
+    });
     timer.restart();
-    if (generator.prepare(QStringLiteral("Seq"), 1, 1)) {
-        generator.run([&] {
-            if (firstMs < 0 && QFileInfo::exists(first))
-                firstMs = timer.nsecsElapsed() / 1e6;
-            return firstMs < 0;
-        });
-    }
+    if (dialogue.prepare(generator, listing, QStringLiteral("Seq"), 1, 1))
+        generator.run(dialogue);
     runFolder.removeRecursively();
     std::printf("%dx%d, route of 200 points: dernier %.1f ms, adding a point %.2f ms (a far one %.2f ms), "
                 "first frame of GO on disk %.0f ms\n", width, height, eraseMs, nearMs, farMs, firstMs);

@@ -11,6 +11,7 @@
 // Last, a run of each compared output stopped after 100 frames: how soon it ends.
 
 #include "BenchServices.h"
+#include "app/GenerationDialogue.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "route/Route.h"
@@ -87,7 +88,7 @@ struct Run
         : canvas(picture)
         , route(list, canvas)
         , listing(folder)
-        , generator(route, canvas, listing, services)
+        , generator(route, canvas, listing)
         , kind(output)
     {
         addWave(route, points, QSize(width, height));
@@ -99,10 +100,17 @@ struct Run
         options.growth = AnimationOptions::Growth::Smooth;
         options.marker = AnimationOptions::Marker::Car;
         options.output = kind;
-        if (!generator.prepare(QStringLiteral("Seq"), 1, framesPerPoint, options)) {
+        GenerationDialogue dialogue(services, [] { return true; });
+        if (!dialogue.prepare(generator, listing, QStringLiteral("Seq"), 1, framesPerPoint, options)) {
             std::fprintf(stderr, "the run could not start\n");
             std::exit(1);
         }
+    }
+
+    bool write(std::function<bool()> goesOn)
+    {
+        GenerationDialogue dialogue(services, std::move(goesOn));
+        return generator.run(dialogue);
     }
 };
 
@@ -112,7 +120,7 @@ Result generate(const QImage &picture, const QString &folder, Output::Kind kind)
     QElapsedTimer timer;
     timer.start();
     run.prepare();
-    const bool written = run.generator.run([] { return true; });
+    const bool written = run.write([] { return true; });
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (!written || run.services.messages > 0) {
         std::fprintf(stderr, "the run did not write its frames\n");
@@ -131,7 +139,7 @@ void stopRun(const QImage &picture, const QString &folder, Output::Kind kind, co
     QElapsedTimer timer;
     qint64 stoppedAt = -1;
     timer.start();
-    run.generator.run([&] {
+    run.write([&] {
         if (stoppedAt < 0 && run.generator.framesWritten() >= after)
             stoppedAt = timer.nsecsElapsed();
         return stoppedAt < 0;

@@ -5,6 +5,7 @@
 // after the click.
 
 #include "BenchServices.h"
+#include "app/GenerationDialogue.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
 #include "route/Route.h"
@@ -51,13 +52,14 @@ int main(int argc, char *argv[])
         FileListing listing;
         listing.setFolder(folder.path());
         listing.setPrefix(QStringLiteral("Seq"));
-        SequenceGenerator generator(route, canvas, listing, services);
-        if (!generator.prepare(QStringLiteral("Seq"), 1, 99))
+        SequenceGenerator generator(route, canvas, listing);
+        std::atomic<qint64> clickedAt{-1};
+        GenerationDialogue dialogue(services, [&] { return clickedAt < 0; });
+        if (!dialogue.prepare(generator, listing, QStringLiteral("Seq"), 1, 99))
             return 1;
 
         QElapsedTimer timer;
         timer.start();
-        std::atomic<qint64> clickedAt{-1};
         std::atomic<int> framesAtClick{0};
         // Clicks at a different moment of a frame's writing each round.
         const auto delay = std::chrono::milliseconds(2000 + 337 * round);
@@ -66,7 +68,7 @@ int main(int argc, char *argv[])
             framesAtClick = frameCount(folder.path());
             clickedAt = timer.nsecsElapsed();
         });
-        generator.run([&] { return clickedAt < 0; });
+        generator.run(dialogue);
         const qint64 end = timer.nsecsElapsed();
         user.join();
         std::printf("round %d: click at %.2f s, run ended %.0f ms after the click, "

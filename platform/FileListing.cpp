@@ -55,25 +55,9 @@ void FileListing::refresh()
         return;
     const QStringList all = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     std::copy_if(all.begin(), all.end(), std::back_inserter(m_names),
-                 [this](const QString &name) { return matches(name, m_prefix, m_extension, m_form); });
+                 [this](const QString &name) { return PrefixFiles::isListedForGo(name, m_prefix, m_extension, m_form); });
     std::sort(m_names.begin(), m_names.end(), [](const QString &a, const QString &b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
-}
-
-QString FileListing::partialName(const QString &prefix, const QString &extension)
-{
-    return prefix + QStringLiteral("-partiel") + extension;
-}
-
-bool FileListing::matches(const QString &fileName, const QString &prefix, const QString &extension,
-                          Form form)
-{
-    // The one file is the very name the run writes, case and all: never another file.
-    if (form == Form::OneFile)
-        return fileName == prefix + extension || fileName == partialName(prefix, extension);
-    return fileName.size() >= prefix.size() + extension.size()
-            && fileName.startsWith(prefix)
-            && fileName.endsWith(extension, Qt::CaseInsensitive);
 }

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "platform/PrefixFiles.h"
+
 #include <QString>
 #include <QStringList>
 
-// The files of one folder that one output of a prefix writes, names only, in ascending
-// order: the frames (the prefix, then anything, then the extension: ".bmp" unless set
-// otherwise), or the one file named exactly prefix + extension, with the one a stopped
-// run keeps (see partialName). The prefix is taken literally: "*", "?" and "[" in it
-// are ordinary characters, never wildcards.
+// The files of one folder that GO counts as the output of a prefix, names only, in
+// ascending order: the frames (the extension ".bmp" unless set otherwise) or the video;
+// PrefixFiles::isListedForGo says which.
 class FileListing
 {
 public:
     void setFolder(const QString &folder);
     void setPrefix(const QString &prefix);
-    enum class Form { Frames, OneFile };
+    using Form = PrefixFiles::Form;
     void setOutput(const QString &extension, Form form);
     QString folder() const;
     QString prefix() const;
@@ -23,11 +23,6 @@ public:
     QString name(int index) const;
     const QStringList &names() const;
     void refresh();
-
-    // The one file a stopped run keeps: "Seq-partiel.mp4".
-    static QString partialName(const QString &prefix, const QString &extension);
-    static bool matches(const QString &fileName, const QString &prefix,
-                        const QString &extension = QStringLiteral(".bmp"), Form form = Form::Frames);
 
 private:
     QString m_folder;

@@ -1,10 +1,6 @@
 #include "sequence/FrameName.h"
 
-#include "platform/FileListing.h"
-
 #include <QFile>
-
-#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -40,16 +36,9 @@ QString fileName(const QString &prefix, qint64 number, Output::Kind kind)
     return prefix + paddedNumber(number) + Output::extension(kind);
 }
 
-bool isFrame(const QString &fileName, const QString &prefix, Output::Kind kind)
+PrefixFiles::Form filesForm(Output::Kind kind)
 {
-    const QString extension = Output::extension(kind);
-    if (Output::isVideo(kind))
-        return FileListing::matches(fileName, prefix, extension, FileListing::Form::OneFile);
-    if (!fileName.startsWith(prefix) || !fileName.endsWith(extension))
-        return false;
-    const QStringView number = QStringView(fileName).mid(prefix.size(), fileName.size() - prefix.size() - extension.size());
-    return !number.isEmpty()
-            && std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    return Output::isVideo(kind) ? PrefixFiles::Form::OneFile : PrefixFiles::Form::Frames;
 }
 
 QString path(const QString &folder, const QString &prefix, qint64 number, Output::Kind kind)
@@ -64,7 +53,7 @@ QString videoName(const QString &prefix, Output::Kind kind)
 
 QString partialVideoName(const QString &prefix, Output::Kind kind)
 {
-    return FileListing::partialName(prefix, Output::extension(kind));
+    return PrefixFiles::partialName(prefix, Output::extension(kind));
 }
 
 QString prefixProblem(const QString &folder, const QString &prefix, qint64 first, qint64 last,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/Output.h"
+#include "platform/PrefixFiles.h"
 
 #include <QString>
 
@@ -14,9 +15,8 @@ QString paddedNumber(qint64 number);
 
 // The video of a kind that writes one: prefix + its extension.
 QString fileName(const QString &prefix, qint64 number, Output::Kind kind = Output::Kind::Bmp);
-// Whether a file is named as the output of the prefix: the prefix, digits only, the
-// extension; or for a video, exactly its name or its partial one.
-bool isFrame(const QString &fileName, const QString &prefix, Output::Kind kind = Output::Kind::Bmp);
+// How an output's files are matched: one per frame, or the one video.
+PrefixFiles::Form filesForm(Output::Kind kind);
 QString path(const QString &folder, const QString &prefix, qint64 number,
              Output::Kind kind = Output::Kind::Bmp);
 QString videoName(const QString &prefix, Output::Kind kind);

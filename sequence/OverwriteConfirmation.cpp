@@ -1,7 +1,6 @@
 #include "sequence/OverwriteConfirmation.h"
 
 #include "platform/FileListing.h"
-#include "platform/Services.h"
 #include "platform/SystemError.h"
 
 #include <QDir>
@@ -67,6 +66,19 @@ bool frameOrder(const QString &a, const QString &b)
     return folded != 0 ? folded < 0 : a < b;
 }
 
+QString alreadyDeleted(int count)
+{
+    if (count == 0)
+        return QStringLiteral("Aucun fichier n'a été supprimé");
+    if (count == 1)
+        return QStringLiteral("1 fichier a déjà été supprimé");
+    return QStringLiteral("%1 fichiers ont déjà été supprimés").arg(count);
+}
+
+}
+
+namespace OverwriteConfirmation {
+
 QString question(const FileListing &listing)
 {
     // A video is one file of its own, and says so; a stopped run may have left its
@@ -91,29 +103,13 @@ QString question(const FileListing &listing)
             + QStringLiteral("Voulez-vous les supprimer pour continuer ?");
 }
 
-QString alreadyDeleted(int count)
+QString deleteFiles(FileListing &listing)
 {
-    if (count == 0)
-        return QStringLiteral("Aucun fichier n'a été supprimé");
-    if (count == 1)
-        return QStringLiteral("1 fichier a déjà été supprimé");
-    return QStringLiteral("%1 fichiers ont déjà été supprimés").arg(count);
-}
-
-}
-
-namespace OverwriteConfirmation {
-
-void deleteIfConfirmed(FileListing &listing, Services &services)
-{
-    if (services.messageBox(question(listing),
-                            Services::MessageCode::OkCancel | Services::MessageCode::Exclamation)
-        == Services::Answer::Cancel)
-        return;
     // Read the folder again: what goes is what matches now, not what matched when the
     // question was asked. The listing only ever holds names of this one folder.
     listing.refresh();
     int deleted = 0;
+    QString problem;
     for (const QString &name : listing.names()) {
         const QString path = listing.folder() + QLatin1Char('/') + name;
         // unlink, never a removal that would take an (empty) folder put there meanwhile.
@@ -125,16 +121,14 @@ void deleteIfConfirmed(FileListing &listing, Services &services)
         // Gone already: another program deleted it since the folder was read.
         if (error == ENOENT)
             continue;
-        services.messageBox(QStringLiteral("Impossible de supprimer le fichier « %1 ».")
-                                    .arg(QDir::toNativeSeparators(path))
-                                    + lineFeed + lineFeed
-                                    + QStringLiteral("Cause : %1.").arg(SystemError::text(error))
-                                    + lineFeed + lineFeed + alreadyDeleted(deleted)
-                                    + QStringLiteral(" ; la génération n'a pas commencé."),
-                            Services::MessageCode::OkOnly | Services::MessageCode::Critical);
+        problem = QStringLiteral("Impossible de supprimer le fichier « %1 ».").arg(QDir::toNativeSeparators(path))
+                + lineFeed + lineFeed + QStringLiteral("Cause : %1.").arg(SystemError::text(error))
+                + lineFeed + lineFeed + alreadyDeleted(deleted)
+                + QStringLiteral(" ; la génération n'a pas commencé.");
         break;
     }
     listing.refresh();
+    return problem;
 }
 
 }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <QString>
+
 class FileListing;
-class Services;
 
 namespace OverwriteConfirmation {
 
-// Names the files the listing holds, asks whether they may go, and deletes them on
-// consent: whatever the listing matches in its folder when the answer comes, the frames
-// or the video of its prefix in its output's format.
-// The listing is refreshed afterwards; files still listed mean the user refused or a
-// deletion failed (the user has then been told which file and why).
-void deleteIfConfirmed(FileListing &listing, Services &services);
+// The question naming the files the listing holds, the frames or the video of its
+// prefix in its output's format, and asking whether they may go.
+QString question(const FileListing &listing);
+// Deletes, once the user consented, whatever the listing matches in its folder now. The
+// listing is refreshed afterwards. Empty text when nothing stood in the way; otherwise
+// why a file could not be deleted, in words for the user, the deletion stopped there.
+QString deleteFiles(FileListing &listing);
 
 }

@@ -5,14 +5,13 @@
 #include "output/VideoModule.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
-#include "platform/Services.h"
 #include "platform/WholeFile.h"
 #include "route/Route.h"
 #include "sequence/FrameName.h"
+#include "sequence/GenerationObserver.h"
 #include "sequence/CameraPath.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/ShotRenderer.h"
-#include "sequence/OverwriteConfirmation.h"
 
 #include <QDir>
 #include <QImage>
@@ -48,52 +47,34 @@ QString SequenceGenerator::notANumber(const QString &field)
             .arg(field);
 }
 
-SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing,
-                                     Services &services)
+SequenceGenerator::SequenceGenerator(Route &route, Canvas &canvas, FileListing &listing)
     : m_route(route)
     , m_canvas(canvas)
     , m_listing(listing)
-    , m_services(services)
     , m_lock(listing.folder())
 {
 }
 
-bool SequenceGenerator::prepare(const QString &prefix, std::optional<int> startNumber,
-                                std::optional<int> framesPerPoint, const AnimationOptions &options)
+std::optional<RunRefusal> SequenceGenerator::check(
+        const QString &prefix, std::optional<int> startNumber, std::optional<int> framesPerPoint,
+        const AnimationOptions &options)
 {
-    // Settings first: nothing is deleted for a run that could not take place.
-    if (!check(prefix, startNumber, framesPerPoint, options))
-        return false;
-    // The question is about this output's files alone, as they are now: frames another
-    // program put there since the last look too.
-    m_listing.setOutput(Output::extension(options.output), Output::isVideo(options.output)
-                                ? FileListing::Form::OneFile
-                                : FileListing::Form::Frames);
-    if (m_listing.count() > 0)
-        OverwriteConfirmation::deleteIfConfirmed(m_listing, m_services);
-    return m_listing.count() == 0;
-}
-
-bool SequenceGenerator::check(const QString &prefix, std::optional<int> startNumber,
-                              std::optional<int> framesPerPoint, const AnimationOptions &options)
-{
-    if (m_route.isEmpty()) {
-        m_services.messageBox(QStringLiteral("Tracez un trajet avant de générer !"),
-                              Services::MessageCode::Information);
-        return false;
-    }
+    if (m_route.isEmpty())
+        return RunRefusal{QStringLiteral("Tracez un trajet avant de générer !"), true};
     // A folder removed while the program ran comes back rather than failing every run.
     QDir().mkpath(m_listing.folder());
-    return readSettings(prefix, startNumber, framesPerPoint, options) && lockFolder();
+    const QString problem = readSettings(prefix, startNumber, framesPerPoint, options);
+    if (!problem.isEmpty())
+        return RunRefusal{problem, false};
+    if (!lockFolder())
+        return RunRefusal{FolderLock::busyMessage() + paragraph + QStringLiteral("Rien n'a été supprimé ni écrit."), false};
+    return std::nullopt;
 }
 
 bool SequenceGenerator::lockFolder()
 {
     switch (m_lock.take()) {
     case FolderLock::Busy:
-        m_services.messageBox(FolderLock::busyMessage() + paragraph
-                                      + QStringLiteral("Rien n'a été supprimé ni écrit."),
-                              Services::MessageCode::Exclamation);
         return false;
     case FolderLock::Taken:
         WholeFile::removeLeftovers(m_listing.folder());
@@ -104,7 +85,7 @@ bool SequenceGenerator::lockFolder()
     return true;
 }
 
-bool SequenceGenerator::readSettings(const QString &prefix, std::optional<int> start,
+QString SequenceGenerator::readSettings(const QString &prefix, std::optional<int> start,
                                      std::optional<int> frames, const AnimationOptions &options)
 {
     QString problem;
@@ -117,22 +98,20 @@ bool SequenceGenerator::readSettings(const QString &prefix, std::optional<int> s
         const qint64 last = *start + std::max<qint64>(0, m_plan->count() - 1);
         problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last, options.output);
     }
-    if (!problem.isEmpty()) {
-        m_services.messageBox(problem, Services::MessageCode::Exclamation);
-        return false;
-    }
+    if (!problem.isEmpty())
+        return problem;
     m_prefix = prefix;
     m_startNumber = *start;
     m_output = options.output;
     m_fps = options.fps;
     m_camera = options.camera;
-    return true;
+    return QString();
 }
 
-bool SequenceGenerator::run(const std::function<bool()> &goesOn)
+bool SequenceGenerator::run(GenerationObserver &observer)
 {
     m_canvas.clear();
-    m_services.pumpEvents();
+    observer.canvasChanged();
     FrameRenderer renderer(m_canvas, *m_plan);
     // The transparent outputs draw the route a second time, alone, beside what is shown;
     // a camera makes frames of its own, the canvas showing the whole map meanwhile.
@@ -149,14 +128,16 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
         overlay.emplace(routeAlone, *m_plan);
     }
     m_writer = makeWriter();
+    if (!m_writer)
+        observer.failed(m_failureMessage);
     FrameWriter *const writer = m_writer.get();
     bool wentThrough = writer != nullptr;
     qint64 canvasShownAt = 0;
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
         QRect changed;
-        if (!shots || i == 0 || m_services.milliseconds() - canvasShownAt >= canvasEveryMs) {
+        if (!shots || i == 0 || observer.milliseconds() - canvasShownAt >= canvasEveryMs) {
             changed = renderer.render(m_plan->frame(i));
-            canvasShownAt = m_services.milliseconds();
+            canvasShownAt = observer.milliseconds();
         }
         // Events are seen and the stop asked before the frame is handed over, and again
         // while the writer has no room for it, the writer starting no other frame
@@ -164,8 +145,7 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
         // the time a frame takes.
         do {
             writer->hold(true);
-            m_services.pumpEvents();
-            wentThrough = goesOn();
+            wentThrough = observer.goesOn();
             // On a stop the hold stays until finish() drops the frame waiting: let go
             // before, the writer could begin that frame too.
             if (wentThrough)
@@ -186,15 +166,18 @@ bool SequenceGenerator::run(const std::function<bool()> &goesOn)
         if (!written) {
             wentThrough = false;
             report(writer->failedFile(), writer->reason());
+            observer.failed(m_failureMessage);
         }
     }
     if (m_failure.isEmpty()
-        && !writer->finish(wentThrough ? FrameWriter::End::Complete : FrameWriter::End::Stopped))
+        && !writer->finish(wentThrough ? FrameWriter::End::Complete : FrameWriter::End::Stopped)) {
         report(writer->failedFile(), writer->reason());
+        observer.failed(m_failureMessage);
+    }
     if (!wentThrough && m_failure.isEmpty() && Output::isVideo(m_output) && framesWritten() > 0)
         m_partialVideo = partialVideoPath();
     renderer.finish(wentThrough);
-    m_services.pumpEvents();
+    observer.canvasChanged();
     m_listing.refresh();
     m_lock.release();
     return m_failure.isEmpty() && framesWritten() == m_plan->count();
@@ -236,7 +219,7 @@ QString SequenceGenerator::partialVideoPath() const
     return m_listing.folder() + QLatin1Char('/') + FrameName::partialVideoName(m_prefix, m_output);
 }
 
-bool SequenceGenerator::report(const QString &path, const QString &reason)
+void SequenceGenerator::report(const QString &path, const QString &reason)
 {
     const bool video = Output::isVideo(m_output);
     const QString what = (video ? QStringLiteral("Impossible d'écrire la vidéo « %1 ».")
@@ -244,11 +227,7 @@ bool SequenceGenerator::report(const QString &path, const QString &reason)
                                  .arg(QDir::toNativeSeparators(path));
     const QString cause = QStringLiteral("Cause : %1.").arg(reason);
     m_failure = what + QLatin1Char(' ') + cause;
-    m_services.messageBox(what + paragraph + cause + paragraph
-                                  + (video ? QStringLiteral("La génération est arrêtée ; la vidéo "
-                                                            "inachevée a été supprimée.")
-                                           : QStringLiteral("La génération est arrêtée ; les images "
-                                                            "déjà écrites sont gardées.")),
-                          Services::MessageCode::Critical);
-    return false;
+    m_failureMessage = what + paragraph + cause + paragraph
+            + (video ? QStringLiteral("La génération est arrêtée ; la vidéo inachevée a été supprimée.")
+                     : QStringLiteral("La génération est arrêtée ; les images déjà écrites sont gardées."));
 }

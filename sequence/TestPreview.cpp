@@ -1,7 +1,7 @@
 #include "sequence/TestPreview.h"
 
 #include "platform/Canvas.h"
-#include "platform/Services.h"
+#include "platform/Clock.h"
 #include "route/Route.h"
 #include "sequence/CameraPath.h"
 #include "sequence/FrameRenderer.h"
@@ -9,39 +9,29 @@
 #include "sequence/ShotRenderer.h"
 #include "sequence/WaitForNextSecond.h"
 
-TestPreview::TestPreview(Route &route, Canvas &canvas, Services &services)
+TestPreview::TestPreview(Route &route, Canvas &canvas, Clock &clock)
     : m_route(route)
     , m_canvas(canvas)
-    , m_services(services)
+    , m_clock(clock)
 {
 }
 
-bool TestPreview::routeReady()
+std::optional<RunRefusal> TestPreview::prepare(std::optional<int> frames, const AnimationOptions &options)
 {
-    if (!m_route.isEmpty())
-        return true;
-    m_services.messageBox(QStringLiteral("Tracez un trajet avant de le tester !"),
-                          Services::MessageCode::Information);
-    return false;
-}
-
-bool TestPreview::prepare(std::optional<int> frames, const AnimationOptions &options)
-{
+    if (m_route.isEmpty())
+        return RunRefusal{QStringLiteral("Tracez un trajet avant de le tester !"), true};
     m_options = options;
     if (options.growth == AnimationOptions::Growth::Points && options.camera.followsPicture()) {
         // One step per batch whatever "Frames" says, and no holds: the preview of old.
         AnimationOptions batches = options;
         batches.holdStart = batches.holdEnd = 0;
         m_plan.emplace(m_route.origin(), m_route.segments(), batches, 1);
-        return true;
+        return std::nullopt;
     }
-    if (!frames) {
-        m_services.messageBox(SequenceGenerator::notANumber(QStringLiteral("Frames")),
-                              Services::MessageCode::Exclamation);
-        return false;
-    }
+    if (!frames)
+        return RunRefusal{SequenceGenerator::notANumber(QStringLiteral("Frames")), false};
     m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames, m_route.times());
-    return true;
+    return std::nullopt;
 }
 
 bool TestPreview::playsFrames() const
@@ -66,7 +56,6 @@ void TestPreview::run(const std::function<bool()> &goesOn)
 void TestPreview::shown(qint64 index)
 {
     m_shown = index + 1;
-    m_services.pumpEvents();
 }
 
 bool TestPreview::playShots(FrameRenderer &renderer, const std::function<bool()> &goesOn)
@@ -91,7 +80,7 @@ bool TestPreview::playBatches(FrameRenderer &renderer, const std::function<bool(
         shown(i);
         if (!goesOn())
             return false;
-        waitForNextSecond(m_services);
+        waitForNextSecond(m_clock);
     }
     return true;
 }
@@ -99,20 +88,19 @@ bool TestPreview::playBatches(FrameRenderer &renderer, const std::function<bool(
 bool TestPreview::playFrames(const std::function<void(qint64)> &show, const std::function<bool()> &goesOn)
 {
     const double interval = 1000.0 / m_options.fps;
-    qint64 start = m_services.milliseconds();
+    qint64 start = m_clock.milliseconds();
     for (qint64 i = 0; i < m_plan->count(); ++i) {
         show(i);
         shown(i);
         if (!goesOn())
             return false;
         const qint64 due = start + qint64((i + 1) * interval);
-        qint64 now = m_services.milliseconds();
+        qint64 now = m_clock.milliseconds();
         while (now < due) {
-            m_services.nap();
-            m_services.pumpEvents();
+            m_clock.nap();
             if (!goesOn())
                 return false;
-            now = m_services.milliseconds();
+            now = m_clock.milliseconds();
         }
         // Fallen behind (a slow frame, the window held): go on from now rather than
         // rushing to catch up.

@@ -2,6 +2,7 @@
 
 #include "sequence/AnimationOptions.h"
 #include "sequence/FramePlan.h"
+#include "sequence/RunRefusal.h"
 
 #include <QImage>
 #include <QRectF>
@@ -11,9 +12,9 @@
 #include <optional>
 
 class Canvas;
+class Clock;
 class FrameRenderer;
 class Route;
-class Services;
 
 // The "Test" command: plays the route's animation over the background and writes
 // nothing. Growth by points shows one batch per tick of the clock's seconds, holds
@@ -27,18 +28,18 @@ public:
     // Takes each frame the camera makes, and the part of the picture it shows.
     using ShotViewer = std::function<void(const QImage &frame, const QRectF &shown)>;
 
-    TestPreview(Route &route, Canvas &canvas, Services &services);
+    // clock paces the steps.
+    TestPreview(Route &route, Canvas &canvas, Clock &clock);
 
-    // Shows the notice and returns false when there is no route to preview.
-    bool routeReady();
-    // Makes the plan; smooth growth reads "Frames" (none when its field holds no number)
-    // and tells the user when it has none.
-    bool prepare(std::optional<int> framesPerPoint, const AnimationOptions &options);
+    // Makes the plan; smooth growth reads "Frames" (none when its field holds no number).
+    // Why the preview cannot take place, when there is no route or no number of frames.
+    std::optional<RunRefusal> prepare(std::optional<int> framesPerPoint, const AnimationOptions &options);
     // Whether every frame is played at the rate, to be counted as it goes.
     bool playsFrames() const;
     // Needed for frames at a size of their own.
     void setShotViewer(ShotViewer viewer) { m_viewer = std::move(viewer); }
-    // goesOn is asked after each step; false ends the preview there.
+    // goesOn is asked after each step and every nap of a wait for the next one, the
+    // caller handling its window's events there; false ends the preview there.
     void run(const std::function<bool()> &goesOn);
 
     // Frames in the preview, and how many have been shown so far.
@@ -53,7 +54,7 @@ private:
 
     Route &m_route;
     Canvas &m_canvas;
-    Services &m_services;
+    Clock &m_clock;
     AnimationOptions m_options;
     std::optional<FramePlan> m_plan;
     ShotViewer m_viewer;

@@ -1,7 +1,7 @@
 #pragma once
 
-class Services;
+class Clock;
 
 // Returns at the next tick of the clock's seconds, so within a second, napping
 // between readings rather than keeping a core busy. It handles no window events.
-void waitForNextSecond(Services &services);
+void waitForNextSecond(Clock &clock);

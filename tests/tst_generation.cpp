@@ -1,4 +1,5 @@
 #include "WindowDriver.h"
+#include "app/GenerationDialogue.h"
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
@@ -290,9 +291,10 @@ void TestGeneration::framesMatchWholePictures()
     FileListing listing;
     listing.setFolder(folder.path());
     listing.setPrefix(QStringLiteral("Seq"));
-    SequenceGenerator generator(route, canvas, listing, services);
-    QVERIFY(generator.prepare(QStringLiteral("Seq"), 1, frames, options));
-    generator.run([] { return true; });
+    SequenceGenerator generator(route, canvas, listing);
+    GenerationDialogue dialogue(services, [] { return true; });
+    QVERIFY(dialogue.prepare(generator, listing, QStringLiteral("Seq"), 1, frames, options));
+    generator.run(dialogue);
 
     const FramePlan &plan = generator.plan();
     QCOMPARE(listing.count(), int(plan.count()));
@@ -333,9 +335,10 @@ void TestGeneration::defaultFramesAsBefore()
     FileListing listing;
     listing.setFolder(folder.path());
     listing.setPrefix(QStringLiteral("Seq"));
-    SequenceGenerator generator(route, canvas, listing, services);
-    QVERIFY(generator.prepare(QStringLiteral("Seq"), 1, 2));
-    generator.run([] { return true; });
+    SequenceGenerator generator(route, canvas, listing);
+    GenerationDialogue dialogue(services, [] { return true; });
+    QVERIFY(dialogue.prepare(generator, listing, QStringLiteral("Seq"), 1, 2));
+    generator.run(dialogue);
 
     QCOMPARE(listing.names(), WindowDriver::frameNames(1, 8));
     for (int frame = 0; frame < 8; ++frame) {

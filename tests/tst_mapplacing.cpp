@@ -2,7 +2,7 @@
 #include "app/GeorefDialog.h"
 #include "app/MainWindow.h"
 #include "app/ResultLine.h"
-#include "platform/Services.h"
+#include "widgets/Services.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "output/PngSequenceWriter.h"
 #include "output/VideoModule.h"
-#include "platform/FileListing.h"
+#include "platform/PrefixFiles.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -363,7 +363,7 @@ void TestOutputs::overwriteQuestionFollowsOutput()
         written.removeOne(name);
     QVERIFY(!written.isEmpty());
     for (const QString &name : written) {
-        QVERIFY2(FileListing::matches(name, "Seq", Output::extension(kind)), qPrintable(name));
+        QVERIFY2(PrefixFiles::isListedForGo(name, "Seq", Output::extension(kind)), qPrintable(name));
         QVERIFY2(QFileInfo(driver.frame(name)).size() > 3, qPrintable(name));
     }
 }

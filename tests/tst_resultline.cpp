@@ -2,7 +2,7 @@
 #include "app/ResultLine.h"
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
-#include "platform/Services.h"
+#include "widgets/Services.h"
 #include "sequence/AnimationOptions.h"
 
 #include <QDir>

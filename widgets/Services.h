@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/Clock.h"
+
 #include <QColor>
-#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 
@@ -21,10 +22,9 @@ struct OpenDialogRequest
     bool save = false;
 };
 
-// What the route and sequence code needs from the desktop: message boxes, dialogs,
-// the event pump, the mouse pointer and the clock. The program uses QtServices;
-// tests give scripted answers.
-class Services
+// What the window needs from the desktop: message boxes, dialogs, the event pump, the
+// mouse pointer and the clock. The program uses QtServices; tests give scripted answers.
+class Services : public Clock
 {
 public:
     // What a message box shows: its buttons, or its icon, or buttons | icon, numbered as
@@ -76,13 +76,4 @@ public:
     // Handles pending window events and repaints, then returns.
     virtual void pumpEvents() = 0;
     virtual void setBusyPointer(bool busy) = 0;
-    // Time of day in whole seconds since midnight (0 to 86399).
-    virtual int secondsOfDay() = 0;
-    // A steady clock in milliseconds from an arbitrary start, for pacing animations.
-    virtual qint64 milliseconds()
-    {
-        return QDeadlineTimer::current().deadline();
-    }
-    // A short sleep for waits that poll the clock without keeping a core busy.
-    virtual void nap() = 0;
 };
