@@ -127,9 +127,7 @@ bool SequenceGenerator::run(GenerationObserver &observer)
         routeAlone.setTransparent(m_canvas.size());
         overlay.emplace(routeAlone, *m_plan);
     }
-    m_writer = makeWriter();
-    if (!m_writer)
-        observer.failed(m_failureMessage);
+    m_writer = makeWriter(observer);
     FrameWriter *const writer = m_writer.get();
     bool wentThrough = writer != nullptr;
     qint64 canvasShownAt = 0;
@@ -165,14 +163,12 @@ bool SequenceGenerator::run(GenerationObserver &observer)
         }
         if (!written) {
             wentThrough = false;
-            report(writer->failedFile(), writer->reason());
-            observer.failed(m_failureMessage);
+            report(observer, writer->failedFile(), writer->reason());
         }
     }
     if (m_failure.isEmpty()
         && !writer->finish(wentThrough ? FrameWriter::End::Complete : FrameWriter::End::Stopped)) {
-        report(writer->failedFile(), writer->reason());
-        observer.failed(m_failureMessage);
+        report(observer, writer->failedFile(), writer->reason());
     }
     if (!wentThrough && m_failure.isEmpty() && Output::isVideo(m_output) && framesWritten() > 0)
         m_partialVideo = partialVideoPath();
@@ -183,7 +179,7 @@ bool SequenceGenerator::run(GenerationObserver &observer)
     return m_failure.isEmpty() && framesWritten() == m_plan->count();
 }
 
-std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter()
+std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter(GenerationObserver &observer)
 {
     const QString folder = m_listing.folder();
     // Frame numbers outgrow the 16 bits of the settings: names then get more digits.
@@ -207,7 +203,7 @@ std::unique_ptr<FrameWriter> SequenceGenerator::makeWriter()
                                         m_camera.followsPicture() ? m_canvas.size() : m_camera.size,
                                         m_fps, reason);
         if (!writer)
-            report(path, reason);
+            report(observer, path, reason);
         return writer;
     }
     }
@@ -219,7 +215,7 @@ QString SequenceGenerator::partialVideoPath() const
     return m_listing.folder() + QLatin1Char('/') + FrameName::partialVideoName(m_prefix, m_output);
 }
 
-void SequenceGenerator::report(const QString &path, const QString &reason)
+void SequenceGenerator::report(GenerationObserver &observer, const QString &path, const QString &reason)
 {
     const bool video = Output::isVideo(m_output);
     const QString what = (video ? QStringLiteral("Impossible d'écrire la vidéo « %1 ».")
@@ -230,4 +226,5 @@ void SequenceGenerator::report(const QString &path, const QString &reason)
     m_failureMessage = what + paragraph + cause + paragraph
             + (video ? QStringLiteral("La génération est arrêtée ; la vidéo inachevée a été supprimée.")
                      : QStringLiteral("La génération est arrêtée ; les images déjà écrites sont gardées."));
+    observer.failed(m_failureMessage);
 }

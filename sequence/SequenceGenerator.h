@@ -67,11 +67,11 @@ private:
     QString readSettings(const QString &prefix, std::optional<int> startNumber,
                       std::optional<int> framesPerPoint, const AnimationOptions &options);
     bool lockFolder();
-    // Null when the video module cannot be loaded, the failure then kept.
-    std::unique_ptr<FrameWriter> makeWriter();
+    // Null when the video module cannot be loaded, the failure then reported.
+    std::unique_ptr<FrameWriter> makeWriter(GenerationObserver &observer);
     QString partialVideoPath() const;
-    // Keeps why the file could not be written.
-    void report(const QString &path, const QString &reason);
+    // Keeps why the file could not be written, and tells the observer.
+    void report(GenerationObserver &observer, const QString &path, const QString &reason);
 
     Route &m_route;
     Canvas &m_canvas;
