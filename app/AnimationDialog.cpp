@@ -1,6 +1,7 @@
 #include "app/AnimationDialog.h"
 
 #include "app/CameraGroup.h"
+#include "app/GuideWindow.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -113,6 +114,9 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, bool timed, QW
     connect(m_growth, &QComboBox::currentIndexChanged, this, &AnimationDialog::choicesChanged);
     connect(m_output, &QComboBox::currentIndexChanged, this, &AnimationDialog::choicesChanged);
     choicesChanged();
+    GuideWindow::offerIn(this, [this] {
+        return m_camera->isAncestorOf(focusWidget()) ? GuideWindow::cameraPart : GuideWindow::animationPart;
+    });
 }
 
 AnimationOptions AnimationDialog::options() const

@@ -1,5 +1,7 @@
 #include "app/GeorefDialog.h"
 
+#include "app/GuideWindow.h"
+
 #include "route/AngleText.h"
 #include "platform/NumberText.h"
 #include "platform/Plural.h"
@@ -120,6 +122,7 @@ GeorefDialog::GeorefDialog(const Georef &georef, QWidget *parent)
     connect(m_remove, &QPushButton::clicked, this, &GeorefDialog::removeSelected);
     m_remove->setEnabled(false);
     update();
+    GuideWindow::offerIn(this, [] { return GuideWindow::mapPart; });
 }
 
 void GeorefDialog::appendRow(const Georef::Point &point, bool typed)

@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/AnimationDialog.h"
 #include "app/GenerationDialogue.h"
+#include "app/GuideWindow.h"
 #include "app/LineWidth.h"
 #include "app/PreviewWindow.h"
 #include "app/MapPlacing.h"
@@ -145,6 +146,11 @@ void MainWindow::connectControls()
         {{QKeySequence(Qt::CTRL | Qt::Key_1)}, [this] { m_canvasView->showActualSize(); }},
         {{QKeySequence(Qt::Key_E)}, [this] { m_editor->setEditing(!m_editor->isEditing()); }},
     };
+    // The guide stays at hand during a run: it changes nothing.
+    GuideWindow::offerIn(this, [this] {
+        return m_placing->isOpen() ? GuideWindow::mapPart
+                                   : m_editor->isEditing() ? GuideWindow::editingPart : GuideWindow::windowPart;
+    });
     for (const auto &[keys, action] : shortcuts) {
         auto *shortcut = new QShortcut(this);
         shortcut->setKeys(keys);
