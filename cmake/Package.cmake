@@ -1,5 +1,5 @@
 # What the Debian package adds to the install (software-centre data, manual pages,
-# copyright and changelog), and the package itself, made by CPack's DEB generator:
+# copyright, changelog and the user's guide), and the package itself, made by CPack's DEB generator:
 #   cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr
 #   cmake --build build-package && (cd build-package && cpack -G DEB)
 # which scripts/package.sh does, lintian included. Included from CMakeLists.txt after
@@ -45,6 +45,10 @@ corvelin_compress(${PROJECT_SOURCE_DIR}/packaging/changelog ${PROJECT_BINARY_DIR
 install(FILES packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvelin)
 add_custom_target(corvelin_compressed ALL DEPENDS ${corvelin_compressed})
+# The user's guide, as F1 shows it, with its pictures beside it, to read outside the
+# program too. Left uncompressed: its pictures are named from it, and Markdown reads
+# as it is.
+install(FILES ${CORVELIN_GUIDE_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/corvelin)
 
 # The package.
 set(CPACK_GENERATOR DEB)

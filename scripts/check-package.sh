@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package.sh made: its files (and no generated
-# cache), its dependencies, its software-centre data and desktop entry, one version
+# cache; the guide with its pictures), its dependencies, its software-centre data and desktop entry, one version
 # everywhere, and the program unpacked into a throwaway root (dpkg -x): --version, and
 # --render writing BMP frames, into the pictures folder by default, and an MP4 video
 # through the video module found beside the program. Any failure: non-zero exit.
@@ -60,7 +60,8 @@ for file in /usr/bin/corvelin \
             /usr/share/man/man1/corvelin.1.gz \
             /usr/share/man/fr/man1/corvelin.1.gz \
             /usr/share/doc/corvelin/copyright \
-            /usr/share/doc/corvelin/changelog.gz; do
+            /usr/share/doc/corvelin/changelog.gz \
+            /usr/share/doc/corvelin/guide.md; do
     grep -qxF "$file" <<<"$paths" && pass "holds $file" || fail "lacks $file"
 done
 # The caches are made on the user's machine by the triggers of shared-mime-info,
@@ -108,6 +109,14 @@ grep -q "<release version=\"$version\"" "$work/root/usr/share/metainfo/org.corve
     && pass "metainfo release $version" || fail "metainfo has no release $version"
 logged=$(zcat "$work/root/usr/share/doc/corvelin/changelog.gz" | dpkg-parsechangelog -l- -SVersion)
 [ "$logged" = "$version" ] && pass "changelog $logged" || fail "changelog $logged, package $version"
+
+# The guide reads beside its pictures, as F1 shows it: every picture it names is there.
+guide=$work/root/usr/share/doc/corvelin/guide.md
+pictures=$(grep -oE '!\[[^]]*\]\([^)]+\)' "$guide" | sed -E 's/.*\(([^)]+)\)$/\1/' | sort -u)
+[ -n "$pictures" ] && pass "guide shows $(wc -w <<<"$pictures") pictures" || fail "guide shows no picture"
+for picture in $pictures; do
+    [ -f "$(dirname "$guide")/$picture" ] || fail "guide's picture $picture missing"
+done
 
 # --- Rendering from the unpacked root, as an installed program.
 mkdir -p "$work/routes"
