@@ -25,7 +25,7 @@ packages=("$build"/corvelin_*.deb)
 [ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { echo "package.sh: no package made" >&2; exit 1; }
 deb=${packages[0]}
 
-# Errors fail; the warnings left are those the README lists, with why.
+# Errors fail; the warnings left are those docs/HACKING.md lists, with why.
 echo "== lintian"
 lintian --fail-on error --display-info "$deb"
 echo "$deb"
