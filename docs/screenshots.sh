@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the guide's pictures of the program: docs/fenetre.png, the window with a route on
-# the drawn map and the pointer over it, and docs/animation.png, the "Animation" dialog.
+# Makes the guide's pictures of the program: docs/fenetre.png, the window with the route of
+# docs/tour.trajet on the drawn map and the pointer over it, and docs/animation.png, the
+# "Animation" dialog.
 # Starts the built program on a virtual screen of its own (Xvfb), with a home of its own
 # (no remembered options, nothing left behind), drives it with xdotool and captures it
 # with ImageMagick. Needs Debian's xvfb, xdotool and imagemagick.
@@ -26,20 +27,9 @@ echo 'XDG_PICTURES_DIR="$HOME/Images"' > "$XDG_CONFIG_HOME/user-dirs.dirs"
 mkdir -p "$work/usr/bin" "$work/usr/share/corvelin"
 cp "$program" "$work/usr/bin/corvelin"
 touch "$work/usr/share/corvelin/installed"
-# The map small enough to show whole in the window at 100 %.
-bash "$here/draw-map.sh" "$work/grande-carte.bmp"
-convert "$work/grande-carte.bmp" -resize 690x460 -type TrueColor "$work/carte.bmp"
-cat > "$work/tour.trajet" <<'EOF'
-{"format": "corvelin-trajet", "version": 1, "picture": "carte.bmp",
- "points": ["1725,1140,4,16711680", "3450,1725,4,16711680", "5520,1140,4,16711680",
-            "6210,2760,4,16711680", "4830,4485,4,16711680", "6900,5865,4,16711680",
-            "8625,4830,4,16711680", "8970,3105,4,16711680"],
- "prefix": "Bretagne", "start": 1, "frames": 20, "width": 4, "color": 16711680,
- "animation": {"growth": "smooth", "pace": "speed", "marker": "car", "output": "mp4",
-               "holdStart": 25, "holdEnd": 50, "fps": 25,
-               "camera": {"size": "1920x1080", "mode": "follow", "zoom": 1.5, "overview": true,
-                          "ease": 2, "smoothing": 1}}}
-EOF
+# The route of camera-follow.gif, on the same map.
+bash "$here/draw-map.sh" "$work/carte.bmp"
+cp "$here/tour.trajet" "$work/tour.trajet"
 
 # The first free display: Xvfb writes its number once it is ready.
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
