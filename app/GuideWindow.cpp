@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
@@ -72,7 +73,6 @@ GuideWindow::GuideWindow(QWidget *owner)
     setAttribute(Qt::WA_QuitOnClose, false);
     m_browser = new QTextBrowser(this);
     m_browser->setOpenLinks(false);
-    m_browser->setSearchPaths({guideFolder});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
@@ -108,7 +108,7 @@ void GuideWindow::load()
     }
     m_browser->setMarkdown(kept.join(QLatin1Char('\n')));
     nameHeadings(anchoredHeadings);
-    fitPictures();
+    showPictures();
 }
 
 void GuideWindow::nameHeadings(const QList<QPair<QString, QString>> &anchoredHeadings)
@@ -140,7 +140,7 @@ QStringList GuideWindow::parts() const
     return names;
 }
 
-void GuideWindow::fitPictures()
+void GuideWindow::showPictures()
 {
     QTextDocument *document = m_browser->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -148,9 +148,12 @@ void GuideWindow::fitPictures()
             QTextImageFormat format = fragment.fragment().charFormat().toImageFormat();
             if (!format.isValid())
                 continue;
-            const QVariant data = document->resource(QTextDocument::ImageResource, QUrl(format.name()));
-            const QImage picture = data.userType() == QMetaType::QByteArray ? QImage::fromData(data.toByteArray())
-                                                                          : data.value<QImage>();
+            // An animation stands still here: its last frame shows where it comes to.
+            QImageReader reader(guideFolder + QLatin1Char('/') + format.name());
+            QImage picture;
+            for (QImage frame = reader.read(); !frame.isNull(); frame = reader.canRead() ? reader.read() : QImage())
+                picture = frame;
+            document->addResource(QTextDocument::ImageResource, QUrl(format.name()), picture);
             if (picture.width() <= widestPicture)
                 continue;
             format.setWidth(widestPicture);

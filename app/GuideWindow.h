@@ -43,8 +43,9 @@ private:
     void load();
     // Gives each anchored heading its anchor; Markdown has no way to name one itself.
     void nameHeadings(const QList<QPair<QString, QString>> &anchoredHeadings);
-    // Pictures wider than the window's text would only scroll sideways.
-    void fitPictures();
+    // Each picture as it shows: animations as a still, and no wider than the window's
+    // text, beyond which it would only scroll sideways.
+    void showPictures();
     void showPart(const QString &part);
     void followLink(const QUrl &link);
     void belongTo(QWidget *owner);

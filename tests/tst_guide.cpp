@@ -102,12 +102,17 @@ void TestGuide::showsEveryPictureOfTheGuide()
             const QImage picture = data.userType() == QMetaType::QByteArray ? QImage::fromData(data.toByteArray())
                                                                           : data.value<QImage>();
             QVERIFY2(!picture.isNull(), qPrintable(format.name()));
+            // An animation shows where it comes to, not its first frame.
+            if (format.name().endsWith(QLatin1String(".gif")))
+                QVERIFY(picture.convertToFormat(QImage::Format_RGB32)
+                        != QImage(QStringLiteral(":/guide/") + format.name()).convertToFormat(QImage::Format_RGB32));
             shown << format.name();
         }
     }
     QVERIFY(written >= 5);
     QCOMPARE(shown.size(), written);
     QVERIFY(shown.contains(QStringLiteral("animation.png")));
+    QVERIFY(shown.contains(QStringLiteral("smooth-car.gif")));
 }
 
 void TestGuide::everyPartTheWindowsOpenIsInTheGuide()
