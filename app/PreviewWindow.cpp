@@ -1,5 +1,7 @@
 #include "app/PreviewWindow.h"
 
+#include "app/GuideWindow.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -10,6 +12,7 @@ PreviewWindow::PreviewWindow(QWidget *parent)
     setObjectName(QStringLiteral("Apercu"));
     setWindowTitle(QStringLiteral("Aperçu"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    GuideWindow::offerIn(this, [] { return GuideWindow::cameraPart; });
 }
 
 void PreviewWindow::prepare(const QSize &frameSize)

@@ -3,6 +3,7 @@
 #include "app/GeorefDialog.h"
 #include "app/GuideWindow.h"
 #include "app/MainWindow.h"
+#include "app/PreviewWindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
@@ -15,7 +16,7 @@
 namespace {
 
 // Where F1 is pressed.
-enum class Place { Window, Editing, PlacingDialog, WindowWhilePlacing, Animation, Camera };
+enum class Place { Window, Editing, PlacingDialog, WindowWhilePlacing, Animation, Camera, Preview };
 
 GuideWindow *shownGuide()
 {
@@ -136,6 +137,7 @@ void TestGuide::f1OpensThePartThatFits_data()
     QTest::newRow("main window while placing") << Place::WindowWhilePlacing << GuideWindow::mapPart;
     QTest::newRow("animation dialog") << Place::Animation << GuideWindow::animationPart;
     QTest::newRow("camera group") << Place::Camera << GuideWindow::cameraPart;
+    QTest::newRow("camera's preview") << Place::Preview << GuideWindow::cameraPart;
 }
 
 void TestGuide::f1OpensThePartThatFits()
@@ -162,6 +164,9 @@ void TestGuide::f1OpensThePartThatFits()
     case Place::Camera:
         animation = std::make_unique<AnimationDialog>(AnimationOptions(), false, &driver.window());
         pressedIn = animation.get();
+        break;
+    case Place::Preview:
+        pressedIn = driver.window().findChild<PreviewWindow *>();
         break;
     }
     QVERIFY(pressedIn);
