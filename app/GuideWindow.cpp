@@ -91,6 +91,7 @@ void GuideWindow::load()
     // The anchor lines go: Qt's Markdown would show each as an empty paragraph.
     static const QRegularExpression anchorLine(QStringLiteral("^<a id=\"([^\"]+)\"></a>$"));
     static const QRegularExpression headingLine(QStringLiteral("^#+\\s+(.*)$"));
+    static const QRegularExpression markup(QStringLiteral("[`*]"));
     QStringList kept;
     QStringList anchors;
     QList<QPair<QString, QString>> anchoredHeadings;
@@ -100,8 +101,10 @@ void GuideWindow::load()
             continue;
         }
         if (const QRegularExpressionMatch heading = headingLine.match(line); heading.hasMatch()) {
+            // As Qt shows the heading: without the marks of code and emphasis.
+            const QString shown = heading.captured(1).remove(markup).trimmed();
             for (const QString &name : std::as_const(anchors))
-                anchoredHeadings.append({name, heading.captured(1).trimmed()});
+                anchoredHeadings.append({name, shown});
             anchors.clear();
         }
         kept << line;
@@ -134,8 +137,13 @@ QStringList GuideWindow::parts() const
 {
     QStringList names;
     for (QTextBlock block = m_browser->document()->begin(); block.isValid(); block = block.next()) {
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
-            names << fragment.fragment().charFormat().anchorNames();
+        // A heading in several formats (code, emphasis) carries its name in each.
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            for (const QString &name : fragment.fragment().charFormat().anchorNames()) {
+                if (!names.contains(name))
+                    names << name;
+            }
+        }
     }
     return names;
 }
