@@ -21,7 +21,10 @@ const QString guideFolder = QStringLiteral(":/guide");
 const QString guideFile = QStringLiteral("guide.md");
 // Room for the text beside most screens' other windows.
 const QSize preferredSize(860, 760);
+// Pictures show at their size up to this, the window's screenshot among them.
 constexpr int widestPicture = 800;
+// The window's width that its text does not take: the scroll bar, the margins.
+constexpr int besideText = 48;
 
 QPointer<GuideWindow> theGuide;
 
@@ -151,26 +154,38 @@ QStringList GuideWindow::parts() const
 void GuideWindow::showPictures()
 {
     QTextDocument *document = m_browser->document();
+    const int widest = std::min(widestPicture, width() - besideText);
+    // Found first, changed after: a new format may merge or split the fragments, never
+    // move the text.
+    struct Picture
+    {
+        int position;
+        int length;
+        QTextImageFormat format;
+    };
+    QList<Picture> pictures;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            QTextImageFormat format = fragment.fragment().charFormat().toImageFormat();
-            if (!format.isValid())
-                continue;
-            // An animation stands still here: its last frame shows where it comes to.
-            QImageReader reader(guideFolder + QLatin1Char('/') + format.name());
-            QImage picture;
-            for (QImage frame = reader.read(); !frame.isNull(); frame = reader.canRead() ? reader.read() : QImage())
-                picture = frame;
-            document->addResource(QTextDocument::ImageResource, QUrl(format.name()), picture);
-            if (picture.width() <= widestPicture)
-                continue;
-            format.setWidth(widestPicture);
-            format.setHeight(double(picture.height()) * widestPicture / picture.width());
-            QTextCursor cursor(document);
-            cursor.setPosition(fragment.fragment().position());
-            cursor.setPosition(fragment.fragment().position() + fragment.fragment().length(), QTextCursor::KeepAnchor);
-            cursor.setCharFormat(format);
+            const QTextImageFormat format = fragment.fragment().charFormat().toImageFormat();
+            if (format.isValid())
+                pictures.append({fragment.fragment().position(), fragment.fragment().length(), format});
         }
+    }
+    for (auto [position, length, format] : std::as_const(pictures)) {
+        // An animation stands still here: its last frame shows where it comes to.
+        QImageReader reader(guideFolder + QLatin1Char('/') + format.name());
+        QImage picture;
+        for (QImage frame = reader.read(); !frame.isNull(); frame = reader.canRead() ? reader.read() : QImage())
+            picture = frame;
+        document->addResource(QTextDocument::ImageResource, QUrl(format.name()), picture);
+        if (picture.width() <= widest)
+            continue;
+        format.setWidth(widest);
+        format.setHeight(double(picture.height()) * widest / picture.width());
+        QTextCursor cursor(document);
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
     }
 }
 

@@ -107,6 +107,9 @@ void TestGuide::showsEveryPictureOfTheGuide()
             if (format.name().endsWith(QLatin1String(".gif")))
                 QVERIFY(picture.convertToFormat(QImage::Format_RGB32)
                         != QImage(QStringLiteral(":/guide/") + format.name()).convertToFormat(QImage::Format_RGB32));
+            // None wider than the text, which would scroll sideways for it.
+            QVERIFY(format.width() > 0 ? format.width() < guide->browser()->viewport()->width()
+                                       : picture.width() < guide->browser()->viewport()->width());
             shown << format.name();
         }
     }
