@@ -140,6 +140,8 @@ private slots:
     void lastFrameOfSegmentIsItsBatch();
     void lengthInSeconds_data();
     void lengthInSeconds();
+    void framesWithoutTheKeysAsBefore_data();
+    void framesWithoutTheKeysAsBefore();
     void secondsAsLongAsFramesGiveTheSameFrames();
     void pausesShortenedToMaxPause();
     void steadySpeedAdvancesEvenly();
@@ -347,6 +349,48 @@ void TestFramePlan::lengthInSeconds()
     QVERIFY2(std::abs(frame.partial - partial) < 1e-9, qPrintable(QString::number(frame.partial)));
     QVERIFY2(QLineF(frame.head, head).length() < 1e-9,
              qPrintable(QStringLiteral("%1,%2").arg(frame.head.x()).arg(frame.head.y())));
+}
+
+void TestFramePlan::framesWithoutTheKeysAsBefore_data()
+{
+    // Digests of every frame's segments, piece and head, recorded from the plans made
+    // before lengths in seconds existed: options without them must keep every frame.
+    QTest::addColumn<AnimationOptions>("options");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QByteArray>("digest");
+    AnimationOptions held;
+    held.holdStart = 2;
+    held.holdEnd = 3;
+    QTest::newRow("points") << held << qint64(20) << QByteArray("4df49e471e6364b1d9df2e8929cd71ff05966b6c");
+    using Pace = AnimationOptions::Pace;
+    const std::tuple<Pace, const char *, const char *> paces[] = {
+        {Pace::Segment, "segment", "b2c71abdfcdcf3f01ec2cad03460e0c0058917a0"},
+        {Pace::Speed, "speed", "b412ab118bc53ee7ba22e74fac8bb03932569ea2"},
+        {Pace::Time, "time", "ab67d428bbda8a18afd6809eb74f4a97fc48b2a6"},
+    };
+    for (const auto &[pace, name, digest] : paces) {
+        AnimationOptions options = smooth(pace);
+        options.holdStart = 2;
+        options.holdEnd = 3;
+        QTest::newRow(name) << options << qint64(17) << QByteArray(digest);
+    }
+}
+
+void TestFramePlan::framesWithoutTheKeysAsBefore()
+{
+    QFETCH(AnimationOptions, options);
+    QFETCH(qint64, count);
+    QFETCH(QByteArray, digest);
+    const Fixture fixture({{10, 60}, {37, 61}, {37, 61}, {130, 17}, {151, 99}}, 3);
+    const FramePlan plan = fixture.plan(options, 3, {0, 4000, 9000, 9000, 30500});
+    QCOMPARE(plan.count(), count);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (qint64 k = 0; k < plan.count(); ++k) {
+        const PlannedFrame frame = plan.frame(k);
+        const double values[] = {double(frame.wholeSegments), frame.partial, frame.head.x(), frame.head.y()};
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(values), sizeof values));
+    }
+    QCOMPARE(hash.result().toHex(), digest);
 }
 
 void TestFramePlan::secondsAsLongAsFramesGiveTheSameFrames()
