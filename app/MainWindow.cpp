@@ -7,6 +7,7 @@
 #include "app/PreviewWindow.h"
 #include "app/MapPlacing.h"
 #include "app/ResultLine.h"
+#include "app/RunProgress.h"
 #include "app/SequenceFolder.h"
 
 #include "widgets/Button3D.h"
@@ -116,6 +117,10 @@ void MainWindow::connectControls()
     connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);
     connect(&m_document, &RouteDocument::pointsReplaced, this, &MainWindow::redraw);
     connect(&m_document, &RouteDocument::notice, m_resultLine, &ResultLine::showNote);
+    // Points added, taken away, undone, a route opened, the settings or the options changed.
+    connect(&m_document.history(), &QUndoStack::indexChanged, this, &MainWindow::showLength);
+    connect(&m_document, &RouteDocument::replaced, this, &MainWindow::showLength);
+    connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::showLength);
 
     connect(m_canvasView, &CanvasView::zoomChanged, m_resultLine, &ResultLine::showZoom);
     connect(m_canvasView, &CanvasView::mouseDown, this,
@@ -168,6 +173,7 @@ void MainWindow::connectControls()
     });
     edits(c.startField, [](Settings &settings, const QString &text) { settings.start = RouteDocument::number(text); });
     edits(c.framesField, [](Settings &settings, const QString &text) { settings.frames = RouteDocument::number(text); });
+    connect(c.framesField, &QLineEdit::textChanged, this, &MainWindow::showLength);
 }
 
 void MainWindow::startUp()
@@ -181,6 +187,7 @@ void MainWindow::startUp()
     m_frameListing.setPrefix(prefix());
     m_resultLine->showDestination(m_sequenceFolder);
     m_resultLine->showZoom(m_canvasView->zoom());
+    showLength();
     connect(m_controls.prefixField, &QLineEdit::textChanged, this, &MainWindow::onPrefixChanged);
 }
 
@@ -188,6 +195,17 @@ void MainWindow::setAnimationOptions(const AnimationOptions &options)
 {
     m_document.setAnimation(options);
     AnimationDialog::remember(options);
+    showLength();
+}
+
+void MainWindow::showLength()
+{
+    const AnimationOptions &options = m_document.animation();
+    const std::optional<int> frames = m_document.settings().frames;
+    const qint64 count = frames || options.duration
+            ? FramePlan::countOf(m_document.points().size(), options, frames.value_or(0))
+            : 0;
+    m_resultLine->showLength(count > 0 ? RunProgress::totalText(count, options.fps) : QString());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -305,6 +323,7 @@ void MainWindow::onColor()
 void MainWindow::onAnimation()
 {
     AnimationDialog dialog(m_document.animation(), m_document.timed(), this);
+    dialog.showLengthFor(m_document.points().size(), m_document.settings().frames);
     if (dialog.exec() == QDialog::Accepted)
         setAnimationOptions(dialog.options());
 }

@@ -84,6 +84,8 @@ private:
     // The route in hand was replaced: its picture, settings and points are shown.
     void showReplacedRoute();
     void updateTitle();
+    // How long the route's animation lasts, on the result line.
+    void showLength();
     void redraw();
     // After each segment of a long redraw: the screen shows it, and the redraw goes on
     // unless the program is to quit.

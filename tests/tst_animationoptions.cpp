@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "sequence/AnimationOptions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -52,6 +53,7 @@ private slots:
     void badValueNamesItsKey_data();
     void badValueNamesItsKey();
     void dialogShowsAndReturnsOptions();
+    void dialogTellsLengthsInSeconds();
     void timePaceOnlyForTimedRoutes();
     void buttonOpensDialogAndNewStartRemembers();
 };
@@ -231,6 +233,55 @@ void TestAnimationOptions::dialogShowsAndReturnsOptions()
     QVERIFY(dialog.options().camera.followsPicture());
     QVERIFY(!WindowDriver::control<QComboBox>(dialog, Control::CameraModeChoice)->isEnabled());
     QVERIFY(!WindowDriver::control<QDoubleSpinBox>(dialog, Control::CameraZoomField)->isEnabled());
+}
+
+void TestAnimationOptions::dialogTellsLengthsInSeconds()
+{
+    AnimationOptions options;
+    options.holdStart = 50;
+    AnimationDialog dialog(options, true);
+    // 3 points, "Frames" 2: 6 frames after the 50 of the hold.
+    dialog.showLengthFor(3, 2);
+    QCOMPARE(dialog.totalText(), QStringLiteral("Durée totale : 2,2 s (56 images à 25 images/s)"));
+    auto *duration = WindowDriver::control<QDoubleSpinBox>(dialog, Control::DurationField);
+    QVERIFY(!duration->isEnabled());
+    // In seconds, the length starts at the one "Frames" gave; the hold keeps its length.
+    auto *lengthUnit = WindowDriver::control<QComboBox>(dialog, Control::LengthUnitChoice);
+    lengthUnit->setCurrentIndex(lengthUnit->findText(QStringLiteral("En secondes")));
+    QVERIFY(duration->isEnabled());
+    QCOMPARE(dialog.options().duration, std::optional<double>(0.24));
+    duration->setValue(12);
+    auto *startUnit = WindowDriver::control<QComboBox>(dialog, Control::HoldStartUnitChoice);
+    startUnit->setCurrentIndex(startUnit->findText(QStringLiteral("secondes")));
+    QCOMPARE(dialog.options().holdStartSeconds, std::optional<double>(2));
+    QCOMPARE(dialog.totalText(), QStringLiteral("Durée totale : 14,0 s (350 images à 25 images/s)"));
+    // The camera's move in and out counts too.
+    WindowDriver::control<QComboBox>(dialog, Control::CameraSizeChoice)->setEditText(QStringLiteral("640x480"));
+    auto *mode = WindowDriver::control<QComboBox>(dialog, Control::CameraModeChoice);
+    mode->setCurrentIndex(mode->findData(int(CameraOptions::Mode::Follow)));
+    QCOMPARE(dialog.totalText(), QStringLiteral("Durée totale : 18,0 s (450 images à 25 images/s)"));
+
+    // The limit on pauses belongs to pace "time".
+    auto *limited = WindowDriver::control<QCheckBox>(dialog, Control::PauseLimitedBox);
+    auto *pace = WindowDriver::control<QComboBox>(dialog, Control::PaceChoice);
+    WindowDriver::control<QComboBox>(dialog, Control::GrowthChoice)->setCurrentIndex(1);
+    QVERIFY(!limited->isEnabled());
+    pace->setCurrentIndex(pace->findData(int(AnimationOptions::Pace::Time)));
+    QVERIFY(limited->isEnabled() && !dialog.options().maxPause);
+    limited->setChecked(true);
+    WindowDriver::control<QDoubleSpinBox>(dialog, Control::MaxPauseField)->setValue(3);
+    const AnimationOptions chosen = dialog.options();
+    QCOMPARE(chosen.maxPause, std::optional<double>(3));
+
+    // Options in seconds show as they are.
+    AnimationDialog again(chosen, true);
+    QVERIFY(again.options() == chosen);
+    QVERIFY(WindowDriver::control<QDoubleSpinBox>(again, Control::HoldStartSecondsField)->isVisibleTo(&again));
+    QVERIFY(!WindowDriver::control<QSpinBox>(again, Control::HoldStartField)->isVisibleTo(&again));
+    // Without a number in "Frames", only a length in seconds can be told.
+    AnimationDialog unknown(AnimationOptions(), false);
+    unknown.showLengthFor(3, std::nullopt);
+    QVERIFY2(unknown.totalText().contains(QStringLiteral("« Frames »")), qPrintable(unknown.totalText()));
 }
 
 void TestAnimationOptions::timePaceOnlyForTimedRoutes()
