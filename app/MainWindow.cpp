@@ -118,9 +118,9 @@ void MainWindow::connectControls()
     connect(&m_document, &RouteDocument::pointsReplaced, this, &MainWindow::redraw);
     connect(&m_document, &RouteDocument::notice, m_resultLine, &ResultLine::showNote);
     // Points added, taken away, undone, a route opened, the settings or the options changed.
-    connect(&m_document.history(), &QUndoStack::indexChanged, this, &MainWindow::showLength);
-    connect(&m_document, &RouteDocument::replaced, this, &MainWindow::showLength);
-    connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::showLength);
+    connect(&m_document.history(), &QUndoStack::indexChanged, this, &MainWindow::routeChanged);
+    connect(&m_document, &RouteDocument::replaced, this, &MainWindow::routeChanged);
+    connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::routeChanged);
 
     connect(m_canvasView, &CanvasView::zoomChanged, m_resultLine, &ResultLine::showZoom);
     connect(m_canvasView, &CanvasView::mouseDown, this,
@@ -173,7 +173,7 @@ void MainWindow::connectControls()
     });
     edits(c.startField, [](Settings &settings, const QString &text) { settings.start = RouteDocument::number(text); });
     edits(c.framesField, [](Settings &settings, const QString &text) { settings.frames = RouteDocument::number(text); });
-    connect(c.framesField, &QLineEdit::textChanged, this, &MainWindow::showLength);
+    connect(c.framesField, &QLineEdit::textChanged, this, &MainWindow::routeChanged);
 }
 
 void MainWindow::startUp()
@@ -195,7 +195,13 @@ void MainWindow::setAnimationOptions(const AnimationOptions &options)
 {
     m_document.setAnimation(options);
     AnimationDialog::remember(options);
+    routeChanged();
+}
+
+void MainWindow::routeChanged()
+{
     showLength();
+    m_previewWindow->forgetFrames();
 }
 
 void MainWindow::showLength()
@@ -380,11 +386,11 @@ void MainWindow::onTest()
     // Batches tick by seconds, too slowly to need a count; frames at a video's rate do.
     const bool counted = preview.playsFrames();
     if (!options.camera.followsPicture()) {
-        m_previewWindow->prepare(options.camera.size);
+        m_previewWindow->prepare(options.camera.size, preview.frameCount(), options.fps);
         m_previewWindow->show();
         m_previewWindow->raise();
-        preview.setShotViewer([this](const QImage &frame, const QRectF &shown) {
-            m_previewWindow->showFrame(frame);
+        preview.setShotViewer([this](qint64 index, const QImage &frame, const QRectF &shown) {
+            m_previewWindow->showFrame(index, frame);
             m_canvasView->setOutline(shown);
         });
     }
@@ -399,6 +405,9 @@ void MainWindow::onTest()
     });
     if (counted)
         m_resultLine->finishPlaying();
+    // Where the play ended, "Aperçu" goes on frame by frame at the user's will.
+    if (preview.shots() && m_previewWindow->isVisible())
+        m_previewWindow->browse(preview.shots(), preview.framesShown() - 1);
     m_canvasView->setOutline(QRectF());
     showWholeRouteAfterStop();
     m_run.end();

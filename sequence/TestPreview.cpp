@@ -3,10 +3,9 @@
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "route/Route.h"
-#include "sequence/CameraPath.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/SequenceGenerator.h"
-#include "sequence/ShotRenderer.h"
+#include "sequence/ShotSequence.h"
 #include "sequence/WaitForNextSecond.h"
 
 TestPreview::TestPreview(Route &route, Canvas &canvas, Clock &clock)
@@ -62,14 +61,12 @@ void TestPreview::shown(qint64 index)
 
 bool TestPreview::playShots(FrameRenderer &renderer, const std::function<bool()> &goesOn)
 {
-    const CameraOptions &camera = m_options.camera;
-    const CameraPath path(*m_plan, m_canvas.size(), camera, m_options.fps);
-    ShotRenderer shots(m_canvas.picture(), *m_plan, path, camera);
+    m_shots = std::make_shared<ShotSequence>(m_canvas.picture(), *m_plan, m_options.camera, m_options.fps);
     return playFrames([&](qint64 index) {
         renderer.render(m_plan->frame(index));
-        shots.render(index);
+        const QImage &frame = m_shots->frame(index);
         if (m_viewer)
-            m_viewer(shots.frame(), path.shot(index).shown(camera.size));
+            m_viewer(index, frame, m_shots->shown(index));
     }, goesOn);
 }
 
