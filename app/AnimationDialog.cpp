@@ -139,6 +139,8 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, bool timed, QW
     form->addRow(QStringLiteral("Allure :"), m_pace);
     form->addRow(QStringLiteral("Durée du tracé :"), row({m_lengthUnit, m_duration}, this));
     form->addRow(QStringLiteral("Arrêts de la trace :"), row({m_pauseLimited, m_maxPause}, this));
+    // A route without times has no stops to limit.
+    form->setRowVisible(form->rowCount() - 1, timed);
     form->addRow(QStringLiteral("Pause au début :"),
                  row({m_holdStart.frames, m_holdStart.seconds, m_holdStart.unit}, this));
     form->addRow(QStringLiteral("Pause à la fin :"), row({m_holdEnd.frames, m_holdEnd.seconds, m_holdEnd.unit}, this));
@@ -175,9 +177,11 @@ AnimationDialog::Hold AnimationDialog::makeHold(const char *name, int frames, co
 {
     // Each field starts at the other's length, so that changing the unit keeps it.
     Hold hold;
-    hold.frames = number(0, AnimationOptions::maxHold, frames, QStringLiteral(" images"), this);
+    // The unit beside them says what they count.
+    hold.frames = number(0, AnimationOptions::maxHold, frames, QString(), this);
     hold.seconds = seconds(0, AnimationOptions::maxHoldSeconds,
                            inSeconds.value_or(std::min(AnimationOptions::maxHoldSeconds, double(frames) / fps)), this);
+    hold.seconds->setSuffix(QString());
     if (inSeconds)
         hold.frames->setValue(int(std::min<qint64>(AnimationOptions::maxHold, std::llround(*inSeconds * fps))));
     hold.unit = choices<int>({{QStringLiteral("images"), Frames}, {QStringLiteral("secondes"), Seconds}},

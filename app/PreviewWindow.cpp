@@ -58,6 +58,10 @@ void PreviewWindow::prepare(const QSize &frameSize, qint64 count, int fps)
     m_slider->setEnabled(false);
     m_slider->setRange(0, int(std::max<qint64>(0, count - 1)));
     m_slider->setValue(0);
+    // As wide as the text of the last frame, so that the slider keeps its length.
+    m_index = std::max<qint64>(0, count - 1);
+    m_position->setMinimumWidth(m_position->fontMetrics().horizontalAdvance(positionText()));
+    m_index = 0;
     showPosition();
     if (isVisible() && m_frame.size() == frameSize)
         return;

@@ -40,6 +40,9 @@ private slots:
 
 private:
     void clickPoints(int count);
+    // 3 points played as 7 frames of 160 x 90 at 10 a second (3 batches of 2 frames
+    // and a hold) in "Aperçu", which it returns.
+    PreviewWindow *prepareSizedFrames();
     int segmentsShown() const;
 
     std::unique_ptr<WindowDriver> m_driver;
@@ -54,6 +57,19 @@ void TestPreviewCommand::init()
 void TestPreviewCommand::clickPoints(int count)
 {
     m_driver->draw(points.mid(0, count));
+}
+
+PreviewWindow *TestPreviewCommand::prepareSizedFrames()
+{
+    clickPoints(3);
+    AnimationOptions options;
+    options.fps = 10;
+    options.holdEnd = 1;
+    options.camera.size = QSize(160, 90);
+    m_driver->window().setAnimationOptions(options);
+    m_driver->setText(Control::FramesField, QStringLiteral("2"));
+    m_driver->services.napStep = 7;
+    return m_driver->window().findChild<PreviewWindow *>();
 }
 
 int TestPreviewCommand::segmentsShown() const
@@ -239,20 +255,11 @@ void TestPreviewCommand::framesOfASizePlayInTheirWindow_data()
 void TestPreviewCommand::framesOfASizePlayInTheirWindow()
 {
     QFETCH(bool, closed);
-    clickPoints(3);
     // Growth by points, yet every frame of the plan at the rate, as GO would write them:
     // 3 batches of 2 frames and a hold, 100 ms each.
-    AnimationOptions options;
-    options.fps = 10;
-    options.holdEnd = 1;
-    options.camera.size = QSize(160, 90);
-    m_driver->window().setAnimationOptions(options);
-    m_driver->setText(Control::FramesField, QStringLiteral("2"));
+    PreviewWindow *preview = prepareSizedFrames();
     ScriptedServices &services = m_driver->services;
-    services.napStep = 7;
     services.clockMs = 5000;
-    auto *preview = m_driver->window().findChild<PreviewWindow *>();
-    QVERIFY(preview);
     QVERIFY(!preview->isVisible());
     QList<qint64> frameTimes;
     QImage last;
@@ -294,17 +301,8 @@ void TestPreviewCommand::apercuGoesThroughTheFrames_data()
 void TestPreviewCommand::apercuGoesThroughTheFrames()
 {
     QFETCH(bool, paused);
-    clickPoints(3);
-    // 7 frames at 10 a second: 3 batches of 2 frames and a hold.
-    AnimationOptions options;
-    options.fps = 10;
-    options.holdEnd = 1;
-    options.camera.size = QSize(160, 90);
-    m_driver->window().setAnimationOptions(options);
-    m_driver->setText(Control::FramesField, QStringLiteral("2"));
+    PreviewWindow *preview = prepareSizedFrames();
     ScriptedServices &services = m_driver->services;
-    services.napStep = 7;
-    auto *preview = m_driver->window().findChild<PreviewWindow *>();
     QMap<qint64, QImage> played;
     services.onPump = [&] {
         played.insert(preview->index(), preview->frame());

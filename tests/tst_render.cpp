@@ -159,6 +159,7 @@ void TestRender::animationFromTheFile()
                                                   QStringLiteral("--output"), QStringLiteral("secondes")});
     QVERIFY2(seconds.status == 0, qPrintable(seconds.err));
     QCOMPARE(files(driver.root() + QStringLiteral("/secondes")), go);
+    QVERIFY2(seconds.err.contains(QStringLiteral("9 images (0,4 s à 25 images/s) écrites")), qPrintable(seconds.err));
 }
 
 void TestRender::statusAndReason_data()
