@@ -21,6 +21,9 @@ namespace {
 
 const QString animationSetting = QStringLiteral("animation");
 const QString settingsOwner = QStringLiteral("Corvelin");
+// Pace "segment", as "Frames" makes it and as a length in seconds does.
+const QString segmentsByFrames = QStringLiteral("« Frames » images par segment");
+const QString segmentsBySeconds = QStringLiteral("Le même temps pour chaque segment");
 
 template<typename Choice>
 QComboBox *choices(const QList<QPair<QString, Choice>> &items, Choice current, QWidget *parent)
@@ -89,7 +92,7 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, bool timed, QW
              {QStringLiteral("Continu, le trait avance"), Options::Growth::Smooth}},
             options.growth, this);
     m_pace = choices<Options::Pace>(
-            {{QStringLiteral("« Frames » images par segment"), Options::Pace::Segment},
+            {{segmentsByFrames, Options::Pace::Segment},
              {QStringLiteral("Vitesse constante sur tout le trajet"), Options::Pace::Speed}},
             options.pace, this);
     // Only a route whose every point has its time (a GPS track) moves as it was ridden.
@@ -263,6 +266,9 @@ void AnimationDialog::choicesChanged()
     m_fps->setEnabled(smooth || inSeconds || Output::isVideo(chosen<Output::Kind>(m_output))
                       || secondsOf(m_holdStart) || secondsOf(m_holdEnd));
     m_duration->setEnabled(inSeconds);
+    // With a length in seconds, "Frames" no longer counts: each segment gets an equal share.
+    m_pace->setItemText(m_pace->findData(int(AnimationOptions::Pace::Segment)),
+                        inSeconds ? segmentsBySeconds : segmentsByFrames);
     // Only a track's own clock has stops to limit.
     const bool timed = smooth && chosen<AnimationOptions::Pace>(m_pace) == AnimationOptions::Pace::Time;
     m_pauseLimited->setEnabled(timed);

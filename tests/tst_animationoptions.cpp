@@ -250,6 +250,9 @@ void TestAnimationOptions::dialogTellsLengthsInSeconds()
     lengthUnit->setCurrentIndex(lengthUnit->findText(QStringLiteral("En secondes")));
     QVERIFY(duration->isEnabled());
     QCOMPARE(dialog.options().duration, std::optional<double>(0.24));
+    auto *pace = WindowDriver::control<QComboBox>(dialog, Control::PaceChoice);
+    QCOMPARE(pace->itemText(pace->findData(int(AnimationOptions::Pace::Segment))),
+             QStringLiteral("Le même temps pour chaque segment"));
     duration->setValue(12);
     auto *startUnit = WindowDriver::control<QComboBox>(dialog, Control::HoldStartUnitChoice);
     startUnit->setCurrentIndex(startUnit->findText(QStringLiteral("secondes")));
@@ -263,7 +266,6 @@ void TestAnimationOptions::dialogTellsLengthsInSeconds()
 
     // The limit on pauses belongs to pace "time".
     auto *limited = WindowDriver::control<QCheckBox>(dialog, Control::PauseLimitedBox);
-    auto *pace = WindowDriver::control<QComboBox>(dialog, Control::PaceChoice);
     WindowDriver::control<QComboBox>(dialog, Control::GrowthChoice)->setCurrentIndex(1);
     QVERIFY(!limited->isEnabled());
     pace->setCurrentIndex(pace->findData(int(AnimationOptions::Pace::Time)));
