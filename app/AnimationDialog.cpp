@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 const QString animationSetting = QStringLiteral("animation");
@@ -63,6 +65,14 @@ QDoubleSpinBox *seconds(double low, double high, double value, QWidget *parent)
     return box;
 }
 
+// The field's value; original instead while the field still shows it, so that a
+// length read with more decimals than the field has comes back unchanged.
+double secondsIn(const QDoubleSpinBox *field, const std::optional<double> &original)
+{
+    const double step = std::pow(10.0, -field->decimals());
+    return original && std::abs(field->value() - *original) <= step * 0.5000001 ? *original : field->value();
+}
+
 // Fields side by side on one row of the form.
 QWidget *row(const QList<QWidget *> &fields, QWidget *parent)
 {
@@ -82,6 +92,7 @@ enum Unit { Frames, Seconds };
 
 AnimationDialog::AnimationDialog(const AnimationOptions &options, bool timed, QWidget *parent)
     : QDialog(parent)
+    , m_original(options)
 {
     using Options = AnimationOptions;
     setObjectName(QStringLiteral("AnimationDialog"));
@@ -196,9 +207,10 @@ AnimationDialog::Hold AnimationDialog::makeHold(const char *name, int frames, co
     return hold;
 }
 
-std::optional<double> AnimationDialog::secondsOf(const Hold &hold)
+std::optional<double> AnimationDialog::secondsOf(const Hold &hold, const std::optional<double> &original)
 {
-    return hold.unit->currentData().toInt() == Seconds ? std::optional<double>(hold.seconds->value()) : std::nullopt;
+    return hold.unit->currentData().toInt() == Seconds ? std::optional<double>(secondsIn(hold.seconds, original))
+                                                      : std::nullopt;
 }
 
 void AnimationDialog::showLengthFor(qsizetype points, std::optional<int> framesPerPoint)
@@ -243,12 +255,12 @@ AnimationOptions AnimationDialog::options() const
     options.pace = chosen<AnimationOptions::Pace>(m_pace);
     options.holdStart = m_holdStart.frames->value();
     options.holdEnd = m_holdEnd.frames->value();
-    options.holdStartSeconds = secondsOf(m_holdStart);
-    options.holdEndSeconds = secondsOf(m_holdEnd);
+    options.holdStartSeconds = secondsOf(m_holdStart, m_original.holdStartSeconds);
+    options.holdEndSeconds = secondsOf(m_holdEnd, m_original.holdEndSeconds);
     if (m_lengthUnit->currentData().toInt() == Seconds)
-        options.duration = m_duration->value();
+        options.duration = secondsIn(m_duration, m_original.duration);
     if (m_pauseLimited->isChecked())
-        options.maxPause = m_maxPause->value();
+        options.maxPause = secondsIn(m_maxPause, m_original.maxPause);
     options.marker = chosen<AnimationOptions::Marker>(m_marker);
     options.fps = m_fps->value();
     options.output = chosen<Output::Kind>(m_output);
@@ -263,8 +275,9 @@ void AnimationDialog::choicesChanged()
     m_pace->setEnabled(smooth);
     const bool inSeconds = m_lengthUnit->currentData().toInt() == Seconds;
     // Seconds are frames at the rate, whatever the growth.
+    const auto holdInSeconds = [](const Hold &hold) { return hold.unit->currentData().toInt() == Seconds; };
     m_fps->setEnabled(smooth || inSeconds || Output::isVideo(chosen<Output::Kind>(m_output))
-                      || secondsOf(m_holdStart) || secondsOf(m_holdEnd));
+                      || holdInSeconds(m_holdStart) || holdInSeconds(m_holdEnd));
     m_duration->setEnabled(inSeconds);
     // With a length in seconds, "Frames" no longer counts: each segment gets an equal share.
     m_pace->setItemText(m_pace->findData(int(AnimationOptions::Pace::Segment)),
@@ -274,9 +287,8 @@ void AnimationDialog::choicesChanged()
     m_pauseLimited->setEnabled(timed);
     m_maxPause->setEnabled(timed && m_pauseLimited->isChecked());
     for (const Hold *hold : {&m_holdStart, &m_holdEnd}) {
-        const bool holdInSeconds = hold->unit->currentData().toInt() == Seconds;
-        hold->frames->setVisible(!holdInSeconds);
-        hold->seconds->setVisible(holdInSeconds);
+        hold->frames->setVisible(!holdInSeconds(*hold));
+        hold->seconds->setVisible(holdInSeconds(*hold));
     }
     updateTotal();
 }

@@ -43,10 +43,13 @@ private:
     };
 
     Hold makeHold(const char *name, int frames, const std::optional<double> &seconds, int fps);
-    static std::optional<double> secondsOf(const Hold &hold);
+    // The hold in seconds, when that is its unit.
+    static std::optional<double> secondsOf(const Hold &hold, const std::optional<double> &original);
     void choicesChanged();
     void updateTotal();
 
+    // The options the dialog opened on.
+    AnimationOptions m_original;
     QComboBox *m_growth = nullptr;
     QComboBox *m_pace = nullptr;
     QComboBox *m_lengthUnit = nullptr;

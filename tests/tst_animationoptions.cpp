@@ -275,9 +275,13 @@ void TestAnimationOptions::dialogTellsLengthsInSeconds()
     const AnimationOptions chosen = dialog.options();
     QCOMPARE(chosen.maxPause, std::optional<double>(3));
 
-    // Options in seconds show as they are.
-    AnimationDialog again(chosen, true);
-    QVERIFY(again.options() == chosen);
+    // Options in seconds show as they are, and come back unchanged even with more
+    // decimals than the fields show.
+    AnimationOptions exact = chosen;
+    exact.duration = 12.345;
+    exact.holdStartSeconds = 0.125;
+    AnimationDialog again(exact, true);
+    QVERIFY(again.options() == exact);
     QVERIFY(WindowDriver::control<QDoubleSpinBox>(again, Control::HoldStartSecondsField)->isVisibleTo(&again));
     QVERIFY(!WindowDriver::control<QSpinBox>(again, Control::HoldStartField)->isVisibleTo(&again));
     // Without a number in "Frames", only a length in seconds can be told.
