@@ -111,9 +111,9 @@ qint64 FramePlan::countOf(qsizetype points, const AnimationOptions &options, qin
 {
     const qint64 animation = animationCountOf(points, options, framesPerPoint);
     // Nothing to animate, nothing to hold.
-    return animation == 0 ? 0
-                          : options.holdStartFrames() + 2 * easeFramesOf(options) + animation
-                    + options.holdEndFrames();
+    if (animation == 0)
+        return 0;
+    return options.holdStartFrames() + 2 * easeFramesOf(options) + animation + options.holdEndFrames();
 }
 
 qint64 FramePlan::count() const
