@@ -5,7 +5,10 @@
 #include <QDialog>
 
 class CameraGroup;
+class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
 class QSpinBox;
 
 // The "Animation" dialog: the options of the route's animation.
@@ -19,18 +22,46 @@ public:
 
     AnimationOptions options() const;
 
+    // The route the options are for: its points, and "Frames" (none when its field holds
+    // no number). From then on the dialog tells how long the animation lasts.
+    void showLengthFor(qsizetype points, std::optional<int> framesPerPoint);
+    // "Durée totale : …"; empty until showLengthFor().
+    QString totalText() const;
+
     // The options last chosen, which seed the route of the next start; options that no
     // longer read (a hand-edited settings file) give way to the defaults.
     static AnimationOptions remembered();
     static void remember(const AnimationOptions &options);
 
 private:
-    void choicesChanged();
+    // A hold's two fields, in frames and in seconds, and the unit that shows one of them.
+    struct Hold
+    {
+        QSpinBox *frames = nullptr;
+        QDoubleSpinBox *seconds = nullptr;
+        QComboBox *unit = nullptr;
+    };
 
+    Hold makeHold(const char *name, int frames, const std::optional<double> &seconds, int fps);
+    // The hold in seconds, when that is its unit.
+    static std::optional<double> secondsOf(const Hold &hold, const std::optional<double> &original);
+    void choicesChanged();
+    void updateTotal();
+
+    // The options the dialog opened on.
+    AnimationOptions m_original;
     QComboBox *m_growth = nullptr;
     QComboBox *m_pace = nullptr;
-    QSpinBox *m_holdStart = nullptr;
-    QSpinBox *m_holdEnd = nullptr;
+    QComboBox *m_lengthUnit = nullptr;
+    QDoubleSpinBox *m_duration = nullptr;
+    Hold m_holdStart;
+    Hold m_holdEnd;
+    QCheckBox *m_pauseLimited = nullptr;
+    QDoubleSpinBox *m_maxPause = nullptr;
+    QLabel *m_total = nullptr;
+    qsizetype m_points = 0;
+    std::optional<int> m_framesPerPoint;
+    bool m_routeKnown = false;
     QComboBox *m_marker = nullptr;
     QSpinBox *m_fps = nullptr;
     QComboBox *m_output = nullptr;

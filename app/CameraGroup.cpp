@@ -99,6 +99,7 @@ CameraGroup::CameraGroup(const CameraOptions &options, QWidget *parent)
     connect(m_size, &QComboBox::currentTextChanged, this, &CameraGroup::choicesChanged);
     connect(m_mode, &QComboBox::currentIndexChanged, this, &CameraGroup::choicesChanged);
     connect(m_overview, &QCheckBox::toggled, this, &CameraGroup::choicesChanged);
+    connect(m_ease, &QDoubleSpinBox::valueChanged, this, &CameraGroup::lengthChanged);
     connect(m_background, &QPushButton::clicked, this, &CameraGroup::chooseBackground);
     choicesChanged();
 }
@@ -135,6 +136,7 @@ void CameraGroup::choicesChanged()
     m_smoothing->setEnabled(follows);
     m_background->setEnabled(framed);
     emit validityChanged(size.has_value());
+    emit lengthChanged();
 }
 
 void CameraGroup::chooseBackground()

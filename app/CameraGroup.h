@@ -25,6 +25,8 @@ public:
 
 signals:
     void validityChanged(bool valid);
+    // A choice that may change the frames' count: the size, the mode, the overview, its ease.
+    void lengthChanged();
 
 private:
     void choicesChanged();

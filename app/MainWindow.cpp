@@ -8,6 +8,7 @@
 #include "app/PreviewWindow.h"
 #include "app/MapPlacing.h"
 #include "app/ResultLine.h"
+#include "app/RunProgress.h"
 #include "app/SequenceFolder.h"
 
 #include "widgets/Button3D.h"
@@ -117,6 +118,10 @@ void MainWindow::connectControls()
     connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);
     connect(&m_document, &RouteDocument::pointsReplaced, this, &MainWindow::redraw);
     connect(&m_document, &RouteDocument::notice, m_resultLine, &ResultLine::showNote);
+    // Points added, taken away, undone, a route opened, the settings or the options changed.
+    connect(&m_document.history(), &QUndoStack::indexChanged, this, &MainWindow::routeChanged);
+    connect(&m_document, &RouteDocument::replaced, this, &MainWindow::routeChanged);
+    connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::routeChanged);
 
     connect(m_canvasView, &CanvasView::zoomChanged, m_resultLine, &ResultLine::showZoom);
     connect(m_canvasView, &CanvasView::mouseDown, this,
@@ -174,6 +179,7 @@ void MainWindow::connectControls()
     });
     edits(c.startField, [](Settings &settings, const QString &text) { settings.start = RouteDocument::number(text); });
     edits(c.framesField, [](Settings &settings, const QString &text) { settings.frames = RouteDocument::number(text); });
+    connect(c.framesField, &QLineEdit::textChanged, this, &MainWindow::routeChanged);
 }
 
 void MainWindow::startUp()
@@ -187,6 +193,7 @@ void MainWindow::startUp()
     m_frameListing.setPrefix(prefix());
     m_resultLine->showDestination(m_sequenceFolder);
     m_resultLine->showZoom(m_canvasView->zoom());
+    showLength();
     connect(m_controls.prefixField, &QLineEdit::textChanged, this, &MainWindow::onPrefixChanged);
 }
 
@@ -194,6 +201,23 @@ void MainWindow::setAnimationOptions(const AnimationOptions &options)
 {
     m_document.setAnimation(options);
     AnimationDialog::remember(options);
+    routeChanged();
+}
+
+void MainWindow::routeChanged()
+{
+    showLength();
+    m_previewWindow->forgetFrames();
+}
+
+void MainWindow::showLength()
+{
+    const AnimationOptions &options = m_document.animation();
+    const std::optional<int> frames = m_document.settings().frames;
+    const qint64 count = frames || options.duration
+            ? FramePlan::countOf(m_document.points().size(), options, frames.value_or(0))
+            : 0;
+    m_resultLine->showLength(count > 0 ? RunProgress::totalText(count, options.fps) : QString());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)
@@ -311,6 +335,7 @@ void MainWindow::onColor()
 void MainWindow::onAnimation()
 {
     AnimationDialog dialog(m_document.animation(), m_document.timed(), this);
+    dialog.showLengthFor(m_document.points().size(), m_document.settings().frames);
     if (dialog.exec() == QDialog::Accepted)
         setAnimationOptions(dialog.options());
 }
@@ -367,11 +392,11 @@ void MainWindow::onTest()
     // Batches tick by seconds, too slowly to need a count; frames at a video's rate do.
     const bool counted = preview.playsFrames();
     if (!options.camera.followsPicture()) {
-        m_previewWindow->prepare(options.camera.size);
+        m_previewWindow->prepare(options.camera.size, preview.frameCount(), options.fps);
         m_previewWindow->show();
         m_previewWindow->raise();
-        preview.setShotViewer([this](const QImage &frame, const QRectF &shown) {
-            m_previewWindow->showFrame(frame);
+        preview.setShotViewer([this](qint64 index, const QImage &frame, const QRectF &shown) {
+            m_previewWindow->showFrame(index, frame);
             m_canvasView->setOutline(shown);
         });
     }
@@ -386,6 +411,9 @@ void MainWindow::onTest()
     });
     if (counted)
         m_resultLine->finishPlaying();
+    // Where the play ended, "Aperçu" goes on frame by frame at the user's will.
+    if (preview.shots() && m_previewWindow->isVisible())
+        m_previewWindow->browse(preview.shots(), preview.framesShown() - 1);
     m_canvasView->setOutline(QRectF());
     showWholeRouteAfterStop();
     m_run.end();

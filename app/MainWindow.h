@@ -84,6 +84,11 @@ private:
     // The route in hand was replaced: its picture, settings and points are shown.
     void showReplacedRoute();
     void updateTitle();
+    // The route, its settings or its options changed: its length is told anew, and
+    // frames made before no longer hold.
+    void routeChanged();
+    // How long the route's animation lasts, on the result line.
+    void showLength();
     void redraw();
     // After each segment of a long redraw: the screen shows it, and the redraw goes on
     // unless the program is to quit.

@@ -4,6 +4,7 @@
 #include "app/PictureChooser.h"
 #include "app/RenderServices.h"
 #include "app/RouteDocument.h"
+#include "app/RunProgress.h"
 #include "platform/ColorValue.h"
 #include "platform/Canvas.h"
 #include "platform/FileListing.h"
@@ -243,8 +244,9 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
         return failure(generator.failureMessage());
     if (!written)
         return stopped(generator.framesWritten(), total, generator.partialVideo());
-    say(QStringLiteral("%1 %2 dans %3.")
+    say(QStringLiteral("%1 (%2 à %3 images/s) %4 dans %5.")
                 .arg(Plural::count(total, QStringLiteral("image"), QStringLiteral("images")),
+                     RunProgress::lengthText(total, options.fps), QString::number(options.fps),
                      Plural::noun(double(total), QStringLiteral("écrite"), QStringLiteral("écrites")), quoted(folder)));
     return 0;
 }

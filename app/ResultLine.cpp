@@ -38,6 +38,10 @@ ResultLine::ResultLine(QWidget *parent)
     m_open->setObjectName(QStringLiteral("ResultOpen"));
     m_open->setFlat(true);
     m_open->setToolTip(QStringLiteral("Montrer le dossier des images dans le gestionnaire de fichiers"));
+    m_length = new QLabel(this);
+    m_length->setObjectName(QStringLiteral("ResultLength"));
+    m_length->setToolTip(QStringLiteral("La durée de l'animation, pauses comprises, à la cadence choisie"));
+    m_length->hide();
     m_pointer = new QLabel(this);
     m_pointer->setObjectName(QStringLiteral("ResultPointer"));
     m_pointer->setToolTip(QStringLiteral("Le pixel de l'image sous le pointeur, et sa latitude et sa longitude "
@@ -53,6 +57,8 @@ ResultLine::ResultLine(QWidget *parent)
     layout->addWidget(m_text, 1);
     layout->addWidget(m_stop);
     layout->addWidget(m_open);
+    layout->addWidget(m_length);
+    layout->addSpacing(12);
     layout->addWidget(m_pointer);
     layout->addSpacing(12);
     layout->addWidget(m_zoom);
@@ -155,6 +161,17 @@ void ResultLine::finishPlaying()
 void ResultLine::showZoom(double zoom)
 {
     m_zoom->setText(QStringLiteral("Zoom %1\u00a0%").arg(std::lround(zoom * 100)));
+}
+
+void ResultLine::showLength(const QString &text)
+{
+    m_length->setText(text);
+    m_length->setVisible(!text.isEmpty());
+}
+
+QString ResultLine::lengthText() const
+{
+    return m_length->text();
 }
 
 void ResultLine::showPointer(const QString &text)

@@ -43,6 +43,11 @@ public:
     void playing(qint64 frame);
     void finishPlaying();
 
+    // How long the animation of the route in hand will last, before where the pointer
+    // is; empty text while it cannot be told.
+    void showLength(const QString &text);
+    QString lengthText() const;
+
     // The canvas's zoom, at the line's right end, and before it where the pointer is
     // (empty text while it is off the picture).
     void showZoom(double zoom);
@@ -66,6 +71,7 @@ private:
     QLabel *m_text = nullptr;
     QPushButton *m_stop = nullptr;
     QPushButton *m_open = nullptr;
+    QLabel *m_length = nullptr;
     QLabel *m_pointer = nullptr;
     QLabel *m_zoom = nullptr;
 

@@ -85,13 +85,13 @@ QString RunProgress::finishedText(const QString &folder) const
 {
     const QString how = QStringLiteral(" dans ") + shortFolder(folder) + QStringLiteral(" (") + megabytesText(m_bytes)
             + QStringLiteral(", ") + french().toString(double(m_elapsedMs) / 1000.0, 'f', 1) + QStringLiteral(" s)");
-    if (!m_video.isEmpty()) {
-        const double seconds = m_fps > 0 ? double(m_done) / m_fps : 0.0;
-        const QString length = seconds < 60 ? french().toString(seconds, 'f', 1) + QStringLiteral(" s")
-                                            : durationText(std::llround(seconds));
-        return QStringLiteral("Vidéo %1 de %2 (%3) écrite").arg(m_video, length, images(m_done)) + how;
-    }
-    return images(m_done) + Plural::noun(double(m_done), QStringLiteral(" écrite"), QStringLiteral(" écrites")) + how;
+    if (!m_video.isEmpty())
+        return QStringLiteral("Vidéo %1 de %2 (%3) écrite").arg(m_video, lengthText(m_done, m_fps), images(m_done)) + how;
+    // Frames played at the rate last as long as the video they will make.
+    const QString length = m_fps > 0 ? QStringLiteral(" (%1 à %2 images/s)").arg(lengthText(m_done, m_fps)).arg(m_fps)
+                                     : QString();
+    return images(m_done) + length + Plural::noun(double(m_done), QStringLiteral(" écrite"), QStringLiteral(" écrites"))
+            + how;
 }
 
 QString RunProgress::stoppedText() const
@@ -121,6 +121,17 @@ QString RunProgress::durationText(qint64 seconds)
     if (minutes > 0)
         return QStringLiteral("%1 min %2 s").arg(minutes).arg(two(rest));
     return QStringLiteral("%1 s").arg(rest);
+}
+
+QString RunProgress::lengthText(qint64 frames, int fps)
+{
+    const double seconds = fps > 0 ? double(frames) / fps : 0.0;
+    return seconds < 60 ? french().toString(seconds, 'f', 1) + QStringLiteral(" s") : durationText(std::llround(seconds));
+}
+
+QString RunProgress::totalText(qint64 frames, int fps)
+{
+    return QStringLiteral("%1 (%2 à %3 images/s)").arg(lengthText(frames, fps), images(frames)).arg(fps);
 }
 
 QString RunProgress::megabytesText(qint64 bytes)

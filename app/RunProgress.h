@@ -29,7 +29,8 @@ public:
 
     // "12 images sur 120 · 74 Mo · encore 3 s"
     QString runningText() const;
-    // "120 images écrites dans ~/montage/sequences (746 Mo, 3,2 s)", or for a video
+    // "120 images (4,8 s à 25 images/s) écrites dans ~/montage/sequences (746 Mo, 3,2 s)",
+    // the length told only once a rate is set, or for a video
     // "Vidéo Seq.mp4 de 4,8 s (120 images) écrite dans ~/montage/sequences (5 Mo, 3,2 s)"
     QString finishedText(const QString &folder) const;
     // "Arrêté après 40 images sur 120"
@@ -40,6 +41,10 @@ public:
     // "3 s", "2 min 05 s", "1 h 02 min".
     static QString durationText(qint64 seconds);
     static QString megabytesText(qint64 bytes);
+    // How long frames last at the rate: "4,8 s" below a minute, "2 min 05 s" from it.
+    static QString lengthText(qint64 frames, int fps);
+    // "4,8 s (120 images à 25 images/s)"
+    static QString totalText(qint64 frames, int fps);
 
 private:
     struct Sample

@@ -1,13 +1,45 @@
 // Feeds arbitrary bytes to the route file reader, as if a user had opened them. A
 // route that reads must also place its map and write itself back into a file that
-// reads the same: anything else aborts, for the fuzzer to keep.
+// reads the same, its animation options too, and plan frames that stay on the route:
+// anything else aborts, for the fuzzer to keep.
 
 #include "route/GeoTransform.h"
 #include "route/RouteFile.h"
+#include "route/RouteSegment.h"
 #include "sequence/AnimationOptions.h"
+#include "sequence/FramePlan.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// The first, middle and last frames of the route's plan must be frames of the route.
+void checkPlan(const RouteFile &route, const AnimationOptions &options)
+{
+    if (route.points.isEmpty())
+        return;
+    QList<RouteSegment> segments;
+    for (qsizetype i = 1; i < route.points.size(); ++i)
+        segments << RouteSegment::between(route.points[i - 1], route.points[i]);
+    const FramePlan plan(route.points.first().pixel(), segments, options, route.frames,
+                         RoutePoint::timesOf(route.points));
+    const qint64 count = plan.count();
+    if (count < 0)
+        std::abort();
+    // A plan of no frame has none to look at.
+    if (count == 0)
+        return;
+    for (const qint64 index : {qint64(0), count / 2, count - 1}) {
+        const PlannedFrame frame = plan.frame(index);
+        if (frame.wholeSegments < 0 || frame.wholeSegments > segments.size() || !(frame.partial >= 0)
+            || !(frame.partial < 1) || !std::isfinite(frame.head.x()) || !std::isfinite(frame.head.y()))
+            std::abort();
+    }
+}
+
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -17,7 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto route = RouteFile::fromJson(bytes, folder, &problem);
     if (!route)
         return 0;
-    AnimationOptions::fromRouteKeys(route->others, &problem);
+    if (const auto options = AnimationOptions::fromRouteKeys(route->others, &problem)) {
+        QJsonObject stored = route->others;
+        options->storeInRouteKeys(stored);
+        const auto back = AnimationOptions::fromRouteKeys(stored, &problem);
+        if (!back || *back != *options)
+            std::abort();
+        checkPlan(*route, *options);
+    }
     if (const auto transform = GeoTransform::fit(route->georef, &problem)) {
         for (const Georef::Point &point : route->georef.points)
             transform->toPicture(point.latitude, point.longitude);

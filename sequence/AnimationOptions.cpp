@@ -5,6 +5,8 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -32,6 +34,17 @@ const OptionReader::Named<Output::Kind> outputs[] = {
 const QString routeKey = QStringLiteral("animation");
 const QString cameraKey = QStringLiteral("camera");
 
+// A hold is given in frames or in seconds, never both: a file with both would leave
+// the reader to pick one, and its writer to wonder which.
+struct HoldKeys
+{
+    const char *frames;
+    const char *seconds;
+};
+const HoldKeys holdKeys[] = {{"holdStart", "holdStartSeconds"}, {"holdEnd", "holdEndSeconds"}};
+// Written only when in use.
+const char *const optionalKeys[] = {"duration", "maxPause"};
+
 }
 
 std::optional<AnimationOptions> AnimationOptions::fromJson(const QJsonObject &object, QString *error)
@@ -40,8 +53,18 @@ std::optional<AnimationOptions> AnimationOptions::fromJson(const QJsonObject &ob
     OptionReader read(object, routeKey, error);
     read.choice("growth", growths, options.growth);
     read.choice("pace", paces, options.pace);
+    for (const HoldKeys &hold : holdKeys) {
+        if (object.contains(QLatin1String(hold.frames)) && object.contains(QLatin1String(hold.seconds)))
+            read.fail(hold.seconds, QStringLiteral("remplacer « %1.%2 », pas s'y ajouter : une pause se donne "
+                                                   "en images ou en secondes")
+                                            .arg(routeKey, QLatin1String(hold.frames)));
+    }
     read.integer("holdStart", 0, maxHold, options.holdStart);
     read.integer("holdEnd", 0, maxHold, options.holdEnd);
+    read.number("holdStartSeconds", 0, maxHoldSeconds, options.holdStartSeconds);
+    read.number("holdEndSeconds", 0, maxHoldSeconds, options.holdEndSeconds);
+    read.positive("duration", maxDuration, options.duration);
+    read.positive("maxPause", std::numeric_limits<double>::infinity(), options.maxPause);
     read.choice("marker", markers, options.marker);
     read.integer("fps", minFps, maxFps, options.fps);
     read.choice("output", outputs, options.output);
@@ -77,6 +100,14 @@ void AnimationOptions::storeInRouteKeys(QJsonObject &keys) const
 {
     // Keys of a later version's options are written back as they were read.
     QJsonObject animation = keys.value(routeKey).toObject();
+    // Keys of this version that are no longer in use go: a hold now in frames must not
+    // keep its former length in seconds beside it, nor the other way round.
+    for (const char *key : optionalKeys)
+        animation.remove(QLatin1String(key));
+    for (const HoldKeys &hold : holdKeys) {
+        animation.remove(QLatin1String(hold.frames));
+        animation.remove(QLatin1String(hold.seconds));
+    }
     const QJsonObject mine = toJson();
     for (auto it = mine.begin(); it != mine.end(); ++it)
         animation.insert(it.key(), it.value());
@@ -85,16 +116,50 @@ void AnimationOptions::storeInRouteKeys(QJsonObject &keys) const
 
 QJsonObject AnimationOptions::toJson() const
 {
-    return QJsonObject{
+    QJsonObject json{
         {QStringLiteral("growth"), OptionReader::nameOf(growths, growth)},
         {QStringLiteral("pace"), OptionReader::nameOf(paces, pace)},
-        {QStringLiteral("holdStart"), holdStart},
-        {QStringLiteral("holdEnd"), holdEnd},
         {QStringLiteral("marker"), OptionReader::nameOf(markers, marker)},
         {QStringLiteral("fps"), fps},
         {QStringLiteral("output"), OptionReader::nameOf(outputs, output)},
         {cameraKey, camera.toJson()},
     };
+    const auto hold = [&json](const HoldKeys &keys, int frames, const std::optional<double> &seconds) {
+        if (seconds)
+            json.insert(QLatin1String(keys.seconds), *seconds);
+        else
+            json.insert(QLatin1String(keys.frames), frames);
+    };
+    hold(holdKeys[0], holdStart, holdStartSeconds);
+    hold(holdKeys[1], holdEnd, holdEndSeconds);
+    if (duration)
+        json.insert(QStringLiteral("duration"), *duration);
+    if (maxPause)
+        json.insert(QStringLiteral("maxPause"), *maxPause);
+    return json;
+}
+
+qint64 AnimationOptions::framesOf(double seconds) const
+{
+    return qint64(std::floor(seconds * fps + 0.5));
+}
+
+qint64 AnimationOptions::holdStartFrames() const
+{
+    return holdStartSeconds ? framesOf(*holdStartSeconds) : holdStart;
+}
+
+qint64 AnimationOptions::holdEndFrames() const
+{
+    return holdEndSeconds ? framesOf(*holdEndSeconds) : holdEnd;
+}
+
+std::optional<qint64> AnimationOptions::durationFrames() const
+{
+    // A length above 0 that would round to no frame still shows the route.
+    if (!duration)
+        return std::nullopt;
+    return std::max<qint64>(1, framesOf(*duration));
 }
 
 QString AnimationOptions::timingProblem(const QList<qint64> &times, qsizetype pointCount)
@@ -109,7 +174,14 @@ QString AnimationOptions::timingProblem(const QList<qint64> &times, qsizetype po
 
 bool AnimationOptions::operator==(const AnimationOptions &other) const
 {
-    return growth == other.growth && pace == other.pace && holdStart == other.holdStart
-            && holdEnd == other.holdEnd && marker == other.marker && fps == other.fps
-            && output == other.output && camera == other.camera;
+    // A hold in seconds leaves its count of frames unused.
+    const auto sameHold = [](int frames, const std::optional<double> &seconds, int otherFrames,
+                             const std::optional<double> &otherSeconds) {
+        return seconds == otherSeconds && (seconds || frames == otherFrames);
+    };
+    return growth == other.growth && pace == other.pace
+            && sameHold(holdStart, holdStartSeconds, other.holdStart, other.holdStartSeconds)
+            && sameHold(holdEnd, holdEndSeconds, other.holdEnd, other.holdEndSeconds)
+            && marker == other.marker && fps == other.fps && output == other.output && camera == other.camera
+            && duration == other.duration && maxPause == other.maxPause;
 }

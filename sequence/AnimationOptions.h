@@ -24,21 +24,42 @@ struct AnimationOptions
     static constexpr int maxHold = 9999;
     static constexpr int minFps = 1;
     static constexpr int maxFps = 120;
+    static constexpr double maxDuration = 3600;
+    static constexpr double maxHoldSeconds = 600;
 
     Growth growth = Growth::Points;
     Pace pace = Pace::Segment;
-    // Frames of the background alone before the animation, and copies of its last frame after.
+    // Frames of the background alone before the animation, and copies of its last frame
+    // after; in seconds instead when those are set.
     int holdStart = 0;
     int holdEnd = 0;
+    std::optional<double> holdStartSeconds;
+    std::optional<double> holdEndSeconds;
+    // The growth's length in seconds, holds left out; "Frames" sets it when unset.
+    std::optional<double> duration;
+    // Pace "time" only: the most of the track's clock, in seconds, that a stretch between
+    // two points keeps beyond its time at the track's usual moving speed; unset, the
+    // clock as it ran.
+    std::optional<double> maxPause;
     Marker marker = Marker::None;
     int fps = 25;
     Output::Kind output = Output::Kind::Bmp;
     CameraOptions camera;
 
+    // Frames of the holds, and of the growth when its length is in seconds (none
+    // otherwise). Seconds make round(seconds x fps) frames, halves up; a length in
+    // seconds gives the growth a frame at least.
+    qint64 holdStartFrames() const;
+    qint64 holdEndFrames() const;
+    std::optional<qint64> durationFrames() const;
+    // Frames of that many seconds at the rate, halves up.
+    qint64 framesOf(double seconds) const;
+
     // Keys missing from object take their defaults. A value of the wrong kind or out of
     // range refuses the whole object: error then names the key ("animation.fps").
     static std::optional<AnimationOptions> fromJson(const QJsonObject &object, QString *error);
-    // Every key, defaults included.
+    // Every key, defaults included, but the lengths in seconds only when set, each hold
+    // in its one unit, so that the object always reads back.
     QJsonObject toJson() const;
 
     // The options a route file keeps under "animation", among the keys it holds beside

@@ -29,28 +29,32 @@ struct PlannedFrame
 class FramePlan
 {
 public:
-    // origin: point 0; segments: segment i at index i - 1; framesPerPoint: "Frames";
-    // times: the points' times, never decreasing, for pace "time" (which goes at a
-    // steady speed without them).
+    // origin: point 0; segments: segment i at index i - 1; framesPerPoint: "Frames",
+    // unused when the options give the growth's length in seconds; times: the points'
+    // times, never decreasing, for pace "time" (which goes at a steady speed without them).
     FramePlan(const QPointF &origin, const QList<RouteSegment> &segments,
               const AnimationOptions &options, qint64 framesPerPoint,
               const QList<qint64> &times = QList<qint64>());
 
     qint64 count() const;
+    // The frames of a plan for a route of that many points, without making it.
+    static qint64 countOf(qsizetype points, const AnimationOptions &options, qint64 framesPerPoint);
     // index from 0 to count() - 1.
     PlannedFrame frame(qint64 index) const;
 
     // In order: the start's hold, the camera's move in to the head (ease frames), the
     // animation, the move back out (as many), the end's hold.
-    qint64 easeFrames() const;
-    qint64 animationStart() const { return m_options.holdStart + easeFrames(); }
-    qint64 animationCount() const;
+    qint64 easeFrames() const { return easeFramesOf(m_options); }
+    qint64 animationStart() const { return m_options.holdStartFrames() + easeFrames(); }
+    qint64 animationCount() const { return animationCountOf(m_segments.size() + 1, m_options, m_framesPerPoint); }
 
     const QList<RouteSegment> &segments() const { return m_segments; }
     // Where the head stands once segments 1 to i are whole, i from 0 (point 0).
     const std::vector<QPointF> &ends() const { return m_ends; }
 
 private:
+    static qint64 easeFramesOf(const AnimationOptions &options);
+    static qint64 animationCountOf(qsizetype points, const AnimationOptions &options, qint64 framesPerPoint);
     PlannedFrame animationFrame(qint64 index) const;
     // The frame with segments 1 to whole drawn and the head at its end.
     PlannedFrame atPoint(int whole) const;
@@ -69,6 +73,7 @@ private:
     std::vector<double> m_lengths;
     // Direction of travel along segment i, i from 1; index 0 unused.
     std::vector<double> m_headings;
-    // Milliseconds from point 0 to point i, for pace "time"; empty otherwise.
+    // Milliseconds from point 0 to point i, for pace "time", pauses shortened as the
+    // options ask; empty otherwise.
     std::vector<qint64> m_times;
 };

@@ -45,6 +45,31 @@ void OptionReader::number(const char *key, double low, double high, double &valu
     fail(key, QStringLiteral("être un nombre de %1 à %2").arg(french.toString(low), french.toString(high)));
 }
 
+void OptionReader::number(const char *key, double low, double high, std::optional<double> &value)
+{
+    if (this->value(key).isUndefined())
+        return;
+    double read = 0;
+    number(key, low, high, read);
+    if (m_ok)
+        value = read;
+}
+
+void OptionReader::positive(const char *key, double high, std::optional<double> &value)
+{
+    const QJsonValue json = this->value(key);
+    if (json.isUndefined())
+        return;
+    const double number = json.toDouble(std::nan(""));
+    if (json.isDouble() && number > 0 && number <= high) {
+        value = number;
+        return;
+    }
+    fail(key, std::isinf(high) ? QStringLiteral("être un nombre supérieur à 0")
+                               : QStringLiteral("être un nombre supérieur à 0 et d'au plus %1")
+                                         .arg(QLocale(QLocale::French).toString(high)));
+}
+
 void OptionReader::boolean(const char *key, bool &value)
 {
     const QJsonValue json = this->value(key);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Reads the keys of an options object one by one into values that keep their defaults
 // when a key is missing. The first value of the wrong kind or out of range fails the
 // whole read, error then naming the key in full ("animation.camera.zoom").
@@ -40,6 +42,10 @@ public:
 
     void integer(const char *key, int low, int high, int &value);
     void number(const char *key, double low, double high, double &value);
+    // The same for a key that has no default: value stays unset when it is missing.
+    void number(const char *key, double low, double high, std::optional<double> &value);
+    // A number above 0 and at most high (any above 0 when high is infinite).
+    void positive(const char *key, double high, std::optional<double> &value);
     void boolean(const char *key, bool &value);
 
     // The key's value; undefined when it is missing or the read has already failed.

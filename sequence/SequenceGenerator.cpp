@@ -91,10 +91,11 @@ QString SequenceGenerator::readSettings(const QString &prefix, std::optional<int
     QString problem;
     if (!start)
         problem = notANumber(QStringLiteral("No départ"));
-    else if (!frames)
+    else if (!frames && !options.duration)
         problem = notANumber(QStringLiteral("Frames"));
     else {
-        m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames, m_route.times());
+        // A length in seconds leaves "Frames" unread.
+        m_plan.emplace(m_route.origin(), m_route.segments(), options, frames.value_or(0), m_route.times());
         const qint64 last = *start + std::max<qint64>(0, m_plan->count() - 1);
         problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last, options.output);
     }

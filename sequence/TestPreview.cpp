@@ -3,10 +3,9 @@
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "route/Route.h"
-#include "sequence/CameraPath.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/SequenceGenerator.h"
-#include "sequence/ShotRenderer.h"
+#include "sequence/ShotSequence.h"
 #include "sequence/WaitForNextSecond.h"
 
 TestPreview::TestPreview(Route &route, Canvas &canvas, Clock &clock)
@@ -22,15 +21,17 @@ std::optional<RunRefusal> TestPreview::prepare(std::optional<int> frames, const 
         return RunRefusal{QStringLiteral("Tracez un trajet avant de le tester !"), true};
     m_options = options;
     if (options.growth == AnimationOptions::Growth::Points && options.camera.followsPicture()) {
-        // One step per batch whatever "Frames" says, and no holds: the preview of old.
+        // One step per batch whatever the length, and no holds: the preview of old.
         AnimationOptions batches = options;
         batches.holdStart = batches.holdEnd = 0;
+        batches.holdStartSeconds = batches.holdEndSeconds = batches.duration = std::nullopt;
         m_plan.emplace(m_route.origin(), m_route.segments(), batches, 1);
         return std::nullopt;
     }
-    if (!frames)
+    // A length in seconds leaves "Frames" unread.
+    if (!frames && !options.duration)
         return RunRefusal{SequenceGenerator::notANumber(QStringLiteral("Frames")), false};
-    m_plan.emplace(m_route.origin(), m_route.segments(), options, *frames, m_route.times());
+    m_plan.emplace(m_route.origin(), m_route.segments(), options, frames.value_or(0), m_route.times());
     return std::nullopt;
 }
 
@@ -60,14 +61,12 @@ void TestPreview::shown(qint64 index)
 
 bool TestPreview::playShots(FrameRenderer &renderer, const std::function<bool()> &goesOn)
 {
-    const CameraOptions &camera = m_options.camera;
-    const CameraPath path(*m_plan, m_canvas.size(), camera, m_options.fps);
-    ShotRenderer shots(m_canvas.picture(), *m_plan, path, camera);
+    m_shots = std::make_shared<ShotSequence>(m_canvas.picture(), *m_plan, m_options.camera, m_options.fps);
     return playFrames([&](qint64 index) {
         renderer.render(m_plan->frame(index));
-        shots.render(index);
+        const QImage &frame = m_shots->frame(index);
         if (m_viewer)
-            m_viewer(shots.frame(), path.shot(index).shown(camera.size));
+            m_viewer(index, frame, m_shots->shown(index));
     }, goesOn);
 }
 

@@ -9,12 +9,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Canvas;
 class Clock;
 class FrameRenderer;
 class Route;
+class ShotSequence;
 
 // The "Test" command: plays the route's animation over the background and writes
 // nothing. Growth by points shows one batch per tick of the clock's seconds, holds
@@ -25,8 +27,8 @@ class Route;
 class TestPreview
 {
 public:
-    // Takes each frame the camera makes, and the part of the picture it shows.
-    using ShotViewer = std::function<void(const QImage &frame, const QRectF &shown)>;
+    // Takes each frame the camera makes, its index, and the part of the picture it shows.
+    using ShotViewer = std::function<void(qint64 index, const QImage &frame, const QRectF &shown)>;
 
     // clock paces the steps.
     TestPreview(Route &route, Canvas &canvas, Clock &clock);
@@ -45,6 +47,8 @@ public:
     // Frames in the preview, and how many have been shown so far.
     qint64 frameCount() const { return m_plan->count(); }
     qint64 framesShown() const { return m_shown; }
+    // The camera's frames once played, to go through again at will; none without a camera.
+    std::shared_ptr<ShotSequence> shots() const { return m_shots; }
 
 private:
     void shown(qint64 index);
@@ -58,5 +62,6 @@ private:
     AnimationOptions m_options;
     std::optional<FramePlan> m_plan;
     ShotViewer m_viewer;
+    std::shared_ptr<ShotSequence> m_shots;
     qint64 m_shown = 0;
 };

@@ -62,6 +62,15 @@ const char *objectName(Control control)
     case Control::PaceChoice: return "pace";
     case Control::HoldStartField: return "holdStart";
     case Control::HoldEndField: return "holdEnd";
+    case Control::LengthUnitChoice: return "lengthUnit";
+    case Control::DurationField: return "duration";
+    case Control::HoldStartUnitChoice: return "holdStartUnit";
+    case Control::HoldStartSecondsField: return "holdStartSeconds";
+    case Control::HoldEndUnitChoice: return "holdEndUnit";
+    case Control::HoldEndSecondsField: return "holdEndSeconds";
+    case Control::PauseLimitedBox: return "pauseLimited";
+    case Control::MaxPauseField: return "maxPause";
+    case Control::TotalLengthLabel: return "totalLength";
     case Control::FpsField: return "fps";
     case Control::OutputChoice: return "output";
     case Control::CameraSizeChoice: return "size";

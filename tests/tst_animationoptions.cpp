@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 #include "sequence/AnimationOptions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -48,9 +49,11 @@ class TestAnimationOptions : public QObject
 private slots:
     void missingKeysTakeDefaults();
     void roundTrip();
+    void secondsWrittenOnlyInUse();
     void badValueNamesItsKey_data();
     void badValueNamesItsKey();
     void dialogShowsAndReturnsOptions();
+    void dialogTellsLengthsInSeconds();
     void timePaceOnlyForTimedRoutes();
     void buttonOpensDialogAndNewStartRemembers();
 };
@@ -93,6 +96,41 @@ void TestAnimationOptions::roundTrip()
     QVERIFY(read && *read == options);
 }
 
+void TestAnimationOptions::secondsWrittenOnlyInUse()
+{
+    AnimationOptions options = everythingChanged();
+    options.pace = AnimationOptions::Pace::Time;
+    options.duration = 12.5;
+    options.holdEndSeconds = 2;
+    options.maxPause = 4;
+    const QJsonObject written = options.toJson();
+    QCOMPARE(written.value("duration").toDouble(), 12.5);
+    QCOMPARE(written.value("holdEndSeconds").toDouble(), 2.0);
+    QCOMPARE(written.value("maxPause").toDouble(), 4.0);
+    // Each hold in its one unit.
+    QVERIFY(!written.contains("holdEnd") && !written.contains("holdStartSeconds"));
+    QCOMPARE(written.value("holdStart").toInt(), 9999);
+    QVERIFY(AnimationOptions::fromJson(written, nullptr) == options);
+
+    // A file whose holds were in seconds, stored again with holds in frames, keeps no
+    // length in seconds beside them, but keeps a later version's keys.
+    QJsonObject route{{"animation", QJsonObject{{"holdStartSeconds", 1}, {"duration", 30}, {"maxPause", 2},
+                                                {"trail", "dots"}}}};
+    const AnimationOptions inFrames = everythingChanged();
+    inFrames.storeInRouteKeys(route);
+    const QJsonObject animation = route.value("animation").toObject();
+    for (const char *gone : {"holdStartSeconds", "holdEndSeconds", "duration", "maxPause"})
+        QVERIFY2(!animation.contains(gone), gone);
+    QCOMPARE(animation.value("trail").toString(), QStringLiteral("dots"));
+    QVERIFY(AnimationOptions::fromRouteKeys(route, nullptr) == inFrames);
+    options.storeInRouteKeys(route);
+    QVERIFY(AnimationOptions::fromRouteKeys(route, nullptr) == options);
+
+    // The limit on pauses is kept for another pace, where it does nothing.
+    const auto speed = AnimationOptions::fromJson(json(R"({"pace": "speed", "maxPause": 5})"), nullptr);
+    QVERIFY(speed && speed->maxPause == 5.0);
+}
+
 void TestAnimationOptions::badValueNamesItsKey_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -104,6 +142,24 @@ void TestAnimationOptions::badValueNamesItsKey_data()
     QTest::newRow("hold too long") << QByteArray(R"({"holdEnd": 10000})") << "animation.holdEnd";
     QTest::newRow("hold as text") << QByteArray(R"({"holdEnd": "5"})") << "animation.holdEnd";
     QTest::newRow("fraction") << QByteArray(R"({"holdStart": 2.5})") << "animation.holdStart";
+    QTest::newRow("duration 0") << QByteArray(R"({"duration": 0})") << "animation.duration";
+    QTest::newRow("negative duration") << QByteArray(R"({"duration": -12})") << "animation.duration";
+    QTest::newRow("duration over an hour") << QByteArray(R"({"duration": 3600.5})") << "animation.duration";
+    QTest::newRow("duration as text") << QByteArray(R"({"duration": "12"})") << "animation.duration";
+    QTest::newRow("duration null") << QByteArray(R"({"duration": null})") << "animation.duration";
+    QTest::newRow("negative hold in seconds") << QByteArray(R"({"holdStartSeconds": -0.5})") << "animation.holdStartSeconds";
+    QTest::newRow("hold over 600 s") << QByteArray(R"({"holdEndSeconds": 601})") << "animation.holdEndSeconds";
+    QTest::newRow("hold in seconds as text") << QByteArray(R"({"holdEndSeconds": "2"})") << "animation.holdEndSeconds";
+    QTest::newRow("maxPause 0") << QByteArray(R"({"pace": "time", "maxPause": 0})") << "animation.maxPause";
+    QTest::newRow("negative maxPause") << QByteArray(R"({"maxPause": -3})") << "animation.maxPause";
+    QTest::newRow("maxPause as text") << QByteArray(R"({"maxPause": "5"})") << "animation.maxPause";
+    // Both units of one hold, whatever their values.
+    QTest::newRow("start in both units") << QByteArray(R"({"holdStart": 0, "holdStartSeconds": 0})")
+                                         << "animation.holdStartSeconds";
+    QTest::newRow("end in both units") << QByteArray(R"({"holdEndSeconds": 2, "holdEnd": 50})")
+                                       << "animation.holdEndSeconds";
+    QTest::newRow("both units, one bad") << QByteArray(R"({"holdEnd": -1, "holdEndSeconds": 2})")
+                                         << "animation.holdEndSeconds";
     QTest::newRow("unknown marker") << QByteArray(R"({"marker": "truck"})") << "animation.marker";
     QTest::newRow("fps 0") << QByteArray(R"({"fps": 0})") << "animation.fps";
     QTest::newRow("fps 121") << QByteArray(R"({"fps": 121})") << "animation.fps";
@@ -177,6 +233,61 @@ void TestAnimationOptions::dialogShowsAndReturnsOptions()
     QVERIFY(dialog.options().camera.followsPicture());
     QVERIFY(!WindowDriver::control<QComboBox>(dialog, Control::CameraModeChoice)->isEnabled());
     QVERIFY(!WindowDriver::control<QDoubleSpinBox>(dialog, Control::CameraZoomField)->isEnabled());
+}
+
+void TestAnimationOptions::dialogTellsLengthsInSeconds()
+{
+    AnimationOptions options;
+    options.holdStart = 50;
+    AnimationDialog dialog(options, true);
+    // 3 points, "Frames" 2: 6 frames after the 50 of the hold.
+    dialog.showLengthFor(3, 2);
+    QCOMPARE(dialog.totalText(), QStringLiteral("Durée totale : 2,2 s (56 images à 25 images/s)"));
+    auto *duration = WindowDriver::control<QDoubleSpinBox>(dialog, Control::DurationField);
+    QVERIFY(!duration->isEnabled());
+    // In seconds, the length starts at the one "Frames" gave; the hold keeps its length.
+    auto *lengthUnit = WindowDriver::control<QComboBox>(dialog, Control::LengthUnitChoice);
+    lengthUnit->setCurrentIndex(lengthUnit->findText(QStringLiteral("En secondes")));
+    QVERIFY(duration->isEnabled());
+    QCOMPARE(dialog.options().duration, std::optional<double>(0.24));
+    auto *pace = WindowDriver::control<QComboBox>(dialog, Control::PaceChoice);
+    QCOMPARE(pace->itemText(pace->findData(int(AnimationOptions::Pace::Segment))),
+             QStringLiteral("Le même temps pour chaque segment"));
+    duration->setValue(12);
+    auto *startUnit = WindowDriver::control<QComboBox>(dialog, Control::HoldStartUnitChoice);
+    startUnit->setCurrentIndex(startUnit->findText(QStringLiteral("secondes")));
+    QCOMPARE(dialog.options().holdStartSeconds, std::optional<double>(2));
+    QCOMPARE(dialog.totalText(), QStringLiteral("Durée totale : 14,0 s (350 images à 25 images/s)"));
+    // The camera's move in and out counts too.
+    WindowDriver::control<QComboBox>(dialog, Control::CameraSizeChoice)->setEditText(QStringLiteral("640x480"));
+    auto *mode = WindowDriver::control<QComboBox>(dialog, Control::CameraModeChoice);
+    mode->setCurrentIndex(mode->findData(int(CameraOptions::Mode::Follow)));
+    QCOMPARE(dialog.totalText(), QStringLiteral("Durée totale : 18,0 s (450 images à 25 images/s)"));
+
+    // The limit on pauses belongs to pace "time".
+    auto *limited = WindowDriver::control<QCheckBox>(dialog, Control::PauseLimitedBox);
+    WindowDriver::control<QComboBox>(dialog, Control::GrowthChoice)->setCurrentIndex(1);
+    QVERIFY(!limited->isEnabled());
+    pace->setCurrentIndex(pace->findData(int(AnimationOptions::Pace::Time)));
+    QVERIFY(limited->isEnabled() && !dialog.options().maxPause);
+    limited->setChecked(true);
+    WindowDriver::control<QDoubleSpinBox>(dialog, Control::MaxPauseField)->setValue(3);
+    const AnimationOptions chosen = dialog.options();
+    QCOMPARE(chosen.maxPause, std::optional<double>(3));
+
+    // Options in seconds show as they are, and come back unchanged even with more
+    // decimals than the fields show.
+    AnimationOptions exact = chosen;
+    exact.duration = 12.345;
+    exact.holdStartSeconds = 0.125;
+    AnimationDialog again(exact, true);
+    QVERIFY(again.options() == exact);
+    QVERIFY(WindowDriver::control<QDoubleSpinBox>(again, Control::HoldStartSecondsField)->isVisibleTo(&again));
+    QVERIFY(!WindowDriver::control<QSpinBox>(again, Control::HoldStartField)->isVisibleTo(&again));
+    // Without a number in "Frames", only a length in seconds can be told.
+    AnimationDialog unknown(AnimationOptions(), false);
+    unknown.showLengthFor(3, std::nullopt);
+    QVERIFY2(unknown.totalText().contains(QStringLiteral("« Frames »")), qPrintable(unknown.totalText()));
 }
 
 void TestAnimationOptions::timePaceOnlyForTimedRoutes()

@@ -34,9 +34,9 @@ struct Fixture
         return image;
     }
 
-    FramePlan plan(const AnimationOptions &options, qint64 frames) const
+    FramePlan plan(const AnimationOptions &options, qint64 frames, const QList<qint64> &times = {}) const
     {
-        return FramePlan(route.origin(), route.segments(), options, frames);
+        return FramePlan(route.origin(), route.segments(), options, frames, times);
     }
 
     QList<RoutePoint> list;
@@ -49,6 +49,14 @@ AnimationOptions smooth(AnimationOptions::Pace pace = AnimationOptions::Pace::Se
     AnimationOptions options;
     options.growth = AnimationOptions::Growth::Smooth;
     options.pace = pace;
+    return options;
+}
+
+// options lasting seconds at fps frames a second.
+AnimationOptions lasting(AnimationOptions options, double seconds, int fps)
+{
+    options.duration = seconds;
+    options.fps = fps;
     return options;
 }
 
@@ -130,6 +138,12 @@ private slots:
     void chosenFrames();
     void lastFrameOfSegmentIsItsBatch_data();
     void lastFrameOfSegmentIsItsBatch();
+    void lengthInSeconds_data();
+    void lengthInSeconds();
+    void framesWithoutTheKeysAsBefore_data();
+    void framesWithoutTheKeysAsBefore();
+    void secondsAsLongAsFramesGiveTheSameFrames();
+    void pausesShortenedToMaxPause();
     void steadySpeedAdvancesEvenly();
     void timedPaceFollowsTheTrack();
     void markerFacesTheWayAndStaysUpright_data();
@@ -260,6 +274,186 @@ void TestFramePlan::lastFrameOfSegmentIsItsBatch()
             // Part way, the frame shows more than the batch before and less than the next.
             QVERIFY(frame != batchRenderer.frame());
         }
+    }
+}
+
+void TestFramePlan::lengthInSeconds_data()
+{
+    // The route of chosenFrames: right 40 pixels, then down 120. "Frames" says 50
+    // throughout, and counts for nothing once the length is in seconds.
+    QTest::addColumn<AnimationOptions>("options");
+    QTest::addColumn<QList<qint64>>("times");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("whole");
+    QTest::addColumn<double>("partial");
+    QTest::addColumn<QPointF>("head");
+    using Pace = AnimationOptions::Pace;
+    const QList<qint64> none;
+
+    // 3 points in 7 frames: batches of 2, 2 and 3.
+    const AnimationOptions batches = lasting(AnimationOptions(), 0.28, 25);
+    QTest::newRow("points, first batch ends") << batches << none << qint64(7) << 1 << 0 << 0.0 << QPointF(10, 10);
+    QTest::newRow("points, second batch") << batches << none << qint64(7) << 2 << 1 << 0.0 << QPointF(50, 10);
+    QTest::newRow("points, last batch begins") << batches << none << qint64(7) << 4 << 2 << 0.0 << QPointF(50, 130);
+    // Fewer frames than points: a batch may get none.
+    QTest::newRow("points, 2 frames for 3 points") << lasting(AnimationOptions(), 2, 1) << none << qint64(2) << 0 << 1
+                                                   << 0.0 << QPointF(50, 10);
+    // 2.5 frames round up to 3; a length that rounds to nothing still gets a frame.
+    QTest::newRow("half a frame rounds up") << lasting(AnimationOptions(), 0.5, 5) << none << qint64(3) << 2 << 2
+                                            << 0.0 << QPointF(50, 130);
+    QTest::newRow("a quarter frame, one frame") << lasting(smooth(Pace::Speed), 0.01, 25) << none << qint64(1) << 0
+                                                << 2 << 0.0 << QPointF(50, 130);
+
+    // Speed: 8 frames of 20 pixels; the first frame is not the bare map.
+    const AnimationOptions speed = lasting(smooth(Pace::Speed), 0.32, 25);
+    QTest::newRow("speed, first frame") << speed << none << qint64(8) << 0 << 0 << 0.5 << QPointF(30, 10);
+    QTest::newRow("speed, frame 3") << speed << none << qint64(8) << 2 << 1 << 1.0 / 6 << QPointF(50, 30);
+    QTest::newRow("speed, last") << speed << none << qint64(8) << 7 << 2 << 0.0 << QPointF(50, 130);
+    // Segment: each segment counts the same, 2/3 of a segment a frame.
+    const AnimationOptions segment = lasting(smooth(Pace::Segment), 3, 1);
+    QTest::newRow("segment, 1 of 3") << segment << none << qint64(3) << 0 << 0 << 2.0 / 3 << QPointF(10 + 80.0 / 3, 10);
+    QTest::newRow("segment, 2 of 3") << segment << none << qint64(3) << 1 << 1 << 1.0 / 3 << QPointF(50, 50);
+    QTest::newRow("segment, 3 of 3") << segment << none << qint64(3) << 2 << 2 << 0.0 << QPointF(50, 130);
+    // Time: 10 s along the first segment, 30 s along the second; 4 frames of 10 s.
+    const QList<qint64> times = {1000, 11000, 41000};
+    const AnimationOptions timed = lasting(smooth(Pace::Time), 0.4, 10);
+    QTest::newRow("time, on point 1") << timed << times << qint64(4) << 0 << 1 << 0.0 << QPointF(50, 10);
+    QTest::newRow("time, a third down") << timed << times << qint64(4) << 1 << 1 << 1.0 / 3 << QPointF(50, 50);
+
+    // Holds in seconds at 5 frames a second: 3 frames before, 5 after, and 40 pixels a
+    // frame between.
+    AnimationOptions held = lasting(smooth(Pace::Speed), 0.8, 5);
+    held.holdStartSeconds = 0.5;
+    held.holdEndSeconds = 1;
+    QTest::newRow("held, last hold frame") << held << none << qint64(3 + 4 + 5) << 2 << 0 << 0.0 << QPointF(10, 10);
+    QTest::newRow("held, first growth frame") << held << none << qint64(12) << 3 << 1 << 0.0 << QPointF(50, 10);
+    QTest::newRow("held, end") << held << none << qint64(12) << 11 << 2 << 0.0 << QPointF(50, 130);
+}
+
+void TestFramePlan::lengthInSeconds()
+{
+    QFETCH(AnimationOptions, options);
+    QFETCH(QList<qint64>, times);
+    QFETCH(qint64, count);
+    QFETCH(int, index);
+    QFETCH(int, whole);
+    QFETCH(double, partial);
+    QFETCH(QPointF, head);
+    const Fixture fixture({QPoint(10, 10), QPoint(50, 10), QPoint(50, 130)}, 4, QSize(100, 150));
+    const FramePlan plan = fixture.plan(options, 50, times);
+    QCOMPARE(plan.count(), count);
+    QCOMPARE(FramePlan::countOf(3, options, 50), count);
+    const PlannedFrame frame = plan.frame(index);
+    QCOMPARE(frame.wholeSegments, whole);
+    QVERIFY2(std::abs(frame.partial - partial) < 1e-9, qPrintable(QString::number(frame.partial)));
+    QVERIFY2(QLineF(frame.head, head).length() < 1e-9,
+             qPrintable(QStringLiteral("%1,%2").arg(frame.head.x()).arg(frame.head.y())));
+}
+
+void TestFramePlan::framesWithoutTheKeysAsBefore_data()
+{
+    // Digests of every frame's segments, piece and head, recorded from the plans made
+    // before lengths in seconds existed: options without them must keep every frame.
+    QTest::addColumn<AnimationOptions>("options");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QByteArray>("digest");
+    AnimationOptions held;
+    held.holdStart = 2;
+    held.holdEnd = 3;
+    QTest::newRow("points") << held << qint64(20) << QByteArray("4df49e471e6364b1d9df2e8929cd71ff05966b6c");
+    using Pace = AnimationOptions::Pace;
+    const std::tuple<Pace, const char *, const char *> paces[] = {
+        {Pace::Segment, "segment", "b2c71abdfcdcf3f01ec2cad03460e0c0058917a0"},
+        {Pace::Speed, "speed", "b412ab118bc53ee7ba22e74fac8bb03932569ea2"},
+        {Pace::Time, "time", "ab67d428bbda8a18afd6809eb74f4a97fc48b2a6"},
+    };
+    for (const auto &[pace, name, digest] : paces) {
+        AnimationOptions options = smooth(pace);
+        options.holdStart = 2;
+        options.holdEnd = 3;
+        QTest::newRow(name) << options << qint64(17) << QByteArray(digest);
+    }
+}
+
+void TestFramePlan::framesWithoutTheKeysAsBefore()
+{
+    QFETCH(AnimationOptions, options);
+    QFETCH(qint64, count);
+    QFETCH(QByteArray, digest);
+    const Fixture fixture({{10, 60}, {37, 61}, {37, 61}, {130, 17}, {151, 99}}, 3);
+    const FramePlan plan = fixture.plan(options, 3, {0, 4000, 9000, 9000, 30500});
+    QCOMPARE(plan.count(), count);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (qint64 k = 0; k < plan.count(); ++k) {
+        const PlannedFrame frame = plan.frame(k);
+        const double values[] = {double(frame.wholeSegments), frame.partial, frame.head.x(), frame.head.y()};
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(values), sizeof values));
+    }
+    QCOMPARE(hash.result().toHex(), digest);
+}
+
+void TestFramePlan::secondsAsLongAsFramesGiveTheSameFrames()
+{
+    // A length and holds in seconds that come to the frames "Frames" and the holds in
+    // frames give make the very same frames, whatever the growth and the pace.
+    const Fixture fixture({{10, 60}, {30, 60}, {30, 20}, {130, 100}, {150, 60}}, 3);
+    const QList<qint64> times = {0, 4000, 9000, 9000, 30000};
+    using Pace = AnimationOptions::Pace;
+    const AnimationOptions kinds[] = {AnimationOptions(), smooth(Pace::Segment), smooth(Pace::Speed), smooth(Pace::Time)};
+    for (const AnimationOptions &kind : kinds) {
+        AnimationOptions inFrames = kind;
+        inFrames.fps = 20;
+        inFrames.holdStart = 3;
+        inFrames.holdEnd = 7;
+        const FramePlan frames = fixture.plan(inFrames, 6, times);
+        AnimationOptions inSeconds = inFrames;
+        inSeconds.holdStartSeconds = 0.15;
+        inSeconds.holdEndSeconds = 0.35;
+        inSeconds.duration = double(frames.animationCount()) / inFrames.fps;
+        const FramePlan seconds = fixture.plan(inSeconds, 1, times);
+        QCOMPARE(seconds.count(), frames.count());
+        for (qint64 k = 0; k < frames.count(); ++k)
+            QVERIFY2(seconds.frame(k) == frames.frame(k), qPrintable(QStringLiteral("frame %1").arg(k)));
+    }
+}
+
+void TestFramePlan::pausesShortenedToMaxPause()
+{
+    // Along one row at a pixel a second: 40 s of walking, a stop of 2 minutes in place,
+    // 40 s of walking, a gap of 577 days between two recordings, 40 s of walking.
+    Fixture fixture({{10, 60}, {50, 60}, {50, 60}, {90, 60}, {130, 60}, {150, 60}}, 3);
+    const qint64 gap = 577LL * 24 * 3600 * 1000;
+    const QList<qint64> times = {0, 40000, 160000, 200000, 200000 + gap, 220000 + gap};
+    AnimationOptions options = lasting(smooth(AnimationOptions::Pace::Time), 0, 1);
+    options.maxPause = 5;
+    // Kept: 40 s, the stop's 5 s, 40 s, the gap's 40 s of walking and 5 s, 20 s: 150 s.
+    options.duration = 150;
+    const FramePlan plan = fixture.plan(options, 1, times);
+    QCOMPARE(plan.count(), qint64(150));
+    const double startX = fixture.route.origin().x();
+    // The gap's 40 pixels take its 45 s.
+    const std::pair<qint64, double> seconds[] = {{20, 20}, {40, 40}, {45, 40}, {65, 60}, {85, 80},
+                                                 {103, 96}, {130, 120}, {140, 130}, {150, 140}};
+    for (const auto &[second, x] : seconds) {
+        const PlannedFrame frame = plan.frame(second - 1);
+        QVERIFY2(std::abs(frame.head.x() - (startX + x)) < 1e-9,
+                 qPrintable(QStringLiteral("%1 s: %2, not %3").arg(second).arg(frame.head.x() - startX).arg(x)));
+    }
+
+    // Without the limit the gap takes nearly all of it: the first frame is already in
+    // it. For another pace the limit does nothing.
+    options.maxPause.reset();
+    const double first = fixture.plan(options, 1, times).frame(0).head.x() - startX;
+    QVERIFY2(first > 80 && first < 120, qPrintable(QString::number(first)));
+    for (auto pace : {AnimationOptions::Pace::Speed, AnimationOptions::Pace::Segment}) {
+        AnimationOptions limited = options;
+        limited.pace = pace;
+        const FramePlan free = fixture.plan(limited, 1, times);
+        limited.maxPause = 5;
+        const FramePlan capped = fixture.plan(limited, 1, times);
+        for (qint64 k = 0; k < free.count(); ++k)
+            QCOMPARE(capped.frame(k), free.frame(k));
     }
 }
 

@@ -70,6 +70,7 @@ private slots:
     void numbering();
     void settingThatIsNoNumber_data();
     void settingThatIsNoNumber();
+    void lengthInSecondsLeavesFramesUnread();
     void hostilePrefixStaysInside_data();
     void hostilePrefixStaysInside();
     void frameThatCannotBeWritten();
@@ -425,6 +426,23 @@ void TestGeneration::settingThatIsNoNumber()
              qPrintable(driver.services.messages[0].text));
     QCOMPARE(driver.sequenceFiles(), QStringList(QStringLiteral("Seq0001.bmp")));
     QCOMPARE(driver.window().canvas().image(), drawn);
+}
+
+void TestGeneration::lengthInSecondsLeavesFramesUnread()
+{
+    // 0.2 s at 25 frames a second: 5 frames, whatever "Frames" holds.
+    WindowDriver driver;
+    open(driver);
+    driver.draw(threePoints);
+    AnimationOptions options;
+    options.duration = 0.2;
+    driver.window().setAnimationOptions(options);
+    driver.setText(Control::FramesField, QString());
+
+    driver.go();
+
+    QVERIFY(driver.services.messages.isEmpty());
+    QCOMPARE(driver.sequenceFiles(), WindowDriver::frameNames(1, 5));
 }
 
 void TestGeneration::hostilePrefixStaysInside_data()

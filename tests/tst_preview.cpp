@@ -7,6 +7,7 @@
 #include "sequence/WaitForNextSecond.h"
 
 #include <QSignalSpy>
+#include <QSlider>
 #include <QtTest>
 
 namespace {
@@ -32,9 +33,16 @@ private slots:
     void smoothPlaysAtItsRate();
     void framesOfASizePlayInTheirWindow_data();
     void framesOfASizePlayInTheirWindow();
+    void apercuGoesThroughTheFrames_data();
+    void apercuGoesThroughTheFrames();
+    void frameTimes_data();
+    void frameTimes();
 
 private:
     void clickPoints(int count);
+    // 3 points played as 7 frames of 160 x 90 at 10 a second (3 batches of 2 frames
+    // and a hold) in "Aperçu", which it returns.
+    PreviewWindow *prepareSizedFrames();
     int segmentsShown() const;
 
     std::unique_ptr<WindowDriver> m_driver;
@@ -49,6 +57,19 @@ void TestPreviewCommand::init()
 void TestPreviewCommand::clickPoints(int count)
 {
     m_driver->draw(points.mid(0, count));
+}
+
+PreviewWindow *TestPreviewCommand::prepareSizedFrames()
+{
+    clickPoints(3);
+    AnimationOptions options;
+    options.fps = 10;
+    options.holdEnd = 1;
+    options.camera.size = QSize(160, 90);
+    m_driver->window().setAnimationOptions(options);
+    m_driver->setText(Control::FramesField, QStringLiteral("2"));
+    m_driver->services.napStep = 7;
+    return m_driver->window().findChild<PreviewWindow *>();
 }
 
 int TestPreviewCommand::segmentsShown() const
@@ -234,20 +255,11 @@ void TestPreviewCommand::framesOfASizePlayInTheirWindow_data()
 void TestPreviewCommand::framesOfASizePlayInTheirWindow()
 {
     QFETCH(bool, closed);
-    clickPoints(3);
     // Growth by points, yet every frame of the plan at the rate, as GO would write them:
     // 3 batches of 2 frames and a hold, 100 ms each.
-    AnimationOptions options;
-    options.fps = 10;
-    options.holdEnd = 1;
-    options.camera.size = QSize(160, 90);
-    m_driver->window().setAnimationOptions(options);
-    m_driver->setText(Control::FramesField, QStringLiteral("2"));
+    PreviewWindow *preview = prepareSizedFrames();
     ScriptedServices &services = m_driver->services;
-    services.napStep = 7;
     services.clockMs = 5000;
-    auto *preview = m_driver->window().findChild<PreviewWindow *>();
-    QVERIFY(preview);
     QVERIFY(!preview->isVisible());
     QList<qint64> frameTimes;
     QImage last;
@@ -277,6 +289,85 @@ void TestPreviewCommand::framesOfASizePlayInTheirWindow()
     }
     QCOMPARE(segmentsShown(), 2);
     QVERIFY(m_driver->control(Control::TestButton)->isEnabled());
+}
+
+void TestPreviewCommand::apercuGoesThroughTheFrames_data()
+{
+    QTest::addColumn<bool>("paused");
+    QTest::newRow("after the play") << false;
+    QTest::newRow("paused by the space bar") << true;
+}
+
+void TestPreviewCommand::apercuGoesThroughTheFrames()
+{
+    QFETCH(bool, paused);
+    PreviewWindow *preview = prepareSizedFrames();
+    ScriptedServices &services = m_driver->services;
+    QMap<qint64, QImage> played;
+    services.onPump = [&] {
+        played.insert(preview->index(), preview->frame());
+        if (paused && preview->index() == 3)
+            QTest::keyClick(preview, Qt::Key_Space);
+    };
+    m_driver->click(Control::TestButton);
+    services.onPump = nullptr;
+
+    // The play ends where it was paused, or at the last frame.
+    const qint64 last = paused ? 3 : 6;
+    QCOMPARE(played.lastKey(), last);
+    QCOMPARE(preview->index(), last);
+    QCOMPARE(preview->positionText(), paused ? QStringLiteral("Image 4 sur 7 · 00:00.30")
+                                             : QStringLiteral("Image 7 sur 7 · 00:00.60"));
+    // Each frame gone to is the one played, made anew.
+    QTest::keyClick(preview, Qt::Key_Left);
+    QCOMPARE(preview->index(), last - 1);
+    QCOMPARE(preview->frame(), played.value(last - 1));
+    QTest::keyClick(preview, Qt::Key_Home);
+    QCOMPARE(preview->frame(), played.value(0));
+    QTest::keyClick(preview, Qt::Key_Left);
+    QCOMPARE(preview->index(), qint64(0));
+    auto *slider = preview->findChild<QSlider *>();
+    QVERIFY(slider && slider->isEnabled());
+    slider->setValue(2);
+    QCOMPARE(preview->frame(), played.value(2));
+    QCOMPARE(preview->positionText(), QStringLiteral("Image 3 sur 7 · 00:00.20"));
+
+    // The space bar plays to the end at the rate, and pauses.
+    QTest::keyClick(preview, Qt::Key_Space);
+    QVERIFY(preview->playing());
+    QTest::keyClick(preview, Qt::Key_Space);
+    QVERIFY(!preview->playing());
+    QTest::keyClick(preview, Qt::Key_Space);
+    QTRY_VERIFY(!preview->playing());
+    QCOMPARE(preview->index(), qint64(6));
+    QCOMPARE(slider->value(), 6);
+
+    // A change of the route leaves nothing to go through.
+    m_driver->draw({points[3]});
+    QVERIFY(!slider->isEnabled());
+    QTest::keyClick(preview, Qt::Key_Home);
+    QCOMPARE(preview->index(), qint64(6));
+}
+
+void TestPreviewCommand::frameTimes_data()
+{
+    QTest::addColumn<qint64>("index");
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("first") << qint64(0) << 25 << "00:00.00";
+    QTest::newRow("second frame") << qint64(1) << 25 << "00:00.04";
+    QTest::newRow("last of a minute") << qint64(1499) << 25 << "00:59.96";
+    QTest::newRow("a minute") << qint64(1500) << 25 << "01:00.00";
+    QTest::newRow("thirds, cut down") << qint64(7) << 3 << "00:02.33";
+    QTest::newRow("an hour") << qint64(432000) << 120 << "60:00.00";
+}
+
+void TestPreviewCommand::frameTimes()
+{
+    QFETCH(qint64, index);
+    QFETCH(int, fps);
+    QFETCH(QString, time);
+    QCOMPARE(PreviewWindow::timeText(index, fps), time);
 }
 
 QTEST_MAIN(TestPreviewCommand)

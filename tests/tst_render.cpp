@@ -143,6 +143,23 @@ void TestRender::animationFromTheFile()
                                                  QStringLiteral("--output"), QStringLiteral("rendu")});
     QVERIFY2(result.status == 0, qPrintable(result.err));
     QCOMPARE(files(driver.root() + QStringLiteral("/rendu")), go);
+
+    // The same lengths in seconds, whatever "Frames" says: the same files.
+    QJsonObject json = QJsonDocument::fromJson(WindowDriver::contents(route)).object();
+    QJsonObject animation = json.value("animation").toObject();
+    animation.remove("holdStart");
+    animation.remove("holdEnd");
+    animation.insert("holdStartSeconds", 0.08);
+    animation.insert("holdEndSeconds", 0.04);
+    animation.insert("duration", 0.24);
+    json.insert("animation", animation);
+    json.insert("frames", 40);
+    WindowDriver::writeFile(route, QJsonDocument(json).toJson());
+    const Result seconds = render(driver.root(), {QStringLiteral("--render"), route,
+                                                  QStringLiteral("--output"), QStringLiteral("secondes")});
+    QVERIFY2(seconds.status == 0, qPrintable(seconds.err));
+    QCOMPARE(files(driver.root() + QStringLiteral("/secondes")), go);
+    QVERIFY2(seconds.err.contains(QStringLiteral("9 images (0,4 s à 25 images/s) écrites")), qPrintable(seconds.err));
 }
 
 void TestRender::statusAndReason_data()
@@ -181,6 +198,21 @@ void TestRender::statusAndReason_data()
             << QStringList{"--render", file}
             << QByteArray(R"({"format": "corvelin-trajet", "version": 1, "points": ["1,1,4,0"], "animation": {"fps": 500}})")
             << 1 << "« animation.fps »";
+    const auto animated = [](const char *animation) {
+        return QByteArray(R"({"format": "corvelin-trajet", "version": 1, "points": ["1,1,4,0", "90,1,4,0"], )")
+                + R"("animation": )" + animation + "}";
+    };
+    QTest::newRow("duration 0") << QStringList{"--render", file} << animated(R"({"duration": 0})") << 1
+                                << "« animation.duration »";
+    QTest::newRow("duration as text") << QStringList{"--render", file} << animated(R"({"duration": "12"})") << 1
+                                      << "« animation.duration »";
+    QTest::newRow("hold over 600 s") << QStringList{"--render", file} << animated(R"({"holdEndSeconds": 700})") << 1
+                                     << "« animation.holdEndSeconds »";
+    QTest::newRow("hold in both units")
+            << QStringList{"--render", file} << animated(R"({"holdStart": 2, "holdStartSeconds": 1})") << 1
+            << "« animation.holdStartSeconds »";
+    QTest::newRow("maxPause 0") << QStringList{"--render", file} << animated(R"({"pace": "time", "maxPause": 0})")
+                                << 1 << "« animation.maxPause »";
     QTest::newRow("folder is a file") << QStringList{"--render", file, "--output", "route.trajet"} << twoPoints << 1
                                       << "route.trajet";
     QTest::newRow("--import without --into") << QStringList{"--import", "t.gpx"} << twoPoints << 2 << "--into";

@@ -46,6 +46,21 @@ void TestResultLine::finishedRunSaysWhereAndHowMuch()
     QCOMPARE(lineText(driver), QStringLiteral("Les images iront dans ") + where);
     driver.setText(Control::FramesField, QStringLiteral("2"));
     driver.draw(threePoints);
+    // Before GO, how long the frames last at the rate; told anew at each change.
+    const ResultLine &line = driver.window().resultLine();
+    QCOMPARE(line.lengthText(), QStringLiteral("0,2 s (6 images à 25 images/s)"));
+    driver.setText(Control::FramesField, QStringLiteral("40"));
+    QCOMPARE(line.lengthText(), QStringLiteral("4,8 s (120 images à 25 images/s)"));
+    // A length in seconds needs no "Frames".
+    AnimationOptions seconds;
+    seconds.duration = 100;
+    seconds.holdEndSeconds = 2;
+    driver.window().setAnimationOptions(seconds);
+    driver.setText(Control::FramesField, QString());
+    QCOMPARE(line.lengthText(), QStringLiteral("1 min 42 s (2\u202f550 images à 25 images/s)"));
+    driver.window().setAnimationOptions(AnimationOptions());
+    QVERIFY(line.lengthText().isEmpty());
+    driver.setText(Control::FramesField, QStringLiteral("2"));
     QStringList during;
     bool busy = true;
     driver.services.onPump = [&] {
@@ -59,8 +74,9 @@ void TestResultLine::finishedRunSaysWhereAndHowMuch()
     QVERIFY(busy);
     QVERIFY2(during.contains(QStringLiteral("0 sur 6 images · 0 Mo")), qPrintable(during.join('|')));
     QCOMPARE(frames(driver).size(), 6);
-    // Six frames of 360,054 bytes.
-    QVERIFY2(lineText(driver).startsWith(QStringLiteral("6 images écrites dans ") + where + QStringLiteral(" (2 Mo, ")),
+    // Six frames of 360,054 bytes, which last 0.24 s.
+    QVERIFY2(lineText(driver).startsWith(QStringLiteral("6 images (0,2 s à 25 images/s) écrites dans ") + where
+                                         + QStringLiteral(" (2 Mo, ")),
              qPrintable(lineText(driver)));
     QVERIFY(driver.services.messages.isEmpty());
     QVERIFY(driver.window().cursor().shape() != Qt::WaitCursor);
@@ -131,7 +147,8 @@ void TestResultLine::removedFolderComesBack()
 
     QVERIFY(driver.services.messages.isEmpty());
     QCOMPARE(frames(driver), WindowDriver::frameNames(1, 3));
-    QVERIFY(lineText(driver).startsWith(QStringLiteral("3 images écrites")));
+    QVERIFY2(lineText(driver).startsWith(QStringLiteral("3 images (0,1 s à 25 images/s) écrites")),
+             qPrintable(lineText(driver)));
 }
 
 void TestResultLine::failureStaysOnTheLine()
