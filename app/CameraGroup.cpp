@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLocale>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,6 +39,8 @@ QDoubleSpinBox *decimal(double low, double high, double step, double value, cons
                         QWidget *parent)
 {
     auto *box = new QDoubleSpinBox(parent);
+    // French decimals, as the dialog's fields in seconds show them.
+    box->setLocale(QLocale(QLocale::French, QLocale::France));
     box->setRange(low, high);
     box->setDecimals(2);
     box->setSingleStep(step);
