@@ -1,6 +1,7 @@
 // The camera's resampling of the picture: sharp when enlarged, the same bytes with and
 // without vector instructions, and frames at zoom 1 and below as they always were.
 
+#include "PictureDifference.h"
 #include "platform/PictureResampler.h"
 #include "platform/RowKernels.h"
 
@@ -111,20 +112,6 @@ QImage lanczosEnlargement(const QImage &picture, const QSize &size, const QPoint
     return frame;
 }
 
-double psnr(const QImage &a, const QImage &b)
-{
-    double squares = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
-                squares += d * d;
-        }
-    }
-    const double mean = squares / (3.0 * a.width() * a.height());
-    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
-}
-
 QByteArray digest(const QImage &frame)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -144,10 +131,8 @@ private slots:
     void enlargementIsSharp();
     void flatPictureStaysFlat_data();
     void flatPictureStaysFlat();
-    void vectorsGiveTheSameBytes_data();
-    void vectorsGiveTheSameBytes();
-    void zoomOneAndBelowUnchanged_data();
-    void zoomOneAndBelowUnchanged();
+    void framesKeepTheirBytes_data();
+    void framesKeepTheirBytes();
 };
 
 void TestResampler::enlargementIsSharp_data()
@@ -163,7 +148,7 @@ void TestResampler::enlargementIsSharp()
     QFETCH(QPointF, centre);
     const QImage picture = detailed(QSize(240, 180));
     const QSize size(200, 150);
-    const double measured = psnr(drawn(picture, size, centre, 2), lanczosEnlargement(picture, size, centre, 2));
+    const double measured = PictureDifference::psnr(drawn(picture, size, centre, 2), lanczosEnlargement(picture, size, centre, 2));
     QVERIFY2(measured >= 36, qPrintable(QString::number(measured)));
 }
 
@@ -199,76 +184,57 @@ void TestResampler::flatPictureStaysFlat()
     }
 }
 
-void TestResampler::vectorsGiveTheSameBytes_data()
+void TestResampler::framesKeepTheirBytes_data()
 {
     QTest::addColumn<QSize>("pictureSize");
     QTest::addColumn<QSize>("frameSize");
     QTest::addColumn<QPointF>("centre");
     QTest::addColumn<double>("zoom");
-    const QSize picture(300, 200);
-    QTest::newRow("zoom 1, fractions") << picture << QSize(101, 77) << QPointF(150.3, 100.7) << 1.0;
-    QTest::newRow("zoom 1, whole pixels") << picture << QSize(64, 48) << QPointF(150, 100) << 1.0;
-    QTest::newRow("zoom 1, top left edges") << picture << QSize(101, 77) << QPointF(0.25, 3.6) << 1.0;
-    QTest::newRow("zoom 1, bottom right edges") << picture << QSize(101, 77) << QPointF(299.9, 199.2) << 1.0;
-    QTest::newRow("zoom 1, picture inside the frame") << QSize(37, 29) << QSize(101, 77) << QPointF(18.6, 14.2) << 1.0;
-    QTest::newRow("zoom 0.5, a reduced copy") << QSize(301, 203) << QSize(64, 48) << QPointF(120.125, 80.875) << 0.5;
-    QTest::newRow("zoom 1.0001, long rows") << picture << QSize(1001, 7) << QPointF(150.3, 100.7) << 1.0001;
-    QTest::newRow("zoom 1.37, odd sizes") << picture << QSize(33, 17) << QPointF(77.7, 55.1) << 1.37;
-    QTest::newRow("zoom 2, fractions") << picture << QSize(101, 77) << QPointF(150.3, 100.7) << 2.0;
-    QTest::newRow("zoom 2, a corner") << picture << QSize(101, 77) << QPointF(1.2, 198.7) << 2.0;
-    QTest::newRow("zoom 2, one column") << picture << QSize(1, 9) << QPointF(299.5, 0.2) << 2.0;
-    QTest::newRow("zoom 3.3, picture narrower than its taps") << QSize(5, 3) << QSize(41, 23) << QPointF(2.5, 1.5) << 3.3;
-    QTest::newRow("zoom 7.9, both edges") << QSize(31, 20) << QSize(257, 9) << QPointF(15.1, 19.5) << 7.9;
-}
-
-void TestResampler::vectorsGiveTheSameBytes()
-{
-    if (&RowKernels::fastest() == &RowKernels::portable())
-        QSKIP("This processor has no vector instructions the resampler uses.");
-    QFETCH(QSize, pictureSize);
-    QFETCH(QSize, frameSize);
-    QFETCH(QPointF, centre);
-    QFETCH(double, zoom);
-    const QImage picture = noise(pictureSize);
-    const QImage portable = drawn(picture, frameSize, centre, zoom, Instructions::Portable);
-    const QImage fastest = drawn(picture, frameSize, centre, zoom, Instructions::Fastest);
-    for (int y = 0; y < frameSize.height(); ++y) {
-        for (int x = 0; x < frameSize.width(); ++x)
-            QCOMPARE(QString::number(fastest.pixel(x, y), 16), QString::number(portable.pixel(x, y), 16));
-    }
-}
-
-void TestResampler::zoomOneAndBelowUnchanged_data()
-{
-    QTest::addColumn<QSize>("pictureSize");
-    QTest::addColumn<QSize>("frameSize");
-    QTest::addColumn<QPointF>("centre");
-    QTest::addColumn<double>("zoom");
-    QTest::addColumn<QByteArray>("expected");
-    // Digests of the frames as drawn before the enlargement became cubic.
+    // At zoom 1 and below, the digest of the frame as drawn before enlargements became
+    // cubic: those frames must not change.
+    QTest::addColumn<QByteArray>("before");
     const QSize picture(300, 200);
     QTest::newRow("zoom 1, fractions") << picture << QSize(101, 77) << QPointF(150.3, 100.7) << 1.0
                                        << QByteArray("396b42ccf94a5a48b8235d76e953994103ffec1e");
+    QTest::newRow("zoom 1, whole pixels") << picture << QSize(64, 48) << QPointF(150, 100) << 1.0 << QByteArray();
     QTest::newRow("zoom 1, top left edges") << picture << QSize(101, 77) << QPointF(0.25, 3.6) << 1.0
                                             << QByteArray("9612a7c7c6ae4a1fa2ac3abb43762290ab5c09bf");
     QTest::newRow("zoom 1, bottom right edges") << picture << QSize(101, 77) << QPointF(299.9, 199.2) << 1.0
                                                 << QByteArray("8d65dad65f765d27b568e7125b3dda79e05079e4");
-    QTest::newRow("zoom 0.5") << QSize(301, 203) << QSize(64, 48) << QPointF(120.125, 80.875) << 0.5
-                              << QByteArray("82dcd0b483f4e989f0f53f948cce3fd6aff719aa");
+    QTest::newRow("zoom 1, picture inside the frame")
+        << QSize(37, 29) << QSize(101, 77) << QPointF(18.6, 14.2) << 1.0 << QByteArray();
+    QTest::newRow("zoom 0.5, a reduced copy") << QSize(301, 203) << QSize(64, 48) << QPointF(120.125, 80.875) << 0.5
+                                              << QByteArray("82dcd0b483f4e989f0f53f948cce3fd6aff719aa");
     QTest::newRow("zoom 0.25, an edge") << QSize(301, 203) << QSize(64, 48) << QPointF(5.5, 200.1) << 0.25
                                         << QByteArray("bd9c9dbc95c0529cae298bf22d3c0c6f49087cc9");
+    QTest::newRow("zoom 1.0001, long rows") << picture << QSize(1001, 7) << QPointF(150.3, 100.7) << 1.0001
+                                            << QByteArray();
+    QTest::newRow("zoom 1.37, odd sizes") << picture << QSize(33, 17) << QPointF(77.7, 55.1) << 1.37 << QByteArray();
+    QTest::newRow("zoom 2, fractions") << picture << QSize(101, 77) << QPointF(150.3, 100.7) << 2.0 << QByteArray();
+    QTest::newRow("zoom 2, a corner") << picture << QSize(101, 77) << QPointF(1.2, 198.7) << 2.0 << QByteArray();
+    QTest::newRow("zoom 2, one column") << picture << QSize(1, 9) << QPointF(299.5, 0.2) << 2.0 << QByteArray();
+    QTest::newRow("zoom 3.3, picture narrower than its taps")
+        << QSize(5, 3) << QSize(41, 23) << QPointF(2.5, 1.5) << 3.3 << QByteArray();
+    QTest::newRow("zoom 7.9, both edges") << QSize(31, 20) << QSize(257, 9) << QPointF(15.1, 19.5) << 7.9
+                                          << QByteArray();
 }
 
-void TestResampler::zoomOneAndBelowUnchanged()
+void TestResampler::framesKeepTheirBytes()
 {
+    // The vector instructions give the portable version's bytes, on a processor that
+    // has them; and at zoom 1 and below both give the bytes of before.
     QFETCH(QSize, pictureSize);
     QFETCH(QSize, frameSize);
     QFETCH(QPointF, centre);
     QFETCH(double, zoom);
-    QFETCH(QByteArray, expected);
+    QFETCH(QByteArray, before);
     const QImage picture = noise(pictureSize);
-    for (const Instructions instructions : {Instructions::Portable, Instructions::Fastest})
-        QCOMPARE(digest(drawn(picture, frameSize, centre, zoom, instructions)), expected);
+    const QImage portable = drawn(picture, frameSize, centre, zoom, Instructions::Portable);
+    if (!before.isEmpty())
+        QCOMPARE(digest(portable), before);
+    if (&RowKernels::fastest() == &RowKernels::portable())
+        QSKIP("This processor has none of the vector instructions the resampler uses.");
+    QCOMPARE(drawn(picture, frameSize, centre, zoom, Instructions::Fastest), portable);
 }
 
 QTEST_MAIN(TestResampler)
