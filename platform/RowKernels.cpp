@@ -43,14 +43,17 @@ void shiftPortable(const quint32 *upper, const quint32 *lower, int width, int co
 constexpr int acrossShift = 8;
 constexpr int downShift = 20;
 
+// Byte by byte, each byte of a pixel a channel of its own whatever the byte order: loops
+// of fixed length over bytes that the compiler turns into vector instructions of its
+// own where it can.
 void acrossPortable(const quint32 *source, const RowKernels::Taps *taps, int count, qint16 *out)
 {
     for (int i = 0; i < count; ++i, out += 4) {
-        const quint32 *pixels = source + taps[i].first;
+        const auto *bytes = reinterpret_cast<const uchar *>(source + taps[i].first);
+        const qint16 *weights = taps[i].weights;
         for (int channel = 0; channel < 4; ++channel) {
-            qint32 sum = 1 << (acrossShift - 1);
-            for (int k = 0; k < 4; ++k)
-                sum += taps[i].weights[k] * qint32((pixels[k] >> (8 * channel)) & 0xff);
+            const qint32 sum = (1 << (acrossShift - 1)) + weights[0] * bytes[channel] + weights[1] * bytes[4 + channel]
+                               + weights[2] * bytes[8 + channel] + weights[3] * bytes[12 + channel];
             out[channel] = qint16(sum >> acrossShift);
         }
     }
@@ -58,16 +61,12 @@ void acrossPortable(const quint32 *source, const RowKernels::Taps *taps, int cou
 
 void downPortable(const qint16 *const rows[4], const qint16 weights[4], int count, quint32 *out)
 {
-    for (int i = 0; i < count; ++i) {
-        quint32 pixel = 0;
-        for (int channel = 0; channel < 4; ++channel) {
-            const int at = 4 * i + channel;
-            qint32 sum = 1 << (downShift - 1);
-            for (int k = 0; k < 4; ++k)
-                sum += weights[k] * qint32(rows[k][at]);
-            pixel |= quint32(std::clamp(sum >> downShift, 0, 255)) << (8 * channel);
-        }
-        out[i] = pixel;
+    const qint16 *const r0 = rows[0], *const r1 = rows[1], *const r2 = rows[2], *const r3 = rows[3];
+    const qint32 w0 = weights[0], w1 = weights[1], w2 = weights[2], w3 = weights[3];
+    auto *const bytes = reinterpret_cast<uchar *>(out);
+    for (int i = 0; i < 4 * count; ++i) {
+        const qint32 sum = (1 << (downShift - 1)) + w0 * r0[i] + w1 * r1[i] + w2 * r2[i] + w3 * r3[i];
+        bytes[i] = uchar(std::clamp(sum >> downShift, 0, 255));
     }
 }
 
