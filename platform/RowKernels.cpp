@@ -86,41 +86,50 @@ __attribute__((target("avx2"))) inline __m256i widen(const quint32 *pixels)
     return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(pixels)));
 }
 
-// (a * (256 - f) + b * f + 128) >> 8 in each 16-bit lane, as mix() does it.
+// (a * (256 - f) + b * f + 128) >> 8 in each 16-bit lane, as mix() does it: that is
+// a + (((b - a) * f + 128) >> 8), 256 a dividing out, and _mm256_mulhrs_epi16 gives
+// (x * y + (1 << 14)) >> 15, which x = (b - a) << 7 makes the same.
 __attribute__((target("avx2"))) inline __m256i mixLanes(__m256i a, __m256i b, __m256i f)
 {
-    const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(256), f);
-    const __m256i sum = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, rest), _mm256_mullo_epi16(b, f)),
-                                         _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(sum, 8);
+    return _mm256_add_epi16(a, _mm256_mulhrs_epi16(_mm256_slli_epi16(_mm256_sub_epi16(b, a), 7), f));
 }
 
-// Four frame pixels from source column c on: both mixes in registers, with no row in
-// between, which is what makes a moved frame cost little more than its copy.
-__attribute__((target("avx2"))) inline __m256i shiftFour(const quint32 *upper, const quint32 *lower, int c,
-                                                          __m256i fx, __m256i fy)
+// Four pixels from source column c on, rows upper and lower mixed.
+__attribute__((target("avx2"))) inline __m256i mixedDown(const quint32 *upper, const quint32 *lower, int c, __m256i fy)
 {
-    const __m256i here = mixLanes(widen(upper + c), widen(lower + c), fy);
-    const __m256i next = mixLanes(widen(upper + c + 1), widen(lower + c + 1), fy);
-    return mixLanes(here, next, fx);
+    return mixLanes(widen(upper + c), widen(lower + c), fy);
 }
 
-// The pixels whose two source columns both lie on the picture eight at a time; the
-// few at the picture's edges, and the last fewer than eight, by the portable loop.
+// Four pixels moved on by one: the last three of four, then the first of following.
+__attribute__((target("avx2"))) inline __m256i nextPixels(__m256i four, __m256i following)
+{
+    return _mm256_alignr_epi8(_mm256_permute2x128_si256(four, following, 0x21), four, 8);
+}
+
+// The pixels whose source columns all lie on the picture eight at a time, each source
+// pixel mixed down once and kept in registers, with no row in between: a moved frame
+// then costs little more than its copy. The few at the picture's edges, and the last
+// fewer than eight, go through the portable loop.
 __attribute__((target("avx2"))) void shiftAvx2(const quint32 *upper, const quint32 *lower, int width, int column,
                                                quint32 fx, quint32 fy, quint32 *out, int left, int right,
                                                quint32 *mixed)
 {
     const int begin = std::clamp(-column, left, right);
-    // Pixel x reads source columns up to x + column + 1, which must be at most width - 1.
-    const int end = std::clamp(width - 1 - column, begin, right);
+    // Eight pixels from x on read source columns x + column to x + column + 11.
+    const int stop = std::max(begin, std::min(right, width - 4 - column));
     const __m256i x16 = _mm256_set1_epi16(qint16(fx)), y16 = _mm256_set1_epi16(qint16(fy));
     int x = begin;
-    for (; x + 8 <= end; x += 8) {
-        const __m256i low = shiftFour(upper, lower, x + column, x16, y16);
-        const __m256i high = shiftFour(upper, lower, x + column + 4, x16, y16);
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xd8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), packed);
+    if (x + 8 <= stop) {
+        __m256i here = mixedDown(upper, lower, x + column, y16);
+        for (; x + 8 <= stop; x += 8) {
+            const __m256i middle = mixedDown(upper, lower, x + column + 4, y16);
+            const __m256i after = mixedDown(upper, lower, x + column + 8, y16);
+            const __m256i low = mixLanes(here, nextPixels(here, middle), x16);
+            const __m256i high = mixLanes(middle, nextPixels(middle, after), x16);
+            const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xd8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + x), packed);
+            here = after;
+        }
     }
     shiftPortable(upper, lower, width, column, fx, fy, out, left, begin, mixed);
     shiftPortable(upper, lower, width, column, fx, fy, out, x, right, mixed);
