@@ -239,11 +239,10 @@ double bestOf40(Function f)
 // What a followed frame costs before anything is written: the best time of one 1080p
 // frame resampled from the 8K map, moved by fractions of a pixel (zoom 1), enlarged
 // (zoom 2) or reduced (zoom 0.7), against copying as many bytes of the map into the
-// frame once, row by row on one core.
+// frame once, row by row on one core; then zoom 1 and 2 again with the portable loops.
 void resampling()
 {
     const QImage map = benchMap(7680, 4320);
-    PictureResampler resampler(map);
     QImage frame(1920, 1080, QImage::Format_RGB32);
     const double copy = bestOf40([&](int i) {
         for (int y = 0; y < frame.height(); ++y)
@@ -256,13 +255,22 @@ void resampling()
         double zoom;
         double goal;
     } zooms[] = {{1.0, 1.5}, {2.0, 3.0}, {0.7, 0}};
-    for (const auto &[zoom, goal] : zooms) {
-        const double ms = bestOf40(
-            [&](int i) { resampler.draw(frame, QPointF(3000 + i * 11.37, 2000 + i * 5.21), zoom, qRgb(0, 0, 0)); });
-        std::printf("resampling 1920x1080 from 7680x4320 at zoom %.1f: %.2f ms", zoom, ms);
-        if (goal > 0)
-            std::printf("  ratio=%.2f  goal=%.1f (times the copy)", ms / copy, goal);
-        std::printf("\n");
+    // The goals are the vector instructions'; the portable loops, which a processor
+    // without them runs, are timed for what they cost there.
+    for (const auto instructions : {PictureResampler::Instructions::Fastest, PictureResampler::Instructions::Portable}) {
+        const bool portable = instructions == PictureResampler::Instructions::Portable;
+        PictureResampler resampler(map, instructions);
+        for (const auto &[zoom, goal] : zooms) {
+            if (portable && goal == 0)
+                continue;
+            const double ms = bestOf40(
+                [&](int i) { resampler.draw(frame, QPointF(3000 + i * 11.37, 2000 + i * 5.21), zoom, qRgb(0, 0, 0)); });
+            std::printf("resampling 1920x1080 from 7680x4320 at zoom %.1f%s: %.2f ms", zoom,
+                        portable ? ", portable loops" : "", ms);
+            if (!portable && goal > 0)
+                std::printf("  ratio=%.2f  goal=%.1f (times the copy)", ms / copy, goal);
+            std::printf("\n");
+        }
     }
 }
 
