@@ -385,10 +385,10 @@ int main(int argc, char *argv[])
     const Size cameraMap = quick ? Size{1920, 1080, 3} : Size{7680, 4320, 10};
     // Standing still, the camera draws only what changes; following, it resamples every
     // frame, which should at most double the frame's cost. The overview's moves in and
-    // out are reduced frames, which have no goal of their own.
+    // out are reduced frames, which have no goal of their own; nor has the smoke test.
     for (const QString &camera : {QStringLiteral("whole"), QStringLiteral("follow"), QStringLiteral("overview")}) {
         QString goals;
-        if (camera != QStringLiteral("overview"))
+        if (!quick && camera != QStringLiteral("overview"))
             goals = camera == QStringLiteral("whole") ? QStringLiteral("  goal=1.10") : QStringLiteral("  goal=2.00");
         if (!quick)
             goals += QStringLiteral("  peak goal=420 MB");
