@@ -257,8 +257,9 @@ void resampling()
     } zooms[] = {{1.0, 1.5}, {2.0, 3.0}, {0.7, 0}};
     // The goals are the vector instructions'; the portable loops, which a processor
     // without them runs, are timed for what they cost there.
-    for (const auto instructions : {PictureResampler::Instructions::Fastest, PictureResampler::Instructions::Portable}) {
-        const bool portable = instructions == PictureResampler::Instructions::Portable;
+    using Instructions = PictureResampler::Instructions;
+    for (const Instructions instructions : {Instructions::Fastest, Instructions::Portable}) {
+        const bool portable = instructions == Instructions::Portable;
         PictureResampler resampler(map, instructions);
         for (const auto &[zoom, goal] : zooms) {
             if (portable && goal == 0)

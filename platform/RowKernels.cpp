@@ -146,7 +146,8 @@ __attribute__((target("avx2"))) inline __m256i acrossTwo(const quint32 *source, 
                                            0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
     const __m256i paired = _mm256_shuffle_epi8(pixels, order);
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i first = _mm256_set_m128i(_mm_set1_epi32(pair(taps[1].weights)), _mm_set1_epi32(pair(taps[0].weights)));
+    const __m256i first = _mm256_set_m128i(_mm_set1_epi32(pair(taps[1].weights)),
+                                           _mm_set1_epi32(pair(taps[0].weights)));
     const __m256i second = _mm256_set_m128i(_mm_set1_epi32(pair(taps[1].weights + 2)),
                                             _mm_set1_epi32(pair(taps[0].weights + 2)));
     const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi8(paired, zero), first),

@@ -148,7 +148,8 @@ void TestResampler::enlargementIsSharp()
     QFETCH(QPointF, centre);
     const QImage picture = detailed(QSize(240, 180));
     const QSize size(200, 150);
-    const double measured = PictureDifference::psnr(drawn(picture, size, centre, 2), lanczosEnlargement(picture, size, centre, 2));
+    const double measured =
+        PictureDifference::psnr(drawn(picture, size, centre, 2), lanczosEnlargement(picture, size, centre, 2));
     QVERIFY2(measured >= 36, qPrintable(QString::number(measured)));
     qInfo("PSNR against Lanczos-3 at zoom 2: %.1f dB", measured);
 }
