@@ -9,7 +9,8 @@
 // leaves the disk's noise out. N rounds (5 by default): a disk, whose write-back comes
 // and goes, needs more for its best round to be an undisturbed one. --quick runs a few
 // seconds' worth, as a smoke test. --camera runs only the cells of frames at 1920 x
-// 1080 from an 8K map.
+// 1080 from an 8K map, then times the resampling of one such frame against a copy of
+// its bytes.
 
 #include "BenchServices.h"
 #include "app/GenerationDialogue.h"
@@ -39,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -191,8 +193,9 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// Alternates GO and plain writing, each round's order swapped, and prints the cell.
-double measure(const Cell &cell, int rounds, const QString &folder)
+// Alternates GO and plain writing, each round's order swapped, and prints the cell,
+// with the goal for its ratio and peak memory when it has its own.
+double measure(const Cell &cell, int rounds, const QString &folder, const QString &goals = QString())
 {
     std::vector<double> goMs;
     std::vector<double> plainMs;
@@ -212,28 +215,63 @@ double measure(const Cell &cell, int rounds, const QString &folder)
     const double bestGo = *std::min_element(goMs.begin(), goMs.end());
     const double bestPlain = *std::min_element(plainMs.begin(), plainMs.end());
     const double ratio = bestGo / bestPlain;
-    std::printf("%dx%d frames=%d growth=%-6s camera=%-8s  go=%.2f ms  plain=%.2f ms  ratio=%.2f  median=%.2f  peak=%.0f MB\n",
+    std::printf("%dx%d frames=%d growth=%-6s camera=%-8s  go=%.2f ms  plain=%.2f ms  ratio=%.2f  median=%.2f  peak=%.0f MB%s\n",
                 cell.width, cell.height, cell.framesPerPoint, qPrintable(cell.growth), qPrintable(cell.camera), bestGo, bestPlain,
-                ratio, median(goMs) / median(plainMs), peak);
+                ratio, median(goMs) / median(plainMs), peak, qPrintable(goals));
     std::fflush(stdout);
     return ratio;
 }
 
+// The best of 40 times of f, in milliseconds; i counts the tries.
+template<typename Function>
+double bestOf40(Function f)
+{
+    double best = 1e9;
+    for (int i = 0; i < 40; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f(i);
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
 // What a followed frame costs before anything is written: the best time of one 1080p
-// frame resampled from the 8K map, moved by fractions of a pixel (zoom 1) or at zoom 0.7.
+// frame resampled from the 8K map, moved by fractions of a pixel (zoom 1), enlarged
+// (zoom 2) or reduced (zoom 0.7), against copying as many bytes of the map into the
+// frame once, row by row on one core; then zoom 1 and 2 again with the portable loops.
 void resampling()
 {
-    PictureResampler resampler(benchMap(7680, 4320));
+    const QImage map = benchMap(7680, 4320);
     QImage frame(1920, 1080, QImage::Format_RGB32);
-    for (const double zoom : {1.0, 0.7}) {
-        double best = 1e9;
-        for (int i = 0; i < 40; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            resampler.draw(frame, QPointF(3000 + i * 11.37, 2000 + i * 5.21), zoom, qRgb(0, 0, 0));
-            best = std::min(best, timer.nsecsElapsed() / 1e6);
+    const double copy = bestOf40([&](int i) {
+        for (int y = 0; y < frame.height(); ++y)
+            std::memcpy(frame.scanLine(y), map.constScanLine(1000 + i * 5 + y) + 4 * (2000 + i * 11),
+                        size_t(frame.bytesPerLine()));
+    });
+    std::printf("copying 1920x1080 from 7680x4320 once: %.2f ms\n", copy);
+    const struct
+    {
+        double zoom;
+        double goal;
+    } zooms[] = {{1.0, 1.5}, {2.0, 3.0}, {0.7, 0}};
+    // The goals are the vector instructions'; the portable loops, which a processor
+    // without them runs, are timed for what they cost there.
+    using Instructions = PictureResampler::Instructions;
+    for (const Instructions instructions : {Instructions::Fastest, Instructions::Portable}) {
+        const bool portable = instructions == Instructions::Portable;
+        PictureResampler resampler(map, instructions);
+        for (const auto &[zoom, goal] : zooms) {
+            if (portable && goal == 0)
+                continue;
+            const double ms = bestOf40(
+                [&](int i) { resampler.draw(frame, QPointF(3000 + i * 11.37, 2000 + i * 5.21), zoom, qRgb(0, 0, 0)); });
+            std::printf("resampling 1920x1080 from 7680x4320 at zoom %.1f%s: %.2f ms", zoom,
+                        portable ? ", portable loops" : "", ms);
+            if (!portable && goal > 0)
+                std::printf("  ratio=%.2f  goal=%.1f (times the copy)", ms / copy, goal);
+            std::printf("\n");
         }
-        std::printf("resampling 1920x1080 from 7680x4320 at zoom %.1f: %.2f ms\n", zoom, best);
     }
 }
 
@@ -346,9 +384,18 @@ int main(int argc, char *argv[])
         std::printf("worst ratio: %.2f\n", worst);
     // The camera: a 8K map in 1080p frames, or a quick one in the smoke test.
     const Size cameraMap = quick ? Size{1920, 1080, 3} : Size{7680, 4320, 10};
-    for (const QString &camera : {QStringLiteral("whole"), QStringLiteral("follow"), QStringLiteral("overview")})
+    // Standing still, the camera draws only what changes; following, it resamples every
+    // frame, which should at most double the frame's cost. The overview's moves in and
+    // out are reduced frames, which have no goal of their own; nor has the smoke test.
+    for (const QString &camera : {QStringLiteral("whole"), QStringLiteral("follow"), QStringLiteral("overview")}) {
+        QString goals;
+        if (!quick && camera != QStringLiteral("overview"))
+            goals = camera == QStringLiteral("whole") ? QStringLiteral("  goal=1.10") : QStringLiteral("  goal=2.00");
+        if (!quick)
+            goals += QStringLiteral("  peak goal=420 MB");
         measure({cameraMap.width, cameraMap.height, cameraMap.points, quick ? 3 : 25, QStringLiteral("smooth"), camera},
-                rounds, folder);
+                rounds, folder, goals);
+    }
     if (cameraOnly) {
         resampling();
         return 0;

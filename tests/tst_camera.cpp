@@ -1,6 +1,7 @@
 // What the frames show through the camera: their size in every output, the picture
 // resampled smoothly, the route sharp at any zoom.
 
+#include "PictureDifference.h"
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "platform/PictureResampler.h"
@@ -38,20 +39,6 @@ QImage landscape(const QSize &size)
                            int(128 + 90 * std::sin((x + y) / 71.0)), int(128 + 110 * std::cos(y / 29.0)));
     }
     return picture;
-}
-
-double psnr(const QImage &a, const QImage &b)
-{
-    double squares = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
-                squares += d * d;
-        }
-    }
-    const double mean = squares / (3.0 * a.width() * a.height());
-    return mean == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mean);
 }
 
 // A zigzag down a big map, 2236 pixels a leg.
@@ -210,7 +197,7 @@ void TestCamera::wholePictureIsItsSmoothReduction()
     QCOMPARE(first.pixel(450, 150), qRgb(10, 200, 30));
     const QImage shown = first.copy(50, 0, 400, 300);
     const QImage reference = picture.scaled(400, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const double measured = psnr(shown, reference);
+    const double measured = PictureDifference::psnr(shown, reference);
     QVERIFY2(measured > 35, qPrintable(QString::number(measured)));
 }
 
