@@ -1,5 +1,6 @@
 #include "platform/PicturePyramid.h"
 
+#include "platform/BothCores.h"
 #include "platform/Canvas.h"
 #include "platform/HugePages.h"
 
@@ -24,22 +25,35 @@ inline quint32 mean(quint32 a, quint32 b, quint32 c, quint32 d)
     return (even & lanes) | ((odd & lanes) << 8);
 }
 
+// Below this many pixels made, a second core costs more to wake than it saves.
+constexpr qint64 pixelsForBothCores = 1 << 18;
+
 // Makes area of target from the two by two pixels of source it stands for; a last
-// odd row or column of source stands for itself.
+// odd row or column of source stands for itself. A big area (a map's first copy) is
+// made on both cores.
 void halve(const QImage &source, QImage &target, const QRect &area)
 {
     const int lastRow = source.height() - 1;
     const int lastPair = source.width() / 2 - 1;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto *upper = reinterpret_cast<const quint32 *>(source.constScanLine(2 * y));
-        const auto *lower = reinterpret_cast<const quint32 *>(source.constScanLine(std::min(2 * y + 1, lastRow)));
-        auto *out = reinterpret_cast<quint32 *>(target.scanLine(y));
-        int x = area.left();
-        for (const int end = std::min(area.right(), lastPair); x <= end; ++x)
-            out[x] = mean(upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]);
-        for (; x <= area.right(); ++x)
-            out[x] = mean(upper[2 * x], upper[2 * x], lower[2 * x], lower[2 * x]);
-    }
+    // Rows found from the bits once: scanLine() on the target from two threads would
+    // both detach it.
+    uchar *const bits = target.bits();
+    const auto makeRows = [&](int top, int bottom) {
+        for (int y = area.top() + top; y < area.top() + bottom; ++y) {
+            const auto *upper = reinterpret_cast<const quint32 *>(source.constScanLine(2 * y));
+            const auto *lower = reinterpret_cast<const quint32 *>(source.constScanLine(std::min(2 * y + 1, lastRow)));
+            auto *out = reinterpret_cast<quint32 *>(bits + qsizetype(y) * target.bytesPerLine());
+            int x = area.left();
+            for (const int end = std::min(area.right(), lastPair); x <= end; ++x)
+                out[x] = mean(upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]);
+            for (; x <= area.right(); ++x)
+                out[x] = mean(upper[2 * x], upper[2 * x], lower[2 * x], lower[2 * x]);
+        }
+    };
+    if (qint64(area.width()) * area.height() < pixelsForBothCores)
+        makeRows(0, area.height());
+    else
+        BothCores::splitRows(area.height(), makeRows);
 }
 
 void addStale(QRegion &stale, const QRegion &area)

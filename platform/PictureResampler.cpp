@@ -1,15 +1,14 @@
 #include "platform/PictureResampler.h"
 
+#include "platform/BothCores.h"
 #include "platform/RowKernels.h"
 
 #include <QPainter>
-#include <QThreadPool>
 #include <QTransform>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <future>
 #include <vector>
 
 namespace {
@@ -219,13 +218,5 @@ void PictureResampler::draw(QImage &frame, const QPointF &centre, double zoom, Q
         painter.setTransform(onBand);
         painter.drawImage(QPointF(0, 0), picture);
     };
-    const int middle = frame.height() / 2;
-    // A thread of Qt's pool, kept from frame to frame, rather than a new one each time.
-    std::promise<void> upperDone;
-    QThreadPool::globalInstance()->start([&] {
-        drawRows(0, middle);
-        upperDone.set_value();
-    });
-    drawRows(middle, frame.height());
-    upperDone.get_future().wait();
+    BothCores::splitRows(frame.height(), drawRows);
 }

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 // Red v, green 255 - v: the two lanes a pixel's bytes are averaged in differ.
@@ -40,6 +42,7 @@ class TestPicturePyramid : public QObject
 
 private slots:
     void levelsAreMeansOfTwoByTwo();
+    void bigLevelMadeOnBothCores();
     void levelForScale_data();
     void levelForScale();
     void changesReachEveryLevel();
@@ -61,6 +64,34 @@ void TestPicturePyramid::levelsAreMeansOfTwoByTwo()
     QCOMPARE(half.pixel(1, 1), qRgb(90, 165, 0));
     QCOMPARE(pyramid.level(2).size(), QSize(1, 1));
     QCOMPARE(pyramid.level(2).pixel(0, 0), qRgb(60, 195, 0));
+}
+
+void TestPicturePyramid::bigLevelMadeOnBothCores()
+{
+    // Big enough to be shared between two threads, odd on both sides: every pixel of the
+    // two halves and of the row where they meet is the rounded mean of its four.
+    const QImage source = noise(1203, 905, 5);
+    Canvas canvas(source);
+    PicturePyramid pyramid(canvas);
+    const QImage half = pyramid.level(1);
+    QCOMPARE(half.size(), QSize(602, 453));
+    const auto at = [&](int x, int y) {
+        return source.pixel(std::min(x, source.width() - 1), std::min(y, source.height() - 1));
+    };
+    for (int y = 0; y < half.height(); ++y) {
+        for (int x = 0; x < half.width(); ++x) {
+            const QRgb four[] = {at(2 * x, 2 * y), at(2 * x + 1, 2 * y), at(2 * x, 2 * y + 1),
+                                 at(2 * x + 1, 2 * y + 1)};
+            int red = 2, green = 2, blue = 2;
+            for (const QRgb pixel : four) {
+                red += qRed(pixel);
+                green += qGreen(pixel);
+                blue += qBlue(pixel);
+            }
+            if (half.pixel(x, y) != qRgb(red / 4, green / 4, blue / 4))
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+        }
+    }
 }
 
 void TestPicturePyramid::levelForScale_data()
