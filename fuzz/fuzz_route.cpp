@@ -39,6 +39,23 @@ void checkPlan(const RouteFile &route, const AnimationOptions &options)
     }
 }
 
+// The keys besides the route's own, the marker aside: in the first version it says
+// what the legs' vehicle says, which a route of one plain leg is written with.
+QJsonObject othersThanMarker(QJsonObject others)
+{
+    const QJsonValue animation = others.value(QStringLiteral("animation"));
+    if (animation.isObject()) {
+        QJsonObject options = animation.toObject();
+        options.remove(QStringLiteral("marker"));
+        // A vehicle given by no animation at all makes one for its marker.
+        if (options.isEmpty())
+            others.remove(QStringLiteral("animation"));
+        else
+            others.insert(QStringLiteral("animation"), options);
+    }
+    return others;
+}
+
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -62,8 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             transform->toPicture(point.latitude, point.longitude);
     }
     const auto again = RouteFile::fromJson(route->toJson(folder), folder, &problem);
-    if (!again || again->points != route->points
-        || again->georef != route->georef || again->others != route->others)
+    if (!again || again->points != route->points || again->legs != route->legs
+        || again->georef != route->georef || othersThanMarker(again->others) != othersThanMarker(route->others))
         std::abort();
     return 0;
 }

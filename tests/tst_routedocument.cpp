@@ -81,7 +81,7 @@ void TestRouteDocument::openTakesTheFileWhole()
                                        "georef": {"projection": "lonlat", "points":
                                                   [{"x": 1.5, "y": 2, "lat": 48.5, "lon": -4.25}]}})");
     RouteDocument document;
-    document.points().append(RoutePoint{QPoint(15, 15), 4, QColor(0, 0, 0), std::nullopt});
+    document.points().append(RoutePoint::atTwips(QPoint(15, 15), 4, QColor(0, 0, 0)));
     QSignalSpy replaced(&document, &RouteDocument::replaced);
     QString problem;
     QVERIFY2(document.open(path, &problem), qPrintable(problem));
@@ -162,10 +162,10 @@ void TestRouteDocument::editsKeepTimes()
     QList<RoutePoint> &points = document.points();
     const QList<RoutePoint> all = points;
     // Made as the editor makes them: a moved point keeps its time, a new one has none.
-    const auto at = [](int x, int y) { return RoutePoint{QPoint(x, y), 4, QColor(0, 0, 0), std::nullopt}; };
+    const auto at = [](int x, int y) { return RoutePoint::atTwips(QPoint(x, y), 4, QColor(0, 0, 0)); };
     RouteEdit *change = nullptr;
     if (edit == QLatin1String("move")) {
-        points[1].twips = QPoint(1500, 900);
+        points[1].position = QPointF(100, 60);
         change = RouteEdit::moved(points, 1, all[1]);
     } else if (edit == QLatin1String("insert")) {
         points.insert(1, at(375, 0));
@@ -233,7 +233,7 @@ void TestRouteDocument::badFileChangesNothing()
                                    R"({"format": "corvelin-trajet", "version": 1, "points": [],
                                        "animation": {"fps": 0}})");
     RouteDocument document;
-    document.points().append(RoutePoint{QPoint(15, 15), 4, QColor(0, 0, 0), std::nullopt});
+    document.points().append(RoutePoint::atTwips(QPoint(15, 15), 4, QColor(0, 0, 0)));
     QSignalSpy replaced(&document, &RouteDocument::replaced);
     QString problem;
     QVERIFY(!document.open(path, &problem));
