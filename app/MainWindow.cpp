@@ -57,7 +57,7 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     , m_sequenceFolder(sequenceFolder)
     , m_document(RouteDocument::userRecoveryFolder(), AnimationDialog::remembered())
     , m_canvas(BuiltInPictures::canvas())
-    , m_route(m_document.points(), m_canvas)
+    , m_route(m_document.points(), m_canvas, &m_document.legs())
     , m_pictureChooser(m_canvas, services)
     , m_filing(m_document, services)
 {
@@ -215,7 +215,8 @@ void MainWindow::showLength()
     const AnimationOptions &options = m_document.animation();
     const std::optional<int> frames = m_document.settings().frames;
     const qint64 count = frames || options.duration
-            ? FramePlan::countOf(m_document.points().size(), options, frames.value_or(0))
+            ? FramePlan(m_route.origin(), m_route.segments(), options, frames.value_or(0), m_route.times(),
+                        m_route.legs()).count()
             : 0;
     m_resultLine->showLength(count > 0 ? RunProgress::totalText(count, options.fps) : QString());
 }

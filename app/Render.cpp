@@ -183,7 +183,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     FileListing listing;
     listing.setFolder(folder);
     listing.setPrefix(prefix);
-    Route route(document.points(), canvas);
+    Route route(document.points(), canvas, &document.legs());
     SequenceGenerator generator(route, canvas, listing);
     // The folder must be there for its lock; one made here goes again when the run
     // cannot take place.
@@ -283,7 +283,7 @@ int importTrack(const QString &trackPath, const QString &routePath, const QStrin
     // A route paced by its times cannot keep that pace without them.
     auto options = AnimationOptions::fromRouteKeys(route->others, nullptr);
     const bool paceLost = options && options->pace == AnimationOptions::Pace::Time
-            && !AnimationOptions::timingProblem(RoutePoint::timesOf(route->points), route->points.size()).isEmpty();
+            && !AnimationOptions::timingProblem(route->points).isEmpty();
     if (paceLost) {
         options->pace = AnimationOptions::Pace::Speed;
         options->storeInRouteKeys(route->others);

@@ -67,7 +67,7 @@ RouteLeg::Vehicle RouteDocument::vehicleOf(AnimationOptions::Marker marker)
 
 bool RouteDocument::timed() const
 {
-    return AnimationOptions::timingProblem(times(), m_points.size()).isEmpty();
+    return AnimationOptions::timingProblem(m_points).isEmpty();
 }
 
 RouteFile RouteDocument::toRouteFile() const
@@ -96,7 +96,7 @@ bool RouteDocument::open(const QString &path, QString *problem)
     const auto animation = route ? AnimationOptions::fromRouteKeys(route->others, &why) : std::nullopt;
     // Pace "time" needs a time at every point, in order.
     if (animation && animation->pace == AnimationOptions::Pace::Time)
-        why = AnimationOptions::timingProblem(RoutePoint::timesOf(route->points), route->points.size());
+        why = AnimationOptions::timingProblem(route->points);
     if (route && !why.isEmpty())
         why = RouteFile::unreadable(path, why);
     if (!route || !why.isEmpty()) {

@@ -3,9 +3,10 @@
 // reads the same, its animation options too, and plan frames that stay on the route:
 // anything else aborts, for the fuzzer to keep.
 
+#include "platform/Canvas.h"
 #include "route/GeoTransform.h"
+#include "route/Route.h"
 #include "route/RouteFile.h"
-#include "route/RouteSegment.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/FramePlan.h"
 
@@ -20,11 +21,11 @@ void checkPlan(const RouteFile &route, const AnimationOptions &options)
 {
     if (route.points.isEmpty())
         return;
-    QList<RouteSegment> segments;
-    for (qsizetype i = 1; i < route.points.size(); ++i)
-        segments << RouteSegment::between(route.points[i - 1], route.points[i]);
-    const FramePlan plan(route.points.first().pixel(), segments, options, route.frames,
-                         RoutePoint::timesOf(route.points));
+    QList<RoutePoint> points = route.points;
+    Canvas canvas{QImage()};
+    const Route journey(points, canvas, &route.legs);
+    const QList<RouteSegment> segments = journey.segments();
+    const FramePlan plan(journey.origin(), segments, options, route.frames, journey.times(), journey.legs());
     const qint64 count = plan.count();
     if (count < 0)
         std::abort();

@@ -6,10 +6,23 @@
 #include <algorithm>
 #include <iterator>
 
-Route::Route(QList<RoutePoint> &points, Canvas &canvas)
+Route::Route(QList<RoutePoint> &points, Canvas &canvas, const QList<RouteLeg> *legs)
     : m_points(points)
     , m_canvas(canvas)
+    , m_legs(legs)
 {
+}
+
+QList<RouteLeg> Route::legs() const
+{
+    QList<RouteLeg> legs;
+    if (!m_legs)
+        return legs;
+    for (qsizetype i = 0; i < m_points.size(); ++i) {
+        if (i == 0 || m_points.at(i).leg != m_points.at(i - 1).leg)
+            legs << m_legs->value(m_points.at(i).leg);
+    }
+    return legs;
 }
 
 QList<qint64> Route::times() const

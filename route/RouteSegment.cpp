@@ -15,6 +15,7 @@ RouteSegment RouteSegment::between(const RoutePoint &from, const RoutePoint &to)
     segment.from = LineStroke::snap(from.pixel(), segment.width);
     segment.to = LineStroke::snap(to.pixel(), segment.width);
     segment.drawn = to.joins(from);
+    segment.legStart = to.leg != from.leg;
     return segment;
 }
 

@@ -18,6 +18,8 @@ struct RouteSegment
     // False when its end starts a new piece or leg: it is never drawn, and the head
     // jumps along it.
     bool drawn = true;
+    // Whether its end is the first point of a new leg.
+    bool legStart = false;
 
     // The segment from one point to the next, in the next one's width and colour.
     static RouteSegment between(const RoutePoint &from, const RoutePoint &to);

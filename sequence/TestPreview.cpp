@@ -25,13 +25,13 @@ std::optional<RunRefusal> TestPreview::prepare(std::optional<int> frames, const 
         AnimationOptions batches = options;
         batches.holdStart = batches.holdEnd = 0;
         batches.holdStartSeconds = batches.holdEndSeconds = batches.duration = std::nullopt;
-        m_plan.emplace(m_route.origin(), m_route.segments(), batches, 1);
+        m_plan.emplace(m_route.origin(), m_route.segments(), batches, 1, QList<qint64>(), m_route.legs());
         return std::nullopt;
     }
     // A length in seconds leaves "Frames" unread.
     if (!frames && !options.duration)
         return RunRefusal{SequenceGenerator::notANumber(QStringLiteral("Frames")), false};
-    m_plan.emplace(m_route.origin(), m_route.segments(), options, frames.value_or(0), m_route.times());
+    m_plan.emplace(m_route.origin(), m_route.segments(), options, frames.value_or(0), m_route.times(), m_route.legs());
     return std::nullopt;
 }
 

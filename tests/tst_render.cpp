@@ -73,6 +73,7 @@ private slots:
     void signalKeepsWhatIsWhole_data();
     void signalKeepsWhatIsWhole();
     void importPlacesTrack();
+    void journeyAsGo();
 };
 
 void TestRender::sameFramesAsGo()
@@ -472,6 +473,38 @@ void TestRender::importPlacesTrack()
              qPrintable(refused.err));
     QCOMPARE(refused.err.count(QStringLiteral("corvelin : ")), 1);
     QCOMPARE(WindowDriver::contents(dir.filePath(QStringLiteral("placée.trajet"))), before);
+}
+
+// A journey renders as GO writes it: its legs one after another, a pause between them
+// where nothing changes, and the last one's at the end.
+void TestRender::journeyAsGo()
+{
+    WindowDriver driver;
+    driver.open();
+    const QString route = driver.root() + QStringLiteral("/voyage.trajet");
+    WindowDriver::writeFile(route, R"({"format": "corvelin-trajet", "version": 2, "legs": [
+        {"points": [{"x": 20, "y": 150, "width": 4, "color": "#0000ff"},
+                    {"x": 200, "y": 150.5, "width": 4, "color": "#0000ff"},
+                    {"x": 300, "y": 40, "width": 4, "color": "#ff0000", "break": true}],
+         "pauseAfter": 0.2, "vehicle": "car"},
+        {"points": [{"x": 50, "y": 250, "width": 6, "color": "#00ff00"},
+                    {"x": 380, "y": 250, "width": 6, "color": "#00ff00"}], "pauseAfter": 0.1}]})");
+    driver.openRoute(route);
+    driver.go();
+    const QMap<QString, QByteArray> go = files(driver.sequences());
+    // At 25 frames a second: 3 batches, 5 frames of pause, 2 batches, 3 frames of
+    // pause (2.5, halves up).
+    QCOMPARE(go.size(), 13);
+    for (int i = 4; i <= 8; ++i)
+        QCOMPARE(go.value(WindowDriver::frameName(i)), go.value(WindowDriver::frameName(3)));
+    QVERIFY(go.value(WindowDriver::frameName(9)) != go.value(WindowDriver::frameName(8)));
+    for (int i = 11; i <= 13; ++i)
+        QCOMPARE(go.value(WindowDriver::frameName(i)), go.value(WindowDriver::frameName(10)));
+
+    const Result result = render(driver.root(), {QStringLiteral("--render"), route,
+                                                 QStringLiteral("--output"), QStringLiteral("rendu")});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(files(driver.root() + QStringLiteral("/rendu")), go);
 }
 
 QTEST_MAIN(TestRender)

@@ -106,24 +106,35 @@ void TestRouteDocument::openTakesTheFileWhole()
 
 void TestRouteDocument::timePaceNeedsTimes_data()
 {
-    QTest::addColumn<QByteArray>("times");
+    QTest::addColumn<QByteArray>("route");
     QTest::addColumn<QString>("said");   // empty when the file opens
 
-    QTest::newRow("in order") << QByteArray(R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:30:00Z"])")
+    const QByteArray points = R"("version": 1, "points": ["15,15,4,0", "30,15,4,0"])";
+    QTest::newRow("in order") << points + R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:30:00Z"])"
                               << QString();
-    QTest::newRow("none") << QByteArray() << "n'ont pas tous une heure";
-    QTest::newRow("backwards") << QByteArray(R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:29:59Z"])")
+    QTest::newRow("none") << points << "n'ont pas tous une heure";
+    QTest::newRow("backwards") << points + R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:29:59Z"])"
                                << "reculent";
+    // Each leg keeps its own clock.
+    const auto journey = [](const char *first, const char *second) {
+        return QByteArray(R"("version": 2, "legs": [{"points": [)"
+                          R"({"x": 1, "y": 1, "width": 4, "color": "#000000", "time": "2024-05-01T09:30:00Z"},)"
+                          R"({"x": 2, "y": 1, "width": 4, "color": "#000000", "time": ")") + first + R"("}]},)"
+                R"({"points": [{"x": 1, "y": 1, "width": 4, "color": "#000000", "time": "2024-04-01T08:00:00Z"},)"
+                R"({"x": 2, "y": 1, "width": 4, "color": "#000000", "time": ")" + second + R"("}]}])";
+    };
+    QTest::newRow("legs, each in order") << journey("2024-05-01T09:31:00Z", "2024-04-01T08:01:00Z") << QString();
+    QTest::newRow("legs, one backwards") << journey("2024-05-01T09:31:00Z", "2024-04-01T07:01:00Z") << "reculent";
 }
 
 void TestRouteDocument::timePaceNeedsTimes()
 {
-    QFETCH(QByteArray, times);
+    QFETCH(QByteArray, route);
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString path = writeFile(dir, QStringLiteral("r.trajet"),
-                                   R"({"format": "corvelin-trajet", "version": 1, "points": ["15,15,4,0", "30,15,4,0"],
-                                       "animation": {"growth": "smooth", "pace": "time"})" + times + "}");
+                                   R"({"format": "corvelin-trajet", )" + route
+                                           + R"(, "animation": {"growth": "smooth", "pace": "time"}})");
     RouteDocument document;
     QString problem;
     QCOMPARE(document.open(path, &problem), said.isEmpty());
