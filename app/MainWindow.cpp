@@ -210,13 +210,17 @@ void MainWindow::routeChanged()
     m_previewWindow->forgetFrames();
 }
 
+FramePlan MainWindow::planFor(const AnimationOptions &options, qint64 framesPerPoint) const
+{
+    return FramePlan(m_route.origin(), m_route.segments(), options, framesPerPoint, m_route.times(), m_route.legs());
+}
+
 void MainWindow::showLength()
 {
     const AnimationOptions &options = m_document.animation();
     const std::optional<int> frames = m_document.settings().frames;
     const qint64 count = frames || options.duration
-            ? FramePlan(m_route.origin(), m_route.segments(), options, frames.value_or(0), m_route.times(),
-                        m_route.legs()).count()
+            ? planFor(options, frames.value_or(0)).count()
             : 0;
     m_resultLine->showLength(count > 0 ? RunProgress::totalText(count, options.fps) : QString());
 }
@@ -336,7 +340,8 @@ void MainWindow::onColor()
 void MainWindow::onAnimation()
 {
     AnimationDialog dialog(m_document.animation(), m_document.timed(), this);
-    dialog.showLengthFor(m_document.points().size(), m_document.settings().frames);
+    dialog.showLengthFor([this](const AnimationOptions &options, qint64 frames) { return planFor(options, frames); },
+                         m_document.settings().frames);
     if (dialog.exec() == QDialog::Accepted)
         setAnimationOptions(dialog.options());
 }

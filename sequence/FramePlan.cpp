@@ -195,21 +195,9 @@ void FramePlan::shareGrowth(qint64 framesPerPoint)
         at += leg.growth + (i + 1 < m_legs.size() ? leg.pause : 0);
     }
     // Nothing to animate, nothing to hold.
+    m_growthCount = growth;
     m_animationCount = growth > 0 ? at : 0;
     m_lastPause = growth > 0 ? m_legs.back().pause : 0;
-}
-
-qint64 FramePlan::animationCountOf(qsizetype points, const AnimationOptions &options, qint64 framesPerPoint)
-{
-    const bool batches = options.growth == AnimationOptions::Growth::Points;
-    // A smooth growth needs a segment to grow.
-    if (!batches && points < 2)
-        return 0;
-    if (const std::optional<qint64> frames = options.durationFrames())
-        return *frames;
-    if (framesPerPoint <= 0)
-        return 0;
-    return batches ? points * framesPerPoint : (points - 1) * framesPerPoint;
 }
 
 qint64 FramePlan::totalOf(qint64 animation, qint64 lastPause, const AnimationOptions &options)
@@ -218,11 +206,6 @@ qint64 FramePlan::totalOf(qint64 animation, qint64 lastPause, const AnimationOpt
     if (animation == 0)
         return 0;
     return options.holdStartFrames() + 2 * easeFramesOf(options) + animation + lastPause + options.holdEndFrames();
-}
-
-qint64 FramePlan::countOf(qsizetype points, const AnimationOptions &options, qint64 framesPerPoint)
-{
-    return totalOf(animationCountOf(points, options, framesPerPoint), 0, options);
 }
 
 qint64 FramePlan::count() const

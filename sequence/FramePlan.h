@@ -44,8 +44,6 @@ public:
               const QList<qint64> &times = QList<qint64>(), const QList<RouteLeg> &legs = QList<RouteLeg>());
 
     qint64 count() const;
-    // The frames of a plan for a route of one leg of that many points, without making it.
-    static qint64 countOf(qsizetype points, const AnimationOptions &options, qint64 framesPerPoint);
     // index from 0 to count() - 1.
     PlannedFrame frame(qint64 index) const;
 
@@ -55,6 +53,8 @@ public:
     qint64 animationStart() const { return m_options.holdStartFrames() + easeFrames(); }
     // The legs' growth and the pauses between them.
     qint64 animationCount() const { return m_animationCount; }
+    // The legs' growth alone.
+    qint64 growthCount() const { return m_growthCount; }
 
     const QList<RouteSegment> &segments() const { return m_segments; }
     // Where the head stands once segments 1 to i are whole, i from 0 (point 0).
@@ -82,8 +82,6 @@ private:
     };
 
     static qint64 easeFramesOf(const AnimationOptions &options);
-    // The growth of a route of one leg of that many points.
-    static qint64 animationCountOf(qsizetype points, const AnimationOptions &options, qint64 framesPerPoint);
     static qint64 totalOf(qint64 animation, qint64 lastPause, const AnimationOptions &options);
     void addLeg(int first, int last, const RouteLeg *leg, const QList<qint64> &times);
     // Each leg's growth: "Frames" for each of its points or moves, or its share of the
@@ -109,6 +107,7 @@ private:
     std::vector<double> m_headings;
     std::vector<Leg> m_legs;
     qint64 m_animationCount = 0;
+    qint64 m_growthCount = 0;
     // The last leg's pause, held at the end.
     qint64 m_lastPause = 0;
 };

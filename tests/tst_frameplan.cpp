@@ -345,7 +345,6 @@ void TestFramePlan::lengthInSeconds()
     const Fixture fixture({QPoint(10, 10), QPoint(50, 10), QPoint(50, 130)}, 4, QSize(100, 150));
     const FramePlan plan = fixture.plan(options, 50, times);
     QCOMPARE(plan.count(), count);
-    QCOMPARE(FramePlan::countOf(3, options, 50), count);
     const PlannedFrame frame = plan.frame(index);
     QCOMPARE(frame.wholeSegments, whole);
     QVERIFY2(std::abs(frame.partial - partial) < 1e-9, qPrintable(QString::number(frame.partial)));
