@@ -3,6 +3,8 @@
 #include "platform/Canvas.h"
 #include "route/RouteFile.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -98,10 +100,20 @@ void TestJourney::editsKeepTheJourney()
     QCOMPARE(driver.window().document().legs(), legs);
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
 
+    // The recovery file keeps the journey as it stands.
+    const QString recovery = driver.dataHome() + QLatin1Char('/') + QCoreApplication::applicationName()
+            + QStringLiteral("/recovery/%1.json").arg(QCoreApplication::applicationPid());
+    const QJsonObject kept = QJsonDocument::fromJson(WindowDriver::contents(recovery)).object();
+    QString problem;
+    const auto recovered = RouteFile::fromJson(QJsonDocument(kept.value(QStringLiteral("route")).toObject()).toJson(),
+                                               QString(), &problem);
+    QVERIFY2(recovered, qPrintable(problem));
+    QCOMPARE(recovered->points, opened);
+    QCOMPARE(recovered->legs, legs);
+
     // Saved, it is the file this program writes of what it opened, second version.
     driver.click(Control::SaveButton);
     const QString saved = driver.root() + QStringLiteral("/voyage.trajet");
-    QString problem;
     const auto original = RouteFile::fromJson(journey, driver.root(), &problem);
     QVERIFY2(original, qPrintable(problem));
     QByteArray expected = original->toJson(driver.root());

@@ -35,6 +35,7 @@ private slots:
     void editsKeepTimes_data();
     void editsKeepTimes();
     void fieldWithoutNumberWritesInitialValue();
+    void trackReplacingAJourneyIsOneLeg();
 };
 
 void TestRouteDocument::changesMarkAndKeepRecovery()
@@ -265,6 +266,37 @@ void TestRouteDocument::fieldWithoutNumberWritesInitialValue()
     const RouteFile route = document.toRouteFile();
     QCOMPARE(route.start, RouteFile::initialStart);
     QCOMPARE(route.frames, RouteFile::initialFrames);
+}
+
+// A track's points in place of a journey's make one leg, with the journey's first
+// vehicle; undone, the legs come back. A marker chosen goes to every leg.
+void TestRouteDocument::trackReplacingAJourneyIsOneLeg()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("r.trajet"), R"({"format": "corvelin-trajet", "version": 2, "legs": [
+        {"points": [{"x": 1, "y": 1, "width": 4, "color": "#000000"}], "pauseAfter": 3, "vehicle": "car"},
+        {"points": [{"x": 2, "y": 1, "width": 4, "color": "#000000"}]}]})");
+    RouteDocument document;
+    QString problem;
+    QVERIFY2(document.open(path, &problem), qPrintable(problem));
+    const QList<RoutePoint> journey = document.points();
+    const QList<RouteLeg> legs = document.legs();
+    QCOMPARE(document.animation().marker, AnimationOptions::Marker::Car);
+
+    document.replacePoints({RoutePoint::atTwips(QPoint(15, 15), 4, QColor(0, 0, 0))}, QStringLiteral("trace"));
+    QCOMPARE(document.legs(), (QList<RouteLeg>{{0, RouteLeg::Vehicle::Car}}));
+    QCOMPARE(document.toRouteFile().writtenVersion(), 1);
+    document.history().undo();
+    QCOMPARE(document.points(), journey);
+    QCOMPARE(document.legs(), legs);
+
+    // The animation's marker, chosen anew, is every leg's vehicle.
+    AnimationOptions options = document.animation();
+    options.marker = AnimationOptions::Marker::None;
+    document.setAnimation(options);
+    options.marker = AnimationOptions::Marker::Car;
+    document.setAnimation(options);
+    QCOMPARE(document.legs(), (QList<RouteLeg>{{3, RouteLeg::Vehicle::Car}, {0, RouteLeg::Vehicle::Car}}));
 }
 
 QTEST_MAIN(TestRouteDocument)
