@@ -52,6 +52,7 @@ private slots:
     void gapsStayUndrawn();
     void editsKeepTheJourney();
     void deletingAPieceStartKeepsTheGap();
+    void testStepsThroughThePoints();
 };
 
 void TestJourney::gapsStayUndrawn()
@@ -148,6 +149,20 @@ void TestJourney::deletingAPieceStartKeepsTheGap()
 
     QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(driver.window().points(), opened);
+}
+
+// "Test" in steps of a second shows each point's batch, the pause between the legs
+// taking no step, as the holds take none.
+void TestJourney::testStepsThroughThePoints()
+{
+    WindowDriver driver;
+    openJourney(driver);
+    driver.services.clockMs = 36000400;
+    int steps = 0;
+    driver.services.onTick = [&steps](int) { ++steps; };
+    driver.click(Control::TestButton);
+    QCOMPARE(steps, 6);
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
 }
 
 QTEST_MAIN(TestJourney)
