@@ -53,6 +53,7 @@ private slots:
     void editsKeepTheJourney();
     void deletingAPieceStartKeepsTheGap();
     void testStepsThroughThePoints();
+    void framesOfASizeLeaveGapsUndrawn();
 };
 
 void TestJourney::gapsStayUndrawn()
@@ -163,6 +164,31 @@ void TestJourney::testStepsThroughThePoints()
     driver.click(Control::TestButton);
     QCOMPARE(steps, 6);
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+}
+
+// Frames of a size of their own draw the route through the camera: no line there
+// either across the break or between the legs.
+void TestJourney::framesOfASizeLeaveGapsUndrawn()
+{
+    WindowDriver driver;
+    openJourney(driver);
+    const QList<RoutePoint> points = driver.window().points();
+    AnimationOptions options = driver.window().animationOptions();
+    options.camera.size = driver.window().canvas().picture().size();
+    driver.window().setAnimationOptions(options);
+    driver.go();
+    const QStringList frames = driver.sequenceFiles();
+    QVERIFY(frames.size() > 2);
+    const QImage first(driver.sequences() + QLatin1Char('/') + frames.constFirst());
+    const QImage last(driver.sequences() + QLatin1Char('/') + frames.constLast());
+    const auto drawn = [&](int from, int to) {
+        const QPoint at = middle(points.at(from), points.at(to));
+        return last.pixel(at) != first.pixel(at);
+    };
+    QVERIFY(drawn(0, 1));
+    QVERIFY(drawn(4, 5));
+    QVERIFY(!drawn(1, 2));
+    QVERIFY(!drawn(3, 4));
 }
 
 QTEST_MAIN(TestJourney)
