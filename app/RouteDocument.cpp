@@ -9,7 +9,8 @@
 #include <QStandardPaths>
 
 RouteDocument::RouteDocument(const QString &recoveryFolder, const AnimationOptions &animation)
-    : m_animation(animation)
+    : m_legs{RouteLeg{0, vehicleOf(animation.marker)}}
+    , m_animation(animation)
     , m_recovery(recoveryFolder)
 {
     connect(&m_history, &QUndoStack::indexChanged, this, &RouteDocument::onHistoryMoved);

@@ -153,7 +153,7 @@ private:
     void onHistoryMoved();
 
     QList<RoutePoint> m_points;
-    QList<RouteLeg> m_legs{RouteLeg()};
+    QList<RouteLeg> m_legs;
     QString m_picturePath;
     Settings m_settings;
     AnimationOptions m_animation;

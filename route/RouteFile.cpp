@@ -300,14 +300,15 @@ QByteArray journeyPointText(const RoutePoint &point)
 // the key.
 QByteArray legsText(const QList<RouteLeg> &legs, const QList<RoutePoint> &points)
 {
+    // The points in one pass: a track may have many legs and many points. A point of a
+    // leg beyond the last goes to the last rather than being lost.
+    QList<QByteArrayList> linesOfLeg(legs.size());
+    for (const RoutePoint &point : points)
+        linesOfLeg[std::min<qsizetype>(point.leg, legs.size() - 1)] << "                " + journeyPointText(point);
     QByteArray text = "[";
     for (qsizetype i = 0; i < legs.size(); ++i) {
         text += i == 0 ? "\n        {\n" : ",\n        {\n";
-        QByteArrayList lines;
-        for (const RoutePoint &point : points) {
-            if (point.leg == i)
-                lines << "                " + journeyPointText(point);
-        }
+        const QByteArrayList &lines = linesOfLeg.at(i);
         text += lines.isEmpty() ? QByteArray("            \"points\": [],\n")
                                 : "            \"points\": [\n" + lines.join(",\n") + "\n            ],\n";
         text += "            \"pauseAfter\": " + jsonText(legs.at(i).pauseAfter) + ",\n";

@@ -290,13 +290,15 @@ void TestRouteDocument::trackReplacingAJourneyIsOneLeg()
     QCOMPARE(document.points(), journey);
     QCOMPARE(document.legs(), legs);
 
-    // The animation's marker, chosen anew, is every leg's vehicle.
+    // The animation's marker, chosen anew, is every leg's vehicle, as a new route's
+    // options give its one leg.
     AnimationOptions options = document.animation();
     options.marker = AnimationOptions::Marker::None;
     document.setAnimation(options);
     options.marker = AnimationOptions::Marker::Car;
     document.setAnimation(options);
     QCOMPARE(document.legs(), (QList<RouteLeg>{{3, RouteLeg::Vehicle::Car}, {0, RouteLeg::Vehicle::Car}}));
+    QCOMPARE(RouteDocument(QString(), options).legs(), (QList<RouteLeg>{{0, RouteLeg::Vehicle::Car}}));
 }
 
 QTEST_MAIN(TestRouteDocument)
