@@ -194,7 +194,7 @@ void FramePlan::shareGrowth(qint64 framesPerPoint)
         growth += leg.growth;
         at += leg.growth + (i + 1 < m_legs.size() ? leg.pause : 0);
     }
-    // Nothing to animate, nothing to hold.
+    // Without growth, no pause either: the plan has no frame.
     m_growthCount = growth;
     m_animationCount = growth > 0 ? at : 0;
     m_lastPause = growth > 0 ? m_legs.back().pause : 0;
