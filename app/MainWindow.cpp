@@ -220,7 +220,7 @@ void MainWindow::showLength()
     const AnimationOptions &options = m_document.animation();
     const std::optional<int> frames = m_document.settings().frames;
     const qint64 count = frames || options.duration
-            ? planFor(options, frames.value_or(0)).count()
+            ? FramePlan::countOf(m_document.points(), m_route.legs(), options, frames.value_or(0))
             : 0;
     m_resultLine->showLength(count > 0 ? RunProgress::totalText(count, options.fps) : QString());
 }

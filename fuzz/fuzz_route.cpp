@@ -16,7 +16,8 @@
 
 namespace {
 
-// The first, middle and last frames of the route's plan must be frames of the route.
+// The first, middle and last frames of the route's plan must be frames of the route,
+// and its count the one worked out without it.
 void checkPlan(const RouteFile &route, const AnimationOptions &options)
 {
     if (route.points.isEmpty())
@@ -27,7 +28,8 @@ void checkPlan(const RouteFile &route, const AnimationOptions &options)
     const QList<RouteSegment> segments = journey.segments();
     const FramePlan plan(journey.origin(), segments, options, route.frames, journey.times(), journey.legs());
     const qint64 count = plan.count();
-    if (count < 0)
+    // The length shown after a click counts the same without a plan.
+    if (count < 0 || FramePlan::countOf(points, journey.legs(), options, route.frames) != count)
         std::abort();
     // A plan of no frame has none to look at.
     if (count == 0)

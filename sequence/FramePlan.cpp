@@ -213,6 +213,32 @@ qint64 FramePlan::count() const
     return totalOf(m_animationCount, m_lastPause, m_options);
 }
 
+qint64 FramePlan::countOf(const QList<RoutePoint> &points, const QList<RouteLeg> &legs,
+                          const AnimationOptions &options, qint64 framesPerPoint)
+{
+    const bool batches = options.growth == AnimationOptions::Growth::Points;
+    // A smooth growth needs a segment to grow.
+    if (points.isEmpty() || (!batches && points.size() < 2))
+        return 0;
+    // The points or the moves (segments other than breaks), and the pauses of the legs
+    // but the last.
+    qint64 counted = 0;
+    qint64 pauses = 0;
+    qint64 lastPause = 0;
+    qsizetype leg = -1;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (i == 0 || points.at(i).leg != points.at(i - 1).leg) {
+            pauses += lastPause;
+            ++leg;
+            lastPause = leg < legs.size() ? legs.at(leg).pauseFrames(options.fps) : 0;
+        }
+        counted += batches || (i > 0 && points.at(i).joins(points.at(i - 1))) ? 1 : 0;
+    }
+    const std::optional<qint64> duration = options.durationFrames();
+    const qint64 growth = duration ? *duration : framesPerPoint > 0 ? counted * framesPerPoint : 0;
+    return growth > 0 ? totalOf(growth + pauses, lastPause, options) : 0;
+}
+
 qint64 FramePlan::easeFramesOf(const AnimationOptions &options)
 {
     const CameraOptions &camera = options.camera;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "route/RouteLeg.h"
+#include "route/RoutePoint.h"
 #include "route/RouteSegment.h"
 #include "sequence/AnimationOptions.h"
 
@@ -44,6 +45,10 @@ public:
               const QList<qint64> &times = QList<qint64>(), const QList<RouteLeg> &legs = QList<RouteLeg>());
 
     qint64 count() const;
+    // The count of the plan for those points and legs (as the constructor takes them),
+    // without making it: the length shown after every click of a long route.
+    static qint64 countOf(const QList<RoutePoint> &points, const QList<RouteLeg> &legs,
+                          const AnimationOptions &options, qint64 framesPerPoint);
     // index from 0 to count() - 1.
     PlannedFrame frame(qint64 index) const;
 

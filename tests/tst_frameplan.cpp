@@ -187,7 +187,9 @@ void TestFramePlan::frameCounts()
         AnimationOptions options = isSmooth ? smooth(pace) : AnimationOptions();
         options.holdStart = holdStart;
         options.holdEnd = holdEnd;
-        QCOMPARE(Fixture(route).plan(options, frames).count(), count);
+        const Fixture fixture(route);
+        QCOMPARE(fixture.plan(options, frames).count(), count);
+        QCOMPARE(FramePlan::countOf(fixture.list, QList<RouteLeg>(), options, frames), count);
     }
 }
 
@@ -345,6 +347,7 @@ void TestFramePlan::lengthInSeconds()
     const Fixture fixture({QPoint(10, 10), QPoint(50, 10), QPoint(50, 130)}, 4, QSize(100, 150));
     const FramePlan plan = fixture.plan(options, 50, times);
     QCOMPARE(plan.count(), count);
+    QCOMPARE(FramePlan::countOf(fixture.list, QList<RouteLeg>(), options, 50), count);
     const PlannedFrame frame = plan.frame(index);
     QCOMPARE(frame.wholeSegments, whole);
     QVERIFY2(std::abs(frame.partial - partial) < 1e-9, qPrintable(QString::number(frame.partial)));
@@ -666,6 +669,7 @@ void TestFramePlan::journeyTiming()
         cars << frame.marker;
     }
     QCOMPARE(shown.join(QLatin1Char(' ')), frames);
+    QCOMPARE(FramePlan::countOf(list, route.legs(), options, framesPerPoint), plan.count());
     QCOMPARE(cars, QList<bool>(carFrames, true) + QList<bool>(plan.count() - carFrames, false));
     // No line is drawn across the gaps.
     QVERIFY(!plan.segments().at(1).drawn);
