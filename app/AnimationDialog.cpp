@@ -217,18 +217,18 @@ std::optional<double> AnimationDialog::secondsOf(const Hold &hold, const std::op
                                                       : std::nullopt;
 }
 
-void AnimationDialog::showLengthFor(qsizetype points, std::optional<int> framesPerPoint)
+void AnimationDialog::showLengthFor(const Plan &plan, std::optional<int> framesPerPoint)
 {
-    m_points = points;
+    m_plan = plan;
     m_framesPerPoint = framesPerPoint;
     m_routeKnown = true;
     // A length first given in seconds starts at the one "Frames" gives now.
     const AnimationOptions chosen = options();
     if (!chosen.duration && framesPerPoint) {
-        const qint64 frames = FramePlan::countOf(points, chosen, *framesPerPoint) - chosen.holdStartFrames()
-                - chosen.holdEndFrames();
-        if (frames > 0)
-            m_duration->setValue(double(frames) / chosen.fps);
+        // The growth and the camera's moves, without the holds and pauses.
+        const FramePlan frames = plan(chosen, *framesPerPoint);
+        if (frames.growthCount() > 0)
+            m_duration->setValue(double(frames.growthCount() + 2 * frames.easeFrames()) / chosen.fps);
     }
     m_total->show();
     updateTotal();
@@ -248,7 +248,7 @@ void AnimationDialog::updateTotal()
         m_total->setText(QStringLiteral("Durée totale : inconnue tant que le champ « Frames » ne contient pas de nombre"));
         return;
     }
-    const qint64 frames = FramePlan::countOf(m_points, chosen, m_framesPerPoint.value_or(0));
+    const qint64 frames = m_plan(chosen, m_framesPerPoint.value_or(0)).count();
     m_total->setText(QStringLiteral("Durée totale : ") + RunProgress::totalText(frames, chosen.fps));
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "sequence/AnimationOptions.h"
+#include "sequence/FramePlan.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class CameraGroup;
 class QCheckBox;
@@ -22,9 +25,11 @@ public:
 
     AnimationOptions options() const;
 
-    // The route the options are for: its points, and "Frames" (none when its field holds
-    // no number). From then on the dialog tells how long the animation lasts.
-    void showLengthFor(qsizetype points, std::optional<int> framesPerPoint);
+    // The frames of the route the options are for, by the options and "Frames".
+    using Plan = std::function<FramePlan(const AnimationOptions &options, qint64 framesPerPoint)>;
+    // The route the options are for, and "Frames" (none when its field holds no number).
+    // From then on the dialog tells how long the animation lasts.
+    void showLengthFor(const Plan &plan, std::optional<int> framesPerPoint);
     // "Durée totale : …"; empty until showLengthFor().
     QString totalText() const;
 
@@ -59,7 +64,7 @@ private:
     QCheckBox *m_pauseLimited = nullptr;
     QDoubleSpinBox *m_maxPause = nullptr;
     QLabel *m_total = nullptr;
-    qsizetype m_points = 0;
+    Plan m_plan;
     std::optional<int> m_framesPerPoint;
     bool m_routeKnown = false;
     QComboBox *m_marker = nullptr;

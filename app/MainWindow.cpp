@@ -57,7 +57,7 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     , m_sequenceFolder(sequenceFolder)
     , m_document(RouteDocument::userRecoveryFolder(), AnimationDialog::remembered())
     , m_canvas(BuiltInPictures::canvas())
-    , m_route(m_document.points(), m_canvas)
+    , m_route(m_document.points(), m_canvas, &m_document.legs())
     , m_pictureChooser(m_canvas, services)
     , m_filing(m_document, services)
 {
@@ -210,12 +210,17 @@ void MainWindow::routeChanged()
     m_previewWindow->forgetFrames();
 }
 
+FramePlan MainWindow::planFor(const AnimationOptions &options, qint64 framesPerPoint) const
+{
+    return FramePlan(m_route.origin(), m_route.segments(), options, framesPerPoint, m_route.times(), m_route.legs());
+}
+
 void MainWindow::showLength()
 {
     const AnimationOptions &options = m_document.animation();
     const std::optional<int> frames = m_document.settings().frames;
     const qint64 count = frames || options.duration
-            ? FramePlan::countOf(m_document.points().size(), options, frames.value_or(0))
+            ? FramePlan::countOf(m_document.points(), m_route.legs(), options, frames.value_or(0))
             : 0;
     m_resultLine->showLength(count > 0 ? RunProgress::totalText(count, options.fps) : QString());
 }
@@ -335,7 +340,8 @@ void MainWindow::onColor()
 void MainWindow::onAnimation()
 {
     AnimationDialog dialog(m_document.animation(), m_document.timed(), this);
-    dialog.showLengthFor(m_document.points().size(), m_document.settings().frames);
+    dialog.showLengthFor([this](const AnimationOptions &options, qint64 frames) { return planFor(options, frames); },
+                         m_document.settings().frames);
     if (dialog.exec() == QDialog::Accepted)
         setAnimationOptions(dialog.options());
 }

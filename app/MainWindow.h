@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class CanvasView;
+class FramePlan;
 class MapPlacing;
 class QScrollArea;
 class QShortcut;
@@ -89,6 +90,8 @@ private:
     void routeChanged();
     // How long the route's animation lasts, on the result line.
     void showLength();
+    // The frames GO would write with those options.
+    FramePlan planFor(const AnimationOptions &options, qint64 framesPerPoint) const;
     void redraw();
     // After each segment of a long redraw: the screen shows it, and the redraw goes on
     // unless the program is to quit.

@@ -27,9 +27,11 @@
 #include <QImage>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -40,8 +42,8 @@ namespace {
 const char help[] =
         "Utilisation : corvelin [FICHIER.trajet]\n"
         "              corvelin --render FICHIER.trajet [--output DOSSIER] [--overwrite]\n"
-        "              corvelin --import TRACE.gpx --into FICHIER.trajet [--output AUTRE.trajet]\n"
-        "                       [--tolerance T]\n"
+        "              corvelin --import TRACE.gpx [--import TRACE2.gpx ...] --into FICHIER.trajet\n"
+        "                       [--output AUTRE.trajet] [--tolerance T] [--legs one|tracks|files]\n"
         "\n"
         "Sans option, ouvre la fenêtre, et le trajet donné s'il y en a un.\n"
         "\n"
@@ -54,11 +56,16 @@ const char help[] =
         "                           (préfixe, chiffres, « .bmp » ou « .png »), ou la vidéo\n"
         "                           (PRÉFIXE.mp4 ou .mov, et PRÉFIXE-partiel.mp4 ou .mov)\n"
         "  --import TRACE.gpx       met les points de la trace GPX à la place de ceux du\n"
-        "                           trajet, placés par ses points de calage\n"
+        "                           trajet, placés par ses points de calage ; plusieurs\n"
+        "                           traces se suivent dans l'ordre donné\n"
         "  --into FICHIER.trajet    le trajet qui reçoit la trace ; réécrit, sauf si\n"
         "                           --output nomme un autre fichier trajet\n"
         "  --tolerance T            écart permis à la trace simplifiée, en pixels de la\n"
         "                           carte (1 par défaut)\n"
+        "  --legs one|tracks|files  les étapes du trajet : une seule (one, par défaut\n"
+        "                           avec une trace), une par « trk » (tracks) ou une par\n"
+        "                           fichier (files, par défaut avec plusieurs traces) ;\n"
+        "                           aucun trait ne relie deux segments d'une trace\n"
         "  -h, --help               affiche cette aide\n"
         "  -v, --version            affiche la version\n"
         "\n"
@@ -183,7 +190,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     FileListing listing;
     listing.setFolder(folder);
     listing.setPrefix(prefix);
-    Route route(document.points(), canvas);
+    Route route(document.points(), canvas, &document.legs());
     SequenceGenerator generator(route, canvas, listing);
     // The folder must be there for its lock; one made here goes again when the run
     // cannot take place.
@@ -251,9 +258,14 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     return 0;
 }
 
-// The route file's points replaced by the track's, written whole or not at all to
-// target (the route file itself unless another is named).
-int importTrack(const QString &trackPath, const QString &routePath, const QString &target, double tolerance)
+// How the tracks imported make legs.
+enum class Legs { One, Tracks, Files };
+
+// The route file's points replaced by the tracks', in order, written whole or not at
+// all to target (the route file itself unless another is named). Whatever the legs,
+// no line joins two segments of a recording, nor two tracks within a leg.
+int importTracks(const QStringList &trackPaths, const QString &routePath, const QString &target, double tolerance,
+                 Legs legs)
 {
     QString problem;
     auto route = RouteFile::read(routePath, &problem);
@@ -275,15 +287,28 @@ int importTrack(const QString &trackPath, const QString &routePath, const QStrin
     const auto transform = TrackImport::placing(route->georef, route->picture, &problem);
     if (!transform)
         return failure(quoted(routePath) + QStringLiteral(" : ") + problem);
-    const auto track = TrackImport::read(trackPath, *transform, tolerance, &problem);
-    if (!track)
-        return failure(problem);
-
-    route->points = track->points(route->width, ColorValue::toColor(route->color));
+    QList<RoutePoint> points;
+    int outside = 0;
+    for (const QString &trackPath : trackPaths) {
+        const auto track = TrackImport::read(trackPath, *transform, tolerance, &problem);
+        if (!track)
+            return failure(problem);
+        const int leg = points.isEmpty() ? 0 : points.constLast().leg + (legs == Legs::One ? 0 : 1);
+        QList<RoutePoint> more = track->points(route->width, ColorValue::toColor(route->color), leg,
+                                               legs == Legs::Tracks);
+        // A further file within the leg is a piece of its own.
+        if (!points.isEmpty() && more.constFirst().leg == points.constLast().leg)
+            more.first().pieceStart = true;
+        points += more;
+        outside += track->outside(size);
+    }
+    route->points = points;
+    // The legs the tracks made, each with the route's vehicle.
+    route->legs = QList<RouteLeg>(points.constLast().leg + 1, RouteLeg{0, route->legs.constFirst().vehicle});
     // A route paced by its times cannot keep that pace without them.
     auto options = AnimationOptions::fromRouteKeys(route->others, nullptr);
     const bool paceLost = options && options->pace == AnimationOptions::Pace::Time
-            && !AnimationOptions::timingProblem(RoutePoint::timesOf(route->points), route->points.size()).isEmpty();
+            && !AnimationOptions::timingProblem(route->points).isEmpty();
     if (paceLost) {
         options->pace = AnimationOptions::Pace::Speed;
         options->storeInRouteKeys(route->others);
@@ -291,28 +316,29 @@ int importTrack(const QString &trackPath, const QString &routePath, const QStrin
     const QString reason = route->write(target);
     if (!reason.isEmpty())
         return failure(QStringLiteral("impossible d'écrire le trajet %1 : %2").arg(quoted(target), reason));
-    const QString outside = TrackImport::outsideMessage(track->outside(size));
-    if (!outside.isEmpty())
-        say(QStringLiteral("corvelin : ") + outside + QLatin1Char('.'));
+    const QString outsideText = TrackImport::outsideMessage(outside);
+    if (!outsideText.isEmpty())
+        say(QStringLiteral("corvelin : ") + outsideText + QLatin1Char('.'));
     if (paceLost)
         say(QStringLiteral("corvelin : %1 ; l'allure « time » du trajet devient « speed ».")
                     .arg(RoutePoint::timesOf(route->points).isEmpty() ? QStringLiteral("la trace n'a pas l'heure de chaque point")
                                                 : QStringLiteral("les heures de la trace reculent")));
-    const qint64 points = track->pixels.size();
-    say(QStringLiteral("%1 de la trace %2 dans %3.")
-                .arg(Plural::count(points, QStringLiteral("point"), QStringLiteral("points")),
-                     Plural::noun(double(points), QStringLiteral("écrit"), QStringLiteral("écrits")), quoted(target)));
+    const qint64 count = points.size();
+    say(QStringLiteral("%1 %2 %3 dans %4.")
+                .arg(Plural::count(count, QStringLiteral("point"), QStringLiteral("points")),
+                     trackPaths.size() == 1 ? QStringLiteral("de la trace") : QStringLiteral("des traces"),
+                     Plural::noun(double(count), QStringLiteral("écrit"), QStringLiteral("écrits")), quoted(target)));
     return 0;
 }
 
 // The options of --import checked, then the import run.
 int importCommand(const QCommandLineParser &parser, const QCommandLineOption &importOption,
                   const QCommandLineOption &intoOption, const QCommandLineOption &toleranceOption,
-                  const QCommandLineOption &outputOption, const QCommandLineOption &renderOption,
-                  const QCommandLineOption &overwriteOption)
+                  const QCommandLineOption &legsOption, const QCommandLineOption &outputOption,
+                  const QCommandLineOption &renderOption, const QCommandLineOption &overwriteOption)
 {
     if (!parser.isSet(importOption))
-        return usageError(QStringLiteral("--into et --tolerance vont avec --import TRACE.gpx."));
+        return usageError(QStringLiteral("--into, --tolerance et --legs vont avec --import TRACE.gpx."));
     if (!parser.isSet(intoOption))
         return usageError(QStringLiteral("--import a besoin de --into FICHIER.trajet, le trajet qui reçoit la trace."));
     if (parser.isSet(renderOption) || parser.isSet(overwriteOption))
@@ -326,11 +352,22 @@ int importCommand(const QCommandLineParser &parser, const QCommandLineOption &im
                                       .arg(quoted(parser.value(toleranceOption))));
         tolerance = *value;
     }
+    const QStringList tracks = parser.values(importOption);
+    Legs legs = tracks.size() == 1 ? Legs::One : Legs::Files;
+    if (parser.isSet(legsOption)) {
+        const QString value = parser.value(legsOption);
+        const std::pair<const char *, Legs> names[] = {{"one", Legs::One}, {"tracks", Legs::Tracks}, {"files", Legs::Files}};
+        const auto named = std::find_if(std::begin(names), std::end(names),
+                                        [&value](const auto &name) { return value == QLatin1String(name.first); });
+        if (named == std::end(names))
+            return usageError(QStringLiteral("--legs attend one, tracks ou files, pas %1.").arg(quoted(value)));
+        legs = named->second;
+    }
     const QString route = parser.value(intoOption);
     const QString target = parser.isSet(outputOption) ? parser.value(outputOption) : route;
-    if (parser.value(importOption).isEmpty() || route.isEmpty() || target.isEmpty())
+    if (tracks.contains(QString()) || route.isEmpty() || target.isEmpty())
         return usageError(QStringLiteral("nom de fichier vide."));
-    return importTrack(parser.value(importOption), route, target, tolerance);
+    return importTracks(tracks, route, target, tolerance, legs);
 }
 
 }
@@ -355,10 +392,11 @@ int run(const QStringList &arguments, const QString &defaultFolder)
     const QCommandLineOption importOption(QStringLiteral("import"), QString(), QStringLiteral("trace"));
     const QCommandLineOption intoOption(QStringLiteral("into"), QString(), QStringLiteral("trajet"));
     const QCommandLineOption toleranceOption(QStringLiteral("tolerance"), QString(), QStringLiteral("pixels"));
+    const QCommandLineOption legsOption(QStringLiteral("legs"), QString(), QStringLiteral("étapes"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOptions({renderOption, outputOption, overwriteOption, importOption, intoOption,
-                       toleranceOption, helpOption, versionOption});
+                       toleranceOption, legsOption, helpOption, versionOption});
     // parse(), not process(): a usage error is ours to report, in French, with status 2.
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
@@ -369,7 +407,7 @@ int run(const QStringList &arguments, const QString &defaultFolder)
         }
         return usageError(QStringLiteral("il manque une valeur : --render FICHIER.trajet, "
                                          "--output DOSSIER, --import TRACE.gpx, --into FICHIER.trajet, "
-                                         "--tolerance T."));
+                                         "--tolerance T, --legs one|tracks|files."));
     }
     if (parser.isSet(helpOption)) {
         std::fputs(help, stdout);
@@ -381,12 +419,14 @@ int run(const QStringList &arguments, const QString &defaultFolder)
     }
     if (!parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("argument en trop : %1").arg(parser.positionalArguments().constFirst()));
-    for (const QCommandLineOption *option : {&renderOption, &outputOption, &importOption, &intoOption, &toleranceOption}) {
+    // --import alone may come again: the tracks follow one another.
+    for (const QCommandLineOption *option : {&renderOption, &outputOption, &intoOption, &toleranceOption, &legsOption}) {
         if (parser.values(*option).size() > 1)
             return usageError(QStringLiteral("--%1 ne se donne qu'une fois.").arg(option->names().constFirst()));
     }
-    if (parser.isSet(importOption) || parser.isSet(intoOption) || parser.isSet(toleranceOption))
-        return importCommand(parser, importOption, intoOption, toleranceOption, outputOption, renderOption,
+    if (parser.isSet(importOption) || parser.isSet(intoOption) || parser.isSet(toleranceOption)
+        || parser.isSet(legsOption))
+        return importCommand(parser, importOption, intoOption, toleranceOption, legsOption, outputOption, renderOption,
                              overwriteOption);
     if (!parser.isSet(renderOption))
         return usageError(QStringLiteral("--render FICHIER.trajet ou --import TRACE.gpx manque."));

@@ -9,7 +9,8 @@
 #include <QStandardPaths>
 
 RouteDocument::RouteDocument(const QString &recoveryFolder, const AnimationOptions &animation)
-    : m_animation(animation)
+    : m_legs{RouteLeg{0, vehicleOf(animation.marker)}}
+    , m_animation(animation)
     , m_recovery(recoveryFolder)
 {
     connect(&m_history, &QUndoStack::indexChanged, this, &RouteDocument::onHistoryMoved);
@@ -51,13 +52,23 @@ void RouteDocument::setAnimation(const AnimationOptions &options)
 {
     if (options == m_animation)
         return;
+    // The animation's vehicle is every leg's, until each leg is given its own.
+    if (options.marker != m_animation.marker) {
+        for (RouteLeg &leg : m_legs)
+            leg.vehicle = vehicleOf(options.marker);
+    }
     m_animation = options;
     markChanged();
 }
 
+RouteLeg::Vehicle RouteDocument::vehicleOf(AnimationOptions::Marker marker)
+{
+    return marker == AnimationOptions::Marker::Car ? RouteLeg::Vehicle::Car : RouteLeg::Vehicle::None;
+}
+
 bool RouteDocument::timed() const
 {
-    return AnimationOptions::timingProblem(times(), m_points.size()).isEmpty();
+    return AnimationOptions::timingProblem(m_points).isEmpty();
 }
 
 RouteFile RouteDocument::toRouteFile() const
@@ -65,6 +76,7 @@ RouteFile RouteDocument::toRouteFile() const
     RouteFile route;
     route.picture = m_picturePath;
     route.points = m_points;
+    route.legs = m_legs;
     route.prefix = m_settings.prefix;
     // A field caught without a number (emptied to type another) keeps the value the
     // program starts with; saving refuses it before it gets here.
@@ -85,7 +97,7 @@ bool RouteDocument::open(const QString &path, QString *problem)
     const auto animation = route ? AnimationOptions::fromRouteKeys(route->others, &why) : std::nullopt;
     // Pace "time" needs a time at every point, in order.
     if (animation && animation->pace == AnimationOptions::Pace::Time)
-        why = AnimationOptions::timingProblem(RoutePoint::timesOf(route->points), route->points.size());
+        why = AnimationOptions::timingProblem(route->points);
     if (route && !why.isEmpty())
         why = RouteFile::unreadable(path, why);
     if (!route || !why.isEmpty()) {
@@ -157,8 +169,8 @@ RouteEdit *RouteDocument::withTimes(RouteEdit *edit)
         // By the distances to each neighbour.
         const RoutePoint &before = m_points.at(index - 1);
         const RoutePoint &after = m_points.at(index + 1);
-        const double in = QLineF(before.twips, inserted[0].twips).length();
-        const double out = QLineF(inserted[0].twips, after.twips).length();
+        const double in = QLineF(before.position, inserted[0].position).length();
+        const double out = QLineF(inserted[0].position, after.position).length();
         const double share = in + out > 0 ? in / (in + out) : 0.5;
         const qint64 time = *before.time + qint64(std::llround(share * double(*after.time - *before.time)));
         inserted[0].time = time;
@@ -185,11 +197,29 @@ void RouteDocument::record(RouteEdit *edit)
         recordTimed(withTimes(edit));
 }
 
+void RouteDocument::recordCleared(RouteEdit *edit)
+{
+    becomeOneLeg(edit);
+    record(edit);
+}
+
+void RouteDocument::becomeOneLeg(QUndoCommand *edit)
+{
+    const QList<RouteLeg> before = m_legs;
+    const QList<RouteLeg> after{RouteLeg{0, vehicleOf(m_animation.marker)}};
+    if (before == after)
+        return;
+    m_legs = after;
+    new DocumentChange(QString(), [this, before] { m_legs = before; }, [this, after] { m_legs = after; }, edit);
+}
+
 void RouteDocument::replacePoints(const QList<RoutePoint> &points, const QString &text)
 {
     const QList<RoutePoint> removed = m_points;
     m_points = points;
-    recordTimed(new RouteEdit(text, m_points, 0, removed, points));
+    auto *edit = new RouteEdit(text, m_points, 0, removed, points);
+    becomeOneLeg(edit);
+    recordTimed(edit);
     emit pointsReplaced();
     keepEdits();
 }
@@ -273,10 +303,14 @@ void RouteDocument::load(const RouteFile &route)
     m_picturePath = route.picture;
     m_settings = {route.prefix, route.start, route.frames, route.width, ColorValue::toColor(route.color)};
     m_points = route.points;
+    m_legs = route.legs;
     m_georef = route.georef;
     m_others = route.others;
     // Opening refuses a file whose options do not read; a recovery file's always do.
     m_animation = AnimationOptions::fromRouteKeys(route.others, nullptr).value_or(AnimationOptions());
+    // A journey's legs name their vehicles; the animation shows the first one's.
+    m_animation.marker = m_legs.first().vehicle == RouteLeg::Vehicle::Car ? AnimationOptions::Marker::Car
+                                                                          : AnimationOptions::Marker::None;
     restartHistory();
     emit replaced();
 }

@@ -46,9 +46,11 @@ public:
     // Where the program's copies keep their unsaved routes, in the user's data folder.
     static QString userRecoveryFolder();
 
-    // In click order.
+    // Every leg's points in order, each with the number of its leg.
     QList<RoutePoint> &points() { return m_points; }
     const QList<RoutePoint> &points() const { return m_points; }
+    // The journey's legs, one at least; clicks go to the last one.
+    const QList<RouteLeg> &legs() const { return m_legs; }
 
     // The picture's absolute path, kept as the route has it even when it did not load;
     // empty for the built-in picture.
@@ -71,8 +73,9 @@ public:
     const Georef &georef() const { return m_georef; }
 
     const AnimationOptions &animation() const { return m_animation; }
-    // New options are a change of the route.
+    // New options are a change of the route; a new marker becomes every leg's vehicle.
     void setAnimation(const AnimationOptions &options);
+    static RouteLeg::Vehicle vehicleOf(AnimationOptions::Marker marker);
 
     // The route as a route file would hold it.
     RouteFile toRouteFile() const;
@@ -107,7 +110,10 @@ public:
     // (notice says so). Undo brings all of it back.
     void record(RouteEdit *edit);
     void keepEdits();
-    // The points replaced whole (by an imported track's, with their times): one change.
+    // "tout", made on the points: the journey becomes one leg again, undone with it.
+    void recordCleared(RouteEdit *edit);
+    // The points replaced whole (by an imported track's, with their times), all in one
+    // leg: one change.
     void replacePoints(const QList<RoutePoint> &points, const QString &text);
     // New reference points for the map: one change, undone like an edit.
     void setGeoref(const Georef &georef);
@@ -139,11 +145,15 @@ private:
     RouteEdit *withTimes(RouteEdit *edit);
     // Records edit; pace "time" gives way when the points lost their times.
     void recordTimed(RouteEdit *edit);
+    // The journey becomes one leg, its vehicle kept, as a part of edit: a route drawn
+    // anew after "tout", or a track's, has one.
+    void becomeOneLeg(QUndoCommand *edit);
     void push(QUndoCommand *change);
     void updateStatus();
     void onHistoryMoved();
 
     QList<RoutePoint> m_points;
+    QList<RouteLeg> m_legs;
     QString m_picturePath;
     Settings m_settings;
     AnimationOptions m_animation;

@@ -2,7 +2,6 @@
 
 #include "app/RouteDocument.h"
 #include "widgets/CanvasView.h"
-#include "platform/Twips.h"
 #include "route/Route.h"
 #include "route/RouteEdit.h"
 
@@ -48,7 +47,10 @@ RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route
 
 void RouteEditor::addPoint(const RoutePoint &point)
 {
-    m_route.addPoint(point);
+    // Clicks go to the last leg.
+    RoutePoint added = point;
+    added.leg = int(m_document.legs().size()) - 1;
+    m_route.addPoint(added);
     // A burst of clicks is kept in the recovery file once, by whoever took it.
     m_document.record(RouteEdit::added(m_document.points()));
 }
@@ -72,7 +74,7 @@ void RouteEditor::clear()
     m_route.eraseAll();
     if (all.isEmpty())
         return;
-    m_document.record(RouteEdit::cleared(points, all));
+    m_document.recordCleared(RouteEdit::cleared(points, all));
     m_document.keepEdits();
 }
 
@@ -163,6 +165,9 @@ std::optional<int> RouteEditor::segmentUnder(const QPointF &viewPoint, const QLi
     double best = std::numeric_limits<double>::max();
     // Later segments are drawn over earlier ones: on a tie, the one on top.
     for (int i = int(m_document.points().size()) - 1; i >= 1; --i) {
+        // No line to insert into across a gap.
+        if (!m_document.points().at(i).joins(m_document.points().at(i - 1)))
+            continue;
         const int width = m_document.points().at(i).width;
         const QPointF from = handleAt(i - 1);
         const QPointF to = handleAt(i);
@@ -183,7 +188,7 @@ RoutePoint RouteEditor::pointAt(int index, const QPointF &viewPoint) const
 {
     const QPoint pixel = m_view.pixelAt(viewPoint);
     RoutePoint point = m_document.points().at(index);
-    point.twips = QPoint(Twips::fromPixels(pixel.x()), Twips::fromPixels(pixel.y()));
+    point.position = QPointF(pixel);
     return point;
 }
 

@@ -128,7 +128,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < times; ++i) {
         const QPointF at = from + QPointF(3 * i, 2 * i);
         RoutePoint moved = list.at(dragged);
-        moved.twips = QPoint(qRound(at.x()) * twipsPerPixel, qRound(at.y()) * twipsPerPixel);
+        moved.position = QPointF(qRound(at.x()), qRound(at.y()));
         ms.push_back(timedMs([&route, &view, moved] {
             route.setPoint(dragged, moved);
             view->update();

@@ -3,9 +3,10 @@
 // reads the same, its animation options too, and plan frames that stay on the route:
 // anything else aborts, for the fuzzer to keep.
 
+#include "platform/Canvas.h"
 #include "route/GeoTransform.h"
+#include "route/Route.h"
 #include "route/RouteFile.h"
-#include "route/RouteSegment.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/FramePlan.h"
 
@@ -15,18 +16,20 @@
 
 namespace {
 
-// The first, middle and last frames of the route's plan must be frames of the route.
+// The first, middle and last frames of the route's plan must be frames of the route,
+// and its count the one worked out without it.
 void checkPlan(const RouteFile &route, const AnimationOptions &options)
 {
     if (route.points.isEmpty())
         return;
-    QList<RouteSegment> segments;
-    for (qsizetype i = 1; i < route.points.size(); ++i)
-        segments << RouteSegment::between(route.points[i - 1], route.points[i]);
-    const FramePlan plan(route.points.first().pixel(), segments, options, route.frames,
-                         RoutePoint::timesOf(route.points));
+    QList<RoutePoint> points = route.points;
+    Canvas canvas{QImage()};
+    const Route journey(points, canvas, &route.legs);
+    const QList<RouteSegment> segments = journey.segments();
+    const FramePlan plan(journey.origin(), segments, options, route.frames, journey.times(), journey.legs());
     const qint64 count = plan.count();
-    if (count < 0)
+    // The length shown after a click counts the same without a plan.
+    if (count < 0 || FramePlan::countOf(points, journey.legs(), options, route.frames) != count)
         std::abort();
     // A plan of no frame has none to look at.
     if (count == 0)
@@ -37,6 +40,23 @@ void checkPlan(const RouteFile &route, const AnimationOptions &options)
             || !(frame.partial < 1) || !std::isfinite(frame.head.x()) || !std::isfinite(frame.head.y()))
             std::abort();
     }
+}
+
+// The keys besides the route's own, the marker aside: in the first version it says
+// what the legs' vehicle says, which a route of one plain leg is written with.
+QJsonObject othersThanMarker(QJsonObject others)
+{
+    const QJsonValue animation = others.value(QStringLiteral("animation"));
+    if (animation.isObject()) {
+        QJsonObject options = animation.toObject();
+        options.remove(QStringLiteral("marker"));
+        // A vehicle given by no animation at all makes one for its marker.
+        if (options.isEmpty())
+            others.remove(QStringLiteral("animation"));
+        else
+            others.insert(QStringLiteral("animation"), options);
+    }
+    return others;
 }
 
 }
@@ -62,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             transform->toPicture(point.latitude, point.longitude);
     }
     const auto again = RouteFile::fromJson(route->toJson(folder), folder, &problem);
-    if (!again || again->points != route->points
-        || again->georef != route->georef || again->others != route->others)
+    if (!again || again->points != route->points || again->legs != route->legs
+        || again->georef != route->georef || othersThanMarker(again->others) != othersThanMarker(route->others))
         std::abort();
     return 0;
 }

@@ -57,6 +57,9 @@ private:
     // The point being read, and the text of its time.
     GpxReader::Point *m_point = nullptr;
     QString m_time;
+    // The track (or route) and segment being read.
+    int m_track = -1;
+    int m_segment = 0;
 };
 
 bool Reader::fail(QString *problem, const QString &why)
@@ -94,7 +97,7 @@ bool Reader::startPoint(QList<GpxReader::Point> &into, QString *problem)
         return fail(problem, QStringLiteral("un point a une latitude hors de -90 à 90 ou une longitude "
                                             "hors de -180 à 180 (%1, %2)")
                                      .arg(numbers[0]).arg(numbers[1]));
-    into.append({numbers[0], numbers[1], std::nullopt});
+    into.append({numbers[0], numbers[1], std::nullopt, m_track, m_segment});
     // Every few thousand points: often enough for a line a user watches, rarely
     // enough to cost nothing.
     if (m_progress && into.size() % 4096 == 0)
@@ -117,6 +120,13 @@ bool Reader::run(QString *problem)
                                                     "n'est pas « gpx »)"));
             const Element element = inPlace(elementOf(m_xml.name()));
             m_open << element;
+            if (element == Element::Track || element == Element::Route) {
+                ++m_track;
+                // A route's points lie in no segment: all in one.
+                m_segment = element == Element::Track ? -1 : 0;
+            } else if (element == Element::Segment) {
+                ++m_segment;
+            }
             if (element == Element::TrackPoint && !startPoint(trackPoints, problem))
                 return false;
             // Route points count only in a file without track points.

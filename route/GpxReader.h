@@ -21,6 +21,10 @@ public:
         double longitude = 0;
         // Milliseconds since 1970 UTC; nothing when the point has no time that reads.
         std::optional<qint64> time;
+        // The "trk" (or "rte") it belongs to, and its "trkseg" within it, counting from 0
+        // in the file: a recording's gaps lie between segments.
+        int track = 0;
+        int segment = 0;
     };
 
     // Every "trkpt" of every "trkseg" of every "trk", in order (segments follow one

@@ -4,11 +4,25 @@
 #include "platform/LineStroke.h"
 
 #include <algorithm>
+#include <iterator>
 
-Route::Route(QList<RoutePoint> &points, Canvas &canvas)
+Route::Route(QList<RoutePoint> &points, Canvas &canvas, const QList<RouteLeg> *legs)
     : m_points(points)
     , m_canvas(canvas)
+    , m_legs(legs)
 {
+}
+
+QList<RouteLeg> Route::legs() const
+{
+    QList<RouteLeg> legs;
+    if (!m_legs)
+        return legs;
+    for (qsizetype i = 0; i < m_points.size(); ++i) {
+        if (i == 0 || m_points.at(i).leg != m_points.at(i - 1).leg)
+            legs << m_legs->value(m_points.at(i).leg);
+    }
+    return legs;
 }
 
 QList<qint64> Route::times() const
@@ -57,8 +71,10 @@ QRectF Route::area() const
         return QRectF();
     QRectF area(origin() - QPointF(0.5, 0.5), QSizeF(1, 1));
     for (const RouteSegment &segment : segments()) {
-        const double half = segment.width / 2.0;
-        area |= QRectF(segment.from, segment.to).normalized().adjusted(-half, -half, half, half);
+        // The head reaches a piece's start without drawing.
+        const double half = segment.drawn ? segment.width / 2.0 : 0.5;
+        const QPointF from = segment.drawn ? segment.from : segment.to;
+        area |= QRectF(from, segment.to).normalized().adjusted(-half, -half, half, half);
     }
     return area;
 }
@@ -87,9 +103,11 @@ void Route::eraseLast(const PassHook &hook)
 {
     if (m_points.isEmpty())
         return;
-    if (m_points.size() - 1 >= 3 && canvasHolds(segments())) {
+    const QList<RouteSegment> before = segments();
+    if (m_points.size() - 1 >= 3 && canvasHolds(before)) {
         m_points.removeLast();
-        m_canvas.takeBackLastLine();
+        if (before.constLast().drawn)
+            m_canvas.takeBackLastLine();
         return;
     }
     m_canvas.clear();
@@ -110,25 +128,31 @@ void Route::setPoint(int index, const RoutePoint &point)
         replay();
         return;
     }
-    // Segment i ends at point i and is the canvas's line i - 1.
+    // Segment i ends at point i; the canvas's lines are the drawn segments, in order.
     const QList<RouteSegment> after = segments();
     const int first = std::max(1, index);
     const int last = std::min(index + 1, int(after.size()));
+    const auto drawnBefore = std::count_if(after.cbegin(), after.cbegin() + (first - 1),
+                                           [](const RouteSegment &segment) { return segment.drawn; });
     std::vector<Canvas::Line> lines;
     for (int i = first; i <= last; ++i) {
         const RouteSegment &segment = after.at(i - 1);
-        lines.push_back({segment.from, segment.to, segment.width, segment.color, QRect()});
+        if (segment.drawn)
+            lines.push_back({segment.from, segment.to, segment.width, segment.color, QRect()});
     }
-    m_canvas.replaceLines(size_t(first - 1), lines);
+    m_canvas.replaceLines(size_t(drawnBefore), lines);
 }
 
 bool Route::canvasHolds(const QList<RouteSegment> &segments) const
 {
     const std::vector<Canvas::Line> &lines = m_canvas.lines();
-    if (lines.size() != size_t(segments.size()))
+    QList<RouteSegment> drawn;
+    std::copy_if(segments.cbegin(), segments.cend(), std::back_inserter(drawn),
+                 [](const RouteSegment &segment) { return segment.drawn; });
+    if (lines.size() != size_t(drawn.size()))
         return false;
-    for (qsizetype i = 0; i < segments.size(); ++i) {
-        const RouteSegment &segment = segments.at(i);
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        const RouteSegment &segment = drawn.at(i);
         const Canvas::Line &line = lines[size_t(i)];
         if (line.from != segment.from || line.to != segment.to || line.width != segment.width
             || line.color != segment.color)

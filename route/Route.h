@@ -1,5 +1,6 @@
 #pragma once
 
+#include "route/RouteLeg.h"
 #include "route/RoutePoint.h"
 #include "route/RouteSegment.h"
 
@@ -20,7 +21,9 @@ public:
     // Work done after each segment of a replay; returning false ends the replay.
     using PassHook = std::function<bool(int pass)>;
 
-    Route(QList<RoutePoint> &points, Canvas &canvas);
+    // legs: the journey's, numbered as the points say; none for a route of one leg whose
+    // animation gives its marker.
+    Route(QList<RoutePoint> &points, Canvas &canvas, const QList<RouteLeg> *legs = nullptr);
 
     bool isEmpty() const;
     int count() const;
@@ -36,6 +39,8 @@ public:
     QRectF area() const;
     // Each point's time in milliseconds, when every point has one; empty otherwise.
     QList<qint64> times() const;
+    // The legs that have points, in order; none without the journey's legs.
+    QList<RouteLeg> legs() const;
 
     // Appends a point and, from the second one on, draws the segment ending there.
     void addPoint(const RoutePoint &point);
@@ -64,4 +69,5 @@ private:
 
     QList<RoutePoint> &m_points;
     Canvas &m_canvas;
+    const QList<RouteLeg> *m_legs;
 };

@@ -40,7 +40,15 @@ RouteEdit *RouteEdit::inserted(QList<RoutePoint> &points, int index)
 
 RouteEdit *RouteEdit::deleted(QList<RoutePoint> &points, int index, const RoutePoint &removed)
 {
-    return new RouteEdit(QStringLiteral("point supprimé"), points, index, {removed}, {});
+    const QString text = QStringLiteral("point supprimé");
+    // The piece it started starts at the next point, or a line would cross the gap.
+    if (removed.pieceStart && index < points.size() && points.at(index).leg == removed.leg
+        && !points.at(index).pieceStart) {
+        const RoutePoint next = points.at(index);
+        points[index].pieceStart = true;
+        return new RouteEdit(text, points, index, {removed, next}, {points.at(index)});
+    }
+    return new RouteEdit(text, points, index, {removed}, {});
 }
 
 void RouteEdit::undo()

@@ -23,6 +23,7 @@ public:
     static RouteEdit *cleared(QList<RoutePoint> &points, const QList<RoutePoint> &removed);
     static RouteEdit *moved(QList<RoutePoint> &points, int index, const RoutePoint &before);
     static RouteEdit *inserted(QList<RoutePoint> &points, int index);
+    // A point that started a piece passes that on to the next point of its leg.
     static RouteEdit *deleted(QList<RoutePoint> &points, int index, const RoutePoint &removed);
 
     // Where the edit was made, and the points it took out and put in.

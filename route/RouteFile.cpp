@@ -2,6 +2,7 @@
 
 #include "platform/ColorValue.h"
 #include "platform/SystemError.h"
+#include "platform/Twips.h"
 #include "platform/WholeFile.h"
 #include "route/IsoTime.h"
 
@@ -12,8 +13,10 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 const QString RouteFile::format = QStringLiteral("corvelin-trajet");
@@ -22,9 +25,22 @@ const QString RouteFile::initialPrefix = QStringLiteral("Seq");
 
 namespace {
 
-// The keys this version knows, in the order they are written.
-const char *const knownKeys[] = {"format", "version", "picture", "georef", "points", "times",
+// The keys each version knows, in the order they are written; a journey's legs come
+// last, after any key of a later version.
+const char *const firstKeys[] = {"format", "version", "picture", "georef", "points", "times",
                                  "prefix", "start", "frames", "width", "color"};
+const char *const journeyKeys[] = {"format", "version", "picture", "georef", "prefix", "start",
+                                   "frames", "width", "color", "legs"};
+const char *const legKeys[] = {"points", "pauseAfter", "vehicle"};
+const char *const pointKeys[] = {"x", "y", "width", "color", "time", "break"};
+
+const QString animationKey = QStringLiteral("animation");
+const QString markerKey = QStringLiteral("marker");
+
+// Positions as far as the first version's whole twips reach, so that such a point
+// written in the second one reads again.
+constexpr double minPixel = double(std::numeric_limits<qint32>::min()) / Twips::perPixel;
+constexpr double maxPixel = double(std::numeric_limits<qint32>::max()) / Twips::perPixel;
 
 QString quoted(const QString &text)
 {
@@ -55,24 +71,31 @@ QString picturePath(const QString &picture, const QString &folder)
     return relative;
 }
 
-// A whole number within [min, max], or the reason it is not one.
-std::optional<qint64> wholeNumber(const QJsonObject &json, const QString &key, qint64 min,
-                                  qint64 max, QString *problem)
+// A number within [min, max], whole when asked, or the reason it is none; name is the
+// key in full, as the user finds it in the file.
+std::optional<double> numberIn(const QJsonValue &value, const QString &name, double min, double max,
+                               bool whole, QString *problem)
 {
-    const QJsonValue value = json.value(key);
     const double number = value.toDouble();
-    if (!value.isDouble() || std::floor(number) != number) {
-        *problem = QStringLiteral("la clé %1 doit être un nombre entier").arg(quoted(key));
+    if (!value.isDouble() || (whole && std::floor(number) != number)) {
+        *problem = QStringLiteral("la clé %1 doit être un nombre%2")
+                           .arg(quoted(name), whole ? QStringLiteral(" entier") : QString());
         return std::nullopt;
     }
     if (number < min || number > max) {
         *problem = QStringLiteral("la clé %1 vaut %2, hors de %3 à %4")
-                           .arg(quoted(key), QString::number(number, 'g', 17))
-                           .arg(min)
-                           .arg(max);
+                           .arg(quoted(name), QString::number(number, 'g', 17), QString::number(min, 'g', 12),
+                                QString::number(max, 'g', 12));
         return std::nullopt;
     }
-    return qint64(number);
+    return number;
+}
+
+std::optional<qint64> wholeNumber(const QJsonObject &json, const QString &key, qint64 min,
+                                  qint64 max, QString *problem)
+{
+    const auto number = numberIn(json.value(key), key, double(min), double(max), true, problem);
+    return number ? std::optional<qint64>(qint64(*number)) : std::nullopt;
 }
 
 // The point a record "X,Y,Width,Color" stands for, or the reason it is none.
@@ -110,17 +133,188 @@ std::optional<RoutePoint> pointRecord(const QJsonValue &value, int number, QStri
             return std::nullopt;
         }
     }
-    return RoutePoint{QPoint(int(numbers[0]), int(numbers[1])), int(numbers[2]), ColorValue::toColor(numbers[3]),
-                      std::nullopt};
+    return RoutePoint::atTwips(QPoint(int(numbers[0]), int(numbers[1])), int(numbers[2]),
+                               ColorValue::toColor(numbers[3]));
 }
 
+// Only for a point on whole twips.
 QString pointRecord(const RoutePoint &point)
 {
+    const QPoint twips = point.wholeTwips().value_or(QPoint());
     return QStringLiteral("%1,%2,%3,%4")
-            .arg(point.twips.x())
-            .arg(point.twips.y())
+            .arg(twips.x())
+            .arg(twips.y())
             .arg(point.width)
             .arg(ColorValue::fromColor(point.color));
+}
+
+// The reason an object holds a key not among known, naming it in full under where.
+template<size_t N>
+QString unknownKey(const QJsonObject &json, const char *const (&known)[N], const QString &where)
+{
+    for (const QString &key : json.keys()) {
+        if (std::none_of(std::begin(known), std::end(known), [&](const char *name) { return key == QLatin1String(name); }))
+            return QStringLiteral("la clé %1 est inconnue").arg(quoted(where + QLatin1Char('.') + key));
+    }
+    return QString();
+}
+
+// A point of a leg, { "x", "y", "width", "color" and maybe "time" and "break" }, or the
+// reason it is none; where: its name in full, "legs[0].points[3]".
+std::optional<RoutePoint> journeyPoint(const QJsonValue &value, const QString &where, int leg, QString *problem)
+{
+    if (!value.isObject()) {
+        *problem = QStringLiteral("%1 doit être un objet").arg(quoted(where));
+        return std::nullopt;
+    }
+    const QJsonObject json = value.toObject();
+    *problem = unknownKey(json, pointKeys, where);
+    if (!problem->isEmpty())
+        return std::nullopt;
+    const auto name = [&where](const char *key) { return where + QLatin1Char('.') + QLatin1String(key); };
+    for (const char *key : {"x", "y", "width", "color"}) {
+        if (!json.contains(QLatin1String(key))) {
+            *problem = QStringLiteral("la clé %1 manque").arg(quoted(name(key)));
+            return std::nullopt;
+        }
+    }
+    RoutePoint point;
+    point.leg = leg;
+    const auto x = numberIn(json.value(QLatin1String("x")), name("x"), minPixel, maxPixel, false, problem);
+    const auto y = x ? numberIn(json.value(QLatin1String("y")), name("y"), minPixel, maxPixel, false, problem)
+                     : std::nullopt;
+    const auto width = y ? numberIn(json.value(QLatin1String("width")), name("width"), RouteFile::minWidth,
+                                    RouteFile::maxWidth, true, problem)
+                         : std::nullopt;
+    if (!width)
+        return std::nullopt;
+    point.position = QPointF(*x, *y);
+    point.width = int(*width);
+
+    static const QRegularExpression hex(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    const QJsonValue color = json.value(QLatin1String("color"));
+    if (!color.isString() || !hex.match(color.toString()).hasMatch()) {
+        *problem = QStringLiteral("la clé %1 doit être une couleur « #rrvvbb »").arg(quoted(name("color")));
+        return std::nullopt;
+    }
+    point.color = QColor(color.toString());
+
+    if (json.contains(QLatin1String("time"))) {
+        const QJsonValue time = json.value(QLatin1String("time"));
+        point.time = time.isString() ? IsoTime::parse(time.toString()) : std::nullopt;
+        if (!point.time) {
+            *problem = QStringLiteral("la clé %1 (%2) n'est pas une date ISO 8601")
+                               .arg(quoted(name("time")), QString::fromUtf8(jsonText(time)));
+            return std::nullopt;
+        }
+    }
+    if (json.contains(QLatin1String("break"))) {
+        const QJsonValue pieceStart = json.value(QLatin1String("break"));
+        if (!pieceStart.isBool()) {
+            *problem = QStringLiteral("la clé %1 doit valoir true ou false").arg(quoted(name("break")));
+            return std::nullopt;
+        }
+        point.pieceStart = pieceStart.toBool();
+    }
+    return point;
+}
+
+// The legs of a journey, their points into points, or the reason they are none.
+std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, QList<RoutePoint> &points, QString *problem)
+{
+    const QJsonArray list = value.toArray();
+    if (!value.isArray() || list.isEmpty()) {
+        *problem = QStringLiteral("la clé %1 doit être une liste d'une étape au moins").arg(quoted(QStringLiteral("legs")));
+        return std::nullopt;
+    }
+    QList<RouteLeg> legs;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString where = QStringLiteral("legs[%1]").arg(i);
+        const auto name = [&where](const char *key) { return where + QLatin1Char('.') + QLatin1String(key); };
+        if (!list.at(i).isObject()) {
+            *problem = QStringLiteral("%1 doit être un objet").arg(quoted(where));
+            return std::nullopt;
+        }
+        const QJsonObject json = list.at(i).toObject();
+        *problem = unknownKey(json, legKeys, where);
+        if (!problem->isEmpty())
+            return std::nullopt;
+        const QJsonValue legPoints = json.value(QLatin1String("points"));
+        if (!legPoints.isArray()) {
+            *problem = QStringLiteral("la clé %1 doit être une liste").arg(quoted(name("points")));
+            return std::nullopt;
+        }
+        const QJsonArray pointList = legPoints.toArray();
+        for (qsizetype j = 0; j < pointList.size(); ++j) {
+            const auto point = journeyPoint(pointList.at(j), QStringLiteral("%1.points[%2]").arg(where).arg(j),
+                                            int(i), problem);
+            if (!point)
+                return std::nullopt;
+            points << *point;
+        }
+        RouteLeg leg;
+        if (json.contains(QLatin1String("pauseAfter"))) {
+            const auto pause = numberIn(json.value(QLatin1String("pauseAfter")), name("pauseAfter"), 0,
+                                        RouteLeg::maxPause, false, problem);
+            if (!pause)
+                return std::nullopt;
+            leg.pauseAfter = *pause;
+        }
+        if (json.contains(QLatin1String("vehicle"))) {
+            const auto vehicle = RouteLeg::vehicleNamed(json.value(QLatin1String("vehicle")).toString());
+            if (!vehicle) {
+                *problem = QStringLiteral("la clé %1 doit valoir %2 ou %3")
+                                   .arg(quoted(name("vehicle")), quoted(QStringLiteral("none")),
+                                        quoted(QStringLiteral("car")));
+                return std::nullopt;
+            }
+            leg.vehicle = *vehicle;
+        }
+        legs << leg;
+    }
+    return legs;
+}
+
+// What runs at the head of a first-version route, as its animation says: the car or
+// nothing (its options' reader refuses any other word).
+RouteLeg::Vehicle firstVehicle(const QJsonObject &others)
+{
+    const QJsonValue marker = others.value(animationKey).toObject().value(markerKey);
+    return marker.toString() == RouteLeg::nameOf(RouteLeg::Vehicle::Car) ? RouteLeg::Vehicle::Car
+                                                                         : RouteLeg::Vehicle::None;
+}
+
+// A point of a leg, on one line.
+QByteArray journeyPointText(const RoutePoint &point)
+{
+    QByteArray text = "{\"x\": " + jsonText(point.position.x()) + ", \"y\": " + jsonText(point.position.y())
+            + ", \"width\": " + jsonText(point.width) + ", \"color\": " + jsonText(point.color.name());
+    if (point.time)
+        text += ", \"time\": " + jsonText(IsoTime::text(*point.time));
+    if (point.pieceStart)
+        text += ", \"break\": true";
+    return text + "}";
+}
+
+// The legs as a key's value, each point on a line of its own, indented to sit under
+// the key.
+QByteArray legsText(const QList<RouteLeg> &legs, const QList<RoutePoint> &points)
+{
+    // The points in one pass: a track may have many legs and many points. A point of a
+    // leg beyond the last goes to the last rather than being lost.
+    QList<QByteArrayList> linesOfLeg(legs.size());
+    for (const RoutePoint &point : points)
+        linesOfLeg[std::min<qsizetype>(point.leg, legs.size() - 1)] << "                " + journeyPointText(point);
+    QByteArray text = "[";
+    for (qsizetype i = 0; i < legs.size(); ++i) {
+        text += i == 0 ? "\n        {\n" : ",\n        {\n";
+        const QByteArrayList &lines = linesOfLeg.at(i);
+        text += lines.isEmpty() ? QByteArray("            \"points\": [],\n")
+                                : "            \"points\": [\n" + lines.join(",\n") + "\n            ],\n";
+        text += "            \"pauseAfter\": " + jsonText(legs.at(i).pauseAfter) + ",\n";
+        text += "            \"vehicle\": " + jsonText(RouteLeg::nameOf(legs.at(i).vehicle)) + "\n        }";
+    }
+    return text + "\n    ]";
 }
 
 // The times parallel to the points, or the reason they are none.
@@ -151,7 +345,7 @@ std::optional<QList<qint64>> pointTimes(const QJsonValue &value, qsizetype count
 
 std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, QString *problem)
 {
-    for (const char *key : {"format", "version", "points"}) {
+    for (const char *key : {"format", "version"}) {
         if (!json.contains(QLatin1String(key))) {
             *problem = QStringLiteral("la clé %1 manque").arg(quoted(QLatin1String(key)));
             return std::nullopt;
@@ -175,25 +369,51 @@ std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, Q
     }
 
     RouteFile route;
-    const QJsonValue points = json.value(QLatin1String("points"));
-    if (!points.isArray()) {
-        *problem = QStringLiteral("la clé %1 doit être une liste").arg(quoted(QStringLiteral("points")));
+    const bool journey = *version >= 2;
+    const QString pointsKey = journey ? QStringLiteral("legs") : QStringLiteral("points");
+    if (!json.contains(pointsKey)) {
+        *problem = QStringLiteral("la clé %1 manque").arg(quoted(pointsKey));
         return std::nullopt;
     }
-    const QJsonArray list = points.toArray();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const auto record = pointRecord(list.at(i), int(i + 1), problem);
-        if (!record)
+    if (journey) {
+        // The first version's keys would say something this one ignores.
+        for (const char *key : {"points", "times"}) {
+            if (json.contains(QLatin1String(key))) {
+                *problem = QStringLiteral("la clé %1 n'est plus de la version 2 : les points sont dans %2")
+                                   .arg(quoted(QLatin1String(key)), quoted(QStringLiteral("legs")));
+                return std::nullopt;
+            }
+        }
+        if (json.value(animationKey).toObject().contains(markerKey)) {
+            *problem = QStringLiteral("la clé %1 n'est plus de la version 2 : chaque étape a son %2")
+                               .arg(quoted(QStringLiteral("animation.marker")), quoted(QStringLiteral("vehicle")));
             return std::nullopt;
-        route.points << *record;
-    }
-
-    if (json.contains(QLatin1String("times"))) {
-        const auto times = pointTimes(json.value(QLatin1String("times")), route.points.size(), problem);
-        if (!times)
+        }
+        const auto legs = journeyLegs(json.value(pointsKey), route.points, problem);
+        if (!legs)
             return std::nullopt;
-        for (qsizetype i = 0; i < times->size(); ++i)
-            route.points[i].time = times->at(i);
+        route.legs = *legs;
+    } else {
+        const QJsonValue points = json.value(pointsKey);
+        if (!points.isArray()) {
+            *problem = QStringLiteral("la clé %1 doit être une liste").arg(quoted(pointsKey));
+            return std::nullopt;
+        }
+        const QJsonArray list = points.toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const auto record = pointRecord(list.at(i), int(i + 1), problem);
+            if (!record)
+                return std::nullopt;
+            route.points << *record;
+        }
+        if (json.contains(QLatin1String("times"))) {
+            const auto times = pointTimes(json.value(QLatin1String("times")), route.points.size(), problem);
+            if (!times)
+                return std::nullopt;
+            for (qsizetype i = 0; i < times->size(); ++i)
+                route.points[i].time = times->at(i);
+        }
+        route.legs.first().vehicle = firstVehicle(json);
     }
     if (json.contains(Georef::routeKey)) {
         const auto georef = Georef::fromJson(json.value(Georef::routeKey), problem);
@@ -241,34 +461,68 @@ std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, Q
     route.color = color;
 
     route.others = json;
-    for (const char *key : knownKeys)
-        route.others.remove(QLatin1String(key));
+    const auto forget = [&route](const auto &keys) {
+        for (const char *key : keys)
+            route.others.remove(QLatin1String(key));
+    };
+    if (journey)
+        forget(journeyKeys);
+    else
+        forget(firstKeys);
     return route;
 }
 
 }
 
+int RouteFile::writtenVersion() const
+{
+    const bool oneLeg = legs.size() == 1 && legs.first().pauseAfter == 0;
+    const bool plain = std::all_of(points.cbegin(), points.cend(), [](const RoutePoint &point) {
+        return !point.pieceStart && point.wholeTwips();
+    });
+    // The first version keeps times only when every point has one.
+    const bool allTimesOrNone = RoutePoint::timesOf(points).size() == points.size()
+            || std::none_of(points.cbegin(), points.cend(), [](const RoutePoint &point) { return point.time; });
+    return oneLeg && plain && allTimesOrNone ? 1 : 2;
+}
+
 QByteArray RouteFile::toJson(const QString &folder) const
 {
     const QString picturePathText = picturePath(picture, folder);
-    QJsonObject json = others;
+    const bool journey = writtenVersion() >= 2;
+    QJsonObject kept = others;
+    if (journey)
+        kept.remove(QStringLiteral("legs"));
+    QJsonObject animation = others.value(animationKey).toObject();
+    if (journey && animation.contains(markerKey)) {
+        // Each leg names its vehicle.
+        animation.remove(markerKey);
+        kept.insert(animationKey, animation);
+    } else if (!journey && firstVehicle(others) != legs.first().vehicle) {
+        animation.insert(markerKey, RouteLeg::nameOf(legs.first().vehicle));
+        kept.insert(animationKey, animation);
+    }
+    QJsonObject json = kept;
     json.insert(QStringLiteral("format"), format);
-    json.insert(QStringLiteral("version"), version);
+    json.insert(QStringLiteral("version"), journey ? version : 1);
     json.insert(QStringLiteral("picture"),
                 picture.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(picturePathText));
-    QJsonArray records;
-    for (const RoutePoint &point : points)
-        records.append(pointRecord(point));
-    json.insert(QStringLiteral("points"), records);
-    // Times only when every point has one; georef only when it says something, so that a
-    // projection chosen before any reference point is placed is kept.
-    const QList<qint64> times = RoutePoint::timesOf(points);
-    if (!times.isEmpty()) {
-        QJsonArray texts;
-        for (qint64 time : times)
-            texts.append(IsoTime::text(time));
-        json.insert(QStringLiteral("times"), texts);
+    if (!journey) {
+        QJsonArray records;
+        for (const RoutePoint &point : points)
+            records.append(pointRecord(point));
+        json.insert(QStringLiteral("points"), records);
+        // Times only when every point has one.
+        const QList<qint64> times = RoutePoint::timesOf(points);
+        if (!times.isEmpty()) {
+            QJsonArray texts;
+            for (qint64 time : times)
+                texts.append(IsoTime::text(time));
+            json.insert(QStringLiteral("times"), texts);
+        }
     }
+    // Georef only when it says something, so that a projection chosen before any
+    // reference point is placed is kept.
     if (georef != Georef())
         json.insert(Georef::routeKey, georef.toJson());
     json.insert(QStringLiteral("prefix"), prefix);
@@ -280,15 +534,26 @@ QByteArray RouteFile::toJson(const QString &folder) const
     // Written by hand rather than by QJsonDocument, which sorts the keys: a person
     // reading the file meets the format and the points first.
     QStringList order;
-    for (const char *key : knownKeys) {
-        if (json.contains(QLatin1String(key)))
-            order << QLatin1String(key);
+    const auto put = [&](const auto &keys) {
+        for (const char *key : keys) {
+            if (json.contains(QLatin1String(key)))
+                order << QLatin1String(key);
+        }
+    };
+    if (journey)
+        put(journeyKeys);
+    else
+        put(firstKeys);
+    for (const QString &key : kept.keys()) {
+        if (!order.contains(key))
+            order << key;
     }
-    for (const QString &key : others.keys())
-        order << key;
+    if (journey)
+        order << QStringLiteral("legs");
     QByteArray text = "{\n";
     for (const QString &key : order) {
-        text += "    " + jsonText(key) + ": " + jsonText(json.value(key));
+        const bool legsKey = journey && key == QLatin1String("legs");
+        text += "    " + jsonText(key) + ": " + (legsKey ? legsText(legs, points) : jsonText(json.value(key)));
         text += key == order.constLast() ? "\n" : ",\n";
     }
     return text + "}\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "route/Georef.h"
+#include "route/RouteLeg.h"
 #include "route/RoutePoint.h"
 
 #include <QByteArray>
@@ -10,14 +11,18 @@
 #include <optional>
 
 // A route as it lasts on disk (".trajet"): a UTF-8 JSON document a user may read and
-// edit by hand. It holds the points, the background picture's path and the
-// toolbar's settings. Keys this program does not know are kept as read and written
+// edit by hand. It holds the journey (its legs and their points), the background
+// picture's path and the toolbar's settings. A route that needs nothing the first
+// format lacks (one leg with no pause and no new piece, points on whole twips) is
+// written in that format, version 1, for older copies of the program; any other in
+// version 2. Keys this program does not know are kept as read and written
 // back unchanged, so that a file made by a later version loses nothing here.
 class RouteFile
 {
 public:
     static const QString format;
-    static constexpr int version = 1;
+    // The latest version this program reads and writes.
+    static constexpr int version = 2;
     static const QString extension;
 
     // The values the window starts with: a key missing from a file takes these, never
@@ -40,9 +45,12 @@ public:
     QString picture;
     // The picture's reference points; none when the map is not placed on the globe.
     Georef georef;
-    // In click order, written as the records "X,Y,Width,Color"; with their times (a
-    // GPS track's) only when every point has one.
+    // Every leg's points, in order, each with its leg's number. Version 1 writes them as
+    // the records "X,Y,Width,Color", with their times (a GPS track's) only when every
+    // point has one.
     QList<RoutePoint> points;
+    // One for each leg, never none; a leg may have no point yet.
+    QList<RouteLeg> legs{RouteLeg()};
     QString prefix = initialPrefix;
     int start = initialStart;
     int frames = initialFrames;
@@ -51,6 +59,8 @@ public:
     // Every key of the file this program does not know ("animation" among them).
     QJsonObject others;
 
+    // The version the document is written in: 1 when the route needs nothing more.
+    int writtenVersion() const;
     // The document; the picture is written relative to folder when it lies in it or
     // below, absolute otherwise (always absolute when folder is empty).
     QByteArray toJson(const QString &folder) const;

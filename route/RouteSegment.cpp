@@ -14,6 +14,8 @@ RouteSegment RouteSegment::between(const RoutePoint &from, const RoutePoint &to)
     segment.color = to.color;
     segment.from = LineStroke::snap(from.pixel(), segment.width);
     segment.to = LineStroke::snap(to.pixel(), segment.width);
+    segment.drawn = to.joins(from);
+    segment.legStart = to.leg != from.leg;
     return segment;
 }
 
@@ -29,6 +31,8 @@ QPointF RouteSegment::at(double t) const
 
 QRect RouteSegment::drawOn(Canvas &canvas) const
 {
+    if (!drawn)
+        return QRect();
     canvas.setPenWidth(width);
     canvas.setPenColor(color);
     return canvas.line(from, to);

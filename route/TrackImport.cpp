@@ -35,6 +35,8 @@ std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTr
 
     QList<QPointF> positions;
     QList<qint64> times;
+    // Where each piece of the recording (a segment of a track) starts, and the end.
+    QList<qsizetype> pieces;
     positions.reserve(track->size());
     bool timed = true;
     for (qsizetype i = 0; i < track->size(); ++i) {
@@ -52,6 +54,8 @@ std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTr
                                .arg(shown, why);
             return std::nullopt;
         }
+        if (i == 0 || point.track != track->at(i - 1).track || point.segment != track->at(i - 1).segment)
+            pieces << i;
         positions << *pixel;
         timed = timed && point.time;
         if (timed)
@@ -60,15 +64,25 @@ std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTr
     if (!timed)
         times.clear();
 
-    // Times that go backwards give no timing to keep: the shape alone is simplified,
-    // and the times stay as the track has them.
-    const bool ordered = std::is_sorted(times.cbegin(), times.cend());
-    const QList<qsizetype> kept = TrackSimplifier::keep(positions, ordered ? times : QList<qint64>(), tolerance);
+    pieces << positions.size();
+
+    // Each piece on its own, so that its ends stay. Times that go backwards give no
+    // timing to keep: the shape alone is simplified, and the times stay as the track
+    // has them.
     TrackImport result;
-    for (qsizetype index : kept) {
-        result.pixels << positions[index];
-        if (timed)
-            result.times << times[index];
+    for (qsizetype p = 0; p + 1 < pieces.size(); ++p) {
+        const qsizetype first = pieces[p];
+        const qsizetype count = pieces[p + 1] - first;
+        const QList<qint64> pieceTimes = times.mid(first, timed ? count : 0);
+        const bool ordered = std::is_sorted(pieceTimes.cbegin(), pieceTimes.cend());
+        for (qsizetype index : TrackSimplifier::keep(positions.mid(first, count), ordered ? pieceTimes : QList<qint64>(),
+                                                     tolerance)) {
+            result.pixels << positions[first + index];
+            result.tracks << track->at(first + index).track;
+            result.pieceStarts << (index == 0 && p > 0);
+            if (timed)
+                result.times << times[first + index];
+        }
     }
     return result;
 }
@@ -92,14 +106,20 @@ std::optional<GeoTransform> TrackImport::placing(const Georef &georef, const QSt
     return WorldFile::read(world, problem);
 }
 
-QList<RoutePoint> TrackImport::points(int width, const QColor &color) const
+QList<RoutePoint> TrackImport::points(int width, const QColor &color, int firstLeg, bool legPerTrack) const
 {
-    // Twips rather than whole pixels: a track's points keep their fraction of a pixel.
+    // Twips rather than whole pixels: a track's points keep their fraction of a pixel,
+    // and a track of one piece makes a route of the first format.
     QList<RoutePoint> points;
+    int leg = firstLeg;
     for (qsizetype i = 0; i < pixels.size(); ++i) {
         RoutePoint point = RoutePoint::at(pixels.at(i) * Twips::perPixel, width, color);
         if (!times.isEmpty())
             point.time = times.at(i);
+        const bool newLeg = legPerTrack && i > 0 && tracks.at(i) != tracks.at(i - 1);
+        leg += newLeg ? 1 : 0;
+        point.leg = leg;
+        point.pieceStart = pieceStarts.at(i) && !newLeg;
         points << point;
     }
     return points;

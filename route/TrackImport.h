@@ -37,9 +37,15 @@ public:
     // Their times in milliseconds since 1970 UTC; empty unless every point of the
     // track had one.
     QList<qint64> times;
+    // The "trk" of the file each comes from, counting from 0.
+    QList<int> tracks;
+    // Whether each starts a piece of the recording: the first of a segment, or of a
+    // track, past the file's first.
+    QList<bool> pieceStarts;
 
-    // The route's points, drawn in that width and colour, with their times.
-    QList<RoutePoint> points(int width, const QColor &color) const;
+    // The route's points, drawn in that width and colour, with their times, from leg
+    // firstLeg on: each track a leg of its own when legPerTrack, each a piece otherwise.
+    QList<RoutePoint> points(int width, const QColor &color, int firstLeg = 0, bool legPerTrack = false) const;
     // How many points fall outside a picture of that size, and the words for it
     // (empty text when none does).
     int outside(const QSize &picture) const;

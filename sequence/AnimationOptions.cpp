@@ -162,12 +162,15 @@ std::optional<qint64> AnimationOptions::durationFrames() const
     return std::max<qint64>(1, framesOf(*duration));
 }
 
-QString AnimationOptions::timingProblem(const QList<qint64> &times, qsizetype pointCount)
+QString AnimationOptions::timingProblem(const QList<RoutePoint> &points)
 {
     const QString pace = QStringLiteral("la clé « %1.pace » vaut \"time\", ").arg(routeKey);
-    if (times.size() != pointCount || pointCount == 0)
+    if (RoutePoint::timesOf(points).isEmpty())
         return pace + QStringLiteral("mais les points n'ont pas tous une heure (clé « times »)");
-    if (!std::is_sorted(times.cbegin(), times.cend()))
+    const auto backwards = std::adjacent_find(points.cbegin(), points.cend(), [](const RoutePoint &a, const RoutePoint &b) {
+        return a.leg == b.leg && *b.time < *a.time;
+    });
+    if (backwards != points.cend())
         return pace + QStringLiteral("mais les heures des points (clé « times ») reculent");
     return QString();
 }

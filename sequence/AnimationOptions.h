@@ -1,6 +1,7 @@
 #pragma once
 
 #include "output/Output.h"
+#include "route/RoutePoint.h"
 #include "sequence/CameraOptions.h"
 
 #include <QJsonObject>
@@ -68,9 +69,10 @@ struct AnimationOptions
     // Puts them there, keeping what a later version wrote under "animation".
     void storeInRouteKeys(QJsonObject &keys) const;
 
-    // Why times do not give pace "time" (some point has none, or they go backwards),
-    // naming the keys; empty text when they do. pointCount: the route's points.
-    static QString timingProblem(const QList<qint64> &times, qsizetype pointCount);
+    // Why the points' times do not give pace "time" (some point has none, or they go
+    // backwards within a leg, each leg keeping its own clock), naming the keys; empty
+    // text when they do.
+    static QString timingProblem(const QList<RoutePoint> &points);
 
     bool operator==(const AnimationOptions &other) const;
     bool operator!=(const AnimationOptions &other) const { return !(*this == other); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -51,28 +52,25 @@ bool PlannedFrame::operator==(const PlannedFrame &other) const
 
 FramePlan::FramePlan(const QPointF &origin, const QList<RouteSegment> &segments,
                      const AnimationOptions &options, qint64 framesPerPoint,
-                     const QList<qint64> &times)
+                     const QList<qint64> &times, const QList<RouteLeg> &legs)
     : m_segments(segments)
     , m_options(options)
-    , m_framesPerPoint(framesPerPoint)
 {
     const int count = int(m_segments.size());
     m_ends.push_back(origin);
-    m_lengths.push_back(0);
     m_headings.push_back(180);
     std::vector<bool> known(count + 1, false);
     for (const RouteSegment &segment : m_segments) {
         const double length = segment.length();
         m_ends.push_back(segment.to);
-        m_lengths.push_back(m_lengths.back() + length);
-        known[m_headings.size()] = length > 0;
-        m_headings.push_back(length > 0 ? std::atan2(segment.to.y() - segment.from.y(),
-                                                     segment.to.x() - segment.from.x())
-                                                  * 180 / M_PI
-                                        : 180.0);
+        known[m_headings.size()] = segment.drawn && length > 0;
+        m_headings.push_back(known[m_headings.size()]
+                                     ? std::atan2(segment.to.y() - segment.from.y(), segment.to.x() - segment.from.x())
+                                             * 180 / M_PI
+                                     : 180.0);
     }
-    // A segment that goes nowhere keeps the heading of the one before it; those at the
-    // start take the first real one, and a route that never moves faces left.
+    // A segment that goes nowhere, or a jump, keeps the heading of the one before it;
+    // those at the start take the first real one, and a route that never moves faces left.
     const auto firstKnown = std::find(known.begin() + 1, known.end(), true);
     double last = firstKnown == known.end() ? 180.0 : m_headings[firstKnown - known.begin()];
     for (int i = 1; i <= count; ++i) {
@@ -82,43 +80,163 @@ FramePlan::FramePlan(const QPointF &origin, const QList<RouteSegment> &segments,
             m_headings[i] = last;
     }
 
-    if (options.pace == AnimationOptions::Pace::Time && times.size() == segments.size() + 1
-        && std::is_sorted(times.cbegin(), times.cend()) && times.constLast() > times.constFirst()) {
-        for (qint64 time : times)
-            m_times.push_back(time - times.constFirst());
-        if (options.maxPause)
-            m_times = shortenPauses(m_times, m_lengths, *options.maxPause);
-        // Pauses so short that nothing is left of the clock: the steady speed.
-        if (m_times.back() == 0)
-            m_times.clear();
+    const bool clocks = options.pace == AnimationOptions::Pace::Time && times.size() == count + 1;
+    const auto legAt = [&legs](int index) {
+        return legs.isEmpty() ? nullptr : &legs.at(std::min<qsizetype>(index, legs.size() - 1));
+    };
+    int first = 0;
+    int leg = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (m_segments.at(i - 1).legStart) {
+            addLeg(first, i - 1, legAt(leg++), clocks ? times : QList<qint64>());
+            first = i;
+        }
     }
+    addLeg(first, count, legAt(leg), clocks ? times : QList<qint64>());
+    shareGrowth(framesPerPoint);
 }
 
-qint64 FramePlan::animationCountOf(qsizetype points, const AnimationOptions &options, qint64 framesPerPoint)
+void FramePlan::addLeg(int first, int last, const RouteLeg *attributes, const QList<qint64> &times)
 {
-    const bool batches = options.growth == AnimationOptions::Growth::Points;
+    Leg leg;
+    leg.first = first;
+    leg.last = last;
+    leg.marker = attributes ? attributes->vehicle == RouteLeg::Vehicle::Car
+                            : m_options.marker == AnimationOptions::Marker::Car;
+    leg.pause = attributes ? attributes->pauseFrames(m_options.fps) : 0;
+    leg.lengths.push_back(0);
+    for (int i = first + 1; i <= last; ++i) {
+        const RouteSegment &segment = m_segments.at(i - 1);
+        if (segment.drawn)
+            leg.moves.push_back(i);
+        leg.lengths.push_back(leg.lengths.back() + (segment.drawn ? segment.length() : 0));
+    }
+    if (!times.isEmpty()) {
+        // Its own clock: a break takes no time, nor does the way from the leg before.
+        std::vector<qint64> clock{0};
+        bool forward = true;
+        for (int i = first + 1; i <= last; ++i) {
+            const qint64 spent = m_segments.at(i - 1).drawn ? times.at(i) - times.at(i - 1) : 0;
+            forward = forward && spent >= 0;
+            clock.push_back(clock.back() + spent);
+        }
+        if (forward && clock.back() > 0) {
+            if (m_options.maxPause)
+                clock = shortenPauses(clock, leg.lengths, *m_options.maxPause);
+            // Pauses so short that nothing is left of the clock: the steady speed.
+            if (clock.back() > 0)
+                leg.times = std::move(clock);
+        }
+    }
+    m_legs.push_back(std::move(leg));
+}
+
+void FramePlan::shareGrowth(qint64 framesPerPoint)
+{
+    const bool batches = m_options.growth == AnimationOptions::Growth::Points;
+    const auto pointsOf = [](const Leg &leg) { return double(leg.last - leg.first + 1); };
+    const auto movesOf = [](const Leg &leg) { return double(leg.moves.size()); };
     // A smooth growth needs a segment to grow.
-    if (!batches && points < 2)
-        return 0;
-    if (const std::optional<qint64> frames = options.durationFrames())
-        return *frames;
-    if (framesPerPoint <= 0)
-        return 0;
-    return batches ? points * framesPerPoint : (points - 1) * framesPerPoint;
+    const bool grows = batches || !m_segments.isEmpty();
+    if (const std::optional<qint64> duration = m_options.durationFrames(); duration && grows) {
+        // Shared by the pace over the whole journey, in whole frames: by the clocks when
+        // every leg has one, by the lengths otherwise.
+        const bool clocks = std::all_of(m_legs.cbegin(), m_legs.cend(), [](const Leg &leg) { return !leg.times.empty(); });
+        const auto byPace = [&](const Leg &leg) {
+            if (batches)
+                return pointsOf(leg);
+            switch (m_options.pace) {
+            case AnimationOptions::Pace::Segment:
+                return movesOf(leg);
+            case AnimationOptions::Pace::Time:
+                if (clocks)
+                    return double(leg.times.back());
+                break;
+            case AnimationOptions::Pace::Speed:
+                break;
+            }
+            return leg.lengths.back();
+        };
+        const auto weigh = [this](const auto &weightOf) {
+            std::vector<double> weights;
+            for (const Leg &leg : m_legs)
+                weights.push_back(weightOf(leg));
+            return weights;
+        };
+        const auto sum = [](const std::vector<double> &weights) {
+            return std::accumulate(weights.cbegin(), weights.cend(), 0.0);
+        };
+        // A journey that never moves shares them by its moves, or by its points.
+        std::vector<double> weights = weigh(byPace);
+        if (sum(weights) <= 0)
+            weights = weigh(movesOf);
+        if (sum(weights) <= 0)
+            weights = weigh(pointsOf);
+        const double total = sum(weights);
+        double before = 0;
+        qint64 given = 0;
+        for (size_t i = 0; i < m_legs.size(); ++i) {
+            before += weights[i];
+            const qint64 upTo = i + 1 == m_legs.size() ? *duration : std::llround(double(*duration) * before / total);
+            m_legs[i].growth = upTo - given;
+            given = upTo;
+        }
+    } else if (grows && framesPerPoint > 0) {
+        for (Leg &leg : m_legs)
+            leg.growth = qint64(batches ? pointsOf(leg) : movesOf(leg)) * framesPerPoint;
+    }
+
+    qint64 growth = 0;
+    qint64 at = 0;
+    for (size_t i = 0; i < m_legs.size(); ++i) {
+        Leg &leg = m_legs[i];
+        leg.start = at;
+        growth += leg.growth;
+        at += leg.growth + (i + 1 < m_legs.size() ? leg.pause : 0);
+    }
+    // Without growth, no pause either: the plan has no frame.
+    m_growthCount = growth;
+    m_animationCount = growth > 0 ? at : 0;
+    m_lastPause = growth > 0 ? m_legs.back().pause : 0;
 }
 
-qint64 FramePlan::countOf(qsizetype points, const AnimationOptions &options, qint64 framesPerPoint)
+qint64 FramePlan::totalOf(qint64 animation, qint64 lastPause, const AnimationOptions &options)
 {
-    const qint64 animation = animationCountOf(points, options, framesPerPoint);
     // Nothing to animate, nothing to hold.
     if (animation == 0)
         return 0;
-    return options.holdStartFrames() + 2 * easeFramesOf(options) + animation + options.holdEndFrames();
+    return options.holdStartFrames() + 2 * easeFramesOf(options) + animation + lastPause + options.holdEndFrames();
 }
 
 qint64 FramePlan::count() const
 {
-    return countOf(m_segments.size() + 1, m_options, m_framesPerPoint);
+    return totalOf(m_animationCount, m_lastPause, m_options);
+}
+
+qint64 FramePlan::countOf(const QList<RoutePoint> &points, const QList<RouteLeg> &legs,
+                          const AnimationOptions &options, qint64 framesPerPoint)
+{
+    const bool batches = options.growth == AnimationOptions::Growth::Points;
+    // A smooth growth needs a segment to grow.
+    if (points.isEmpty() || (!batches && points.size() < 2))
+        return 0;
+    // The points or the moves (segments other than breaks), and the pauses of the legs
+    // but the last.
+    qint64 counted = 0;
+    qint64 pauses = 0;
+    qint64 lastPause = 0;
+    qsizetype leg = -1;
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        if (i == 0 || points.at(i).leg != points.at(i - 1).leg) {
+            pauses += lastPause;
+            ++leg;
+            lastPause = leg < legs.size() ? legs.at(leg).pauseFrames(options.fps) : 0;
+        }
+        counted += batches || (i > 0 && points.at(i).joins(points.at(i - 1))) ? 1 : 0;
+    }
+    const std::optional<qint64> duration = options.durationFrames();
+    const qint64 growth = duration ? *duration : framesPerPoint > 0 ? counted * framesPerPoint : 0;
+    return growth > 0 ? totalOf(growth + pauses, lastPause, options) : 0;
 }
 
 qint64 FramePlan::easeFramesOf(const AnimationOptions &options)
@@ -132,71 +250,93 @@ qint64 FramePlan::easeFramesOf(const AnimationOptions &options)
 PlannedFrame FramePlan::frame(qint64 index) const
 {
     if (index < animationStart())
-        return atPoint(0);
-    return animationFrame(std::min(index - animationStart(), animationCount() - 1));
+        return atPoint(m_legs.front(), 0);
+    if (index - animationStart() >= m_animationCount)
+        return atPoint(m_legs.back(), int(m_segments.size()));
+    return animationFrame(index - animationStart());
 }
 
 PlannedFrame FramePlan::animationFrame(qint64 index) const
 {
-    // Frame k of N (k = index + 1) shows k / N of the way, as the pace measures it.
-    const qint64 total = animationCount();
-    const qint64 k = index + 1;
+    // The last leg starting at or before the frame: one whose growth and pause take no
+    // frame starts where the next one does.
+    const auto next = std::upper_bound(m_legs.cbegin(), m_legs.cend(), index,
+                                       [](qint64 at, const Leg &leg) { return at < leg.start; });
+    const Leg &leg = *(next - 1);
+    const qint64 within = index - leg.start;
+    // During its pause the head waits at its end.
+    return within < leg.growth ? legFrame(leg, within + 1) : atPoint(leg, leg.last);
+}
+
+PlannedFrame FramePlan::legFrame(const Leg &leg, qint64 k) const
+{
+    // Frame k of N shows k / N of the leg, as the pace measures it.
+    const qint64 total = leg.growth;
     if (m_options.growth == AnimationOptions::Growth::Points) {
         // Batch j of n (j from 0) gets floor((j + 1)N / n) - floor(jN / n) frames, so
         // frame k belongs to the batch j with jN < kn <= (j + 1)N; at N = n x "Frames",
         // batches of "Frames" frames each.
-        const qint64 points = m_segments.size() + 1;
-        return atPoint(int((k * points - 1) / total));
+        const qint64 points = leg.last - leg.first + 1;
+        return atPoint(leg, leg.first + int((k * points - 1) / total));
     }
+    if (leg.moves.empty())
+        return atPoint(leg, leg.last);
 
     if (m_options.pace == AnimationOptions::Pace::Segment) {
-        // Each segment counts the same: k / N of the way is k x S / N segments.
-        const qint64 segments = m_segments.size();
+        // Each segment counts the same, breaks none: k / N of the way is k x S / N segments.
+        const qint64 segments = qint64(leg.moves.size());
         const qint64 whole = k * segments / total;
         const qint64 rest = k * segments % total;
-        return rest == 0 ? atPoint(int(whole)) : growing(int(whole), double(rest) / double(total));
+        if (rest != 0)
+            return growing(leg, leg.moves[size_t(whole)] - 1, double(rest) / double(total));
+        // Across the breaks after it, the head jumps on arrival.
+        int reached = whole == 0 ? leg.first : leg.moves[size_t(whole - 1)];
+        while (reached < leg.last && !m_segments.at(reached).drawn)
+            ++reached;
+        return atPoint(leg, reached);
     }
 
-    // Steady speed: frame k of N puts the head at k / N of the route's length; by
-    // time, where the track was at k / N of its duration (a stop makes the head wait).
+    // Steady speed: frame k of N puts the head at k / N of the leg's length; by time,
+    // where the track was at k / N of its duration (a stop makes the head wait).
     if (k == total)
-        return atPoint(int(m_segments.size()));
+        return atPoint(leg, leg.last);
     const double share = double(k) / double(total);
-    if (!m_times.empty()) {
-        return reaching(m_times, double(m_times.back()) * share,
-                        [this](int whole) { return double(m_times[whole + 1] - m_times[whole]); });
+    if (!leg.times.empty()) {
+        return reaching(leg, leg.times, double(leg.times.back()) * share,
+                        [&leg](int whole) { return double(leg.times[whole + 1] - leg.times[whole]); });
     }
-    return reaching(m_lengths, m_lengths.back() * share,
-                    [this](int whole) { return m_segments[whole].length(); });
+    return reaching(leg, leg.lengths, leg.lengths.back() * share,
+                    [this, &leg](int whole) { return m_segments[leg.first + whole].length(); });
 }
 
 template<typename Mark, typename Span>
-PlannedFrame FramePlan::reaching(const std::vector<Mark> &marks, double reached, Span span) const
+PlannedFrame FramePlan::reaching(const Leg &leg, const std::vector<Mark> &marks, double reached, Span span) const
 {
+    // A break spans nothing: the head passes it on arrival.
     const double tolerance = double(marks.back()) * 1e-12;
     const int whole = int(std::upper_bound(marks.begin(), marks.end(), reached + tolerance,
                                            [](double value, Mark mark) { return value < double(mark); })
                           - marks.begin()) - 1;
-    if (whole >= int(m_segments.size()))
-        return atPoint(whole);
+    if (leg.first + whole >= leg.last)
+        return atPoint(leg, leg.last);
     const double partial = (reached - double(marks[whole])) / span(whole);
-    return partial <= 0 ? atPoint(whole) : growing(whole, partial);
+    return partial <= 0 ? atPoint(leg, leg.first + whole) : growing(leg, leg.first + whole, partial);
 }
 
-PlannedFrame FramePlan::atPoint(int whole) const
+PlannedFrame FramePlan::atPoint(const Leg &leg, int whole) const
 {
     PlannedFrame frame;
     frame.wholeSegments = whole;
-    frame.marker = m_options.marker == AnimationOptions::Marker::Car;
+    frame.marker = leg.marker;
     frame.head = m_ends[whole];
     // At the start the marker already faces the first segment.
     frame.heading = m_headings[std::min<int>(std::max(whole, 1), int(m_headings.size()) - 1)];
     return frame;
 }
 
-PlannedFrame FramePlan::growing(int whole, double partial) const
+PlannedFrame FramePlan::growing(const Leg &leg, int whole, double partial) const
 {
-    PlannedFrame frame = atPoint(whole);
+    PlannedFrame frame = atPoint(leg, whole);
     const RouteSegment &segment = m_segments[whole];
     frame.partial = partial;
     frame.head = segment.at(partial);

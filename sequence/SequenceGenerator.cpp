@@ -95,7 +95,8 @@ QString SequenceGenerator::readSettings(const QString &prefix, std::optional<int
         problem = notANumber(QStringLiteral("Frames"));
     else {
         // A length in seconds leaves "Frames" unread.
-        m_plan.emplace(m_route.origin(), m_route.segments(), options, frames.value_or(0), m_route.times());
+        m_plan.emplace(m_route.origin(), m_route.segments(), options, frames.value_or(0), m_route.times(),
+                       m_route.legs());
         const qint64 last = *start + std::max<qint64>(0, m_plan->count() - 1);
         problem = FrameName::prefixProblem(m_listing.folder(), prefix, *start, last, options.output);
     }

@@ -115,6 +115,9 @@ QRect ShotRenderer::paintSegments(QImage &target, int from, int to) const
     QPainter painter(&target);
     for (int i = from; i < to; ++i) {
         const RouteSegment &segment = m_plan.segments().at(i);
+        // No line across a break or between legs.
+        if (!segment.drawn)
+            continue;
         // The route belongs to the map: its width follows the zoom, down to a pixel.
         const double width = std::max(1.0, segment.width * m_shot.zoom);
         QPointF start = m_transform.map(segment.from), end = m_transform.map(segment.to);

@@ -21,17 +21,21 @@ std::optional<RunRefusal> TestPreview::prepare(std::optional<int> frames, const 
         return RunRefusal{QStringLiteral("Tracez un trajet avant de le tester !"), true};
     m_options = options;
     if (options.growth == AnimationOptions::Growth::Points && options.camera.followsPicture()) {
-        // One step per batch whatever the length, and no holds: the preview of old.
+        // One step per batch whatever the length, and no holds nor pauses: the preview
+        // of old.
         AnimationOptions batches = options;
         batches.holdStart = batches.holdEnd = 0;
         batches.holdStartSeconds = batches.holdEndSeconds = batches.duration = std::nullopt;
-        m_plan.emplace(m_route.origin(), m_route.segments(), batches, 1);
+        QList<RouteLeg> legs = m_route.legs();
+        for (RouteLeg &leg : legs)
+            leg.pauseAfter = 0;
+        m_plan.emplace(m_route.origin(), m_route.segments(), batches, 1, QList<qint64>(), legs);
         return std::nullopt;
     }
     // A length in seconds leaves "Frames" unread.
     if (!frames && !options.duration)
         return RunRefusal{SequenceGenerator::notANumber(QStringLiteral("Frames")), false};
-    m_plan.emplace(m_route.origin(), m_route.segments(), options, frames.value_or(0), m_route.times());
+    m_plan.emplace(m_route.origin(), m_route.segments(), options, frames.value_or(0), m_route.times(), m_route.legs());
     return std::nullopt;
 }
 

@@ -258,7 +258,7 @@ QByteArray WindowDriver::contents(const QString &path)
 
 RoutePoint WindowDriver::point(int x, int y, int width, qint64 colorValue)
 {
-    return RoutePoint{QPoint(x, y), width, ColorValue::toColor(colorValue), std::nullopt};
+    return RoutePoint::atTwips(QPoint(x, y), width, ColorValue::toColor(colorValue));
 }
 
 void WindowDriver::chooseColor(const QColor &color)
@@ -290,11 +290,13 @@ QStringList WindowDriver::frameNames(int first, int count)
 
 char *toString(const RoutePoint &point)
 {
-    const QString text = QStringLiteral("%1,%2,%3,%4%5")
-            .arg(point.twips.x())
-            .arg(point.twips.y())
+    const QString text = QStringLiteral("%1,%2 px,%3,%4%5 leg %6%7")
+            .arg(point.position.x(), 0, 'g', 17)
+            .arg(point.position.y(), 0, 'g', 17)
             .arg(point.width)
             .arg(ColorValue::fromColor(point.color))
-            .arg(point.time ? QStringLiteral(" at %1").arg(*point.time) : QString());
+            .arg(point.time ? QStringLiteral(" at %1").arg(*point.time) : QString())
+            .arg(point.leg)
+            .arg(point.pieceStart ? QStringLiteral(" break") : QString());
     return qstrdup(text.toUtf8().constData());
 }

@@ -15,6 +15,13 @@
 
 namespace {
 
+// The plan of a route of 3 points.
+FramePlan threePoints(const AnimationOptions &options, qint64 framesPerPoint)
+{
+    const QList<RouteSegment> segments{{QPointF(0, 0), QPointF(10, 0)}, {QPointF(10, 0), QPointF(20, 0)}};
+    return FramePlan(QPointF(0, 0), segments, options, framesPerPoint);
+}
+
 QJsonObject json(const char *text)
 {
     return QJsonDocument::fromJson(text).object();
@@ -241,7 +248,7 @@ void TestAnimationOptions::dialogTellsLengthsInSeconds()
     options.holdStart = 50;
     AnimationDialog dialog(options, true);
     // 3 points, "Frames" 2: 6 frames after the 50 of the hold.
-    dialog.showLengthFor(3, 2);
+    dialog.showLengthFor(threePoints, 2);
     QCOMPARE(dialog.totalText(), QStringLiteral("Durée totale : 2,2 s (56 images à 25 images/s)"));
     auto *duration = WindowDriver::control<QDoubleSpinBox>(dialog, Control::DurationField);
     QVERIFY(!duration->isEnabled());
@@ -286,7 +293,7 @@ void TestAnimationOptions::dialogTellsLengthsInSeconds()
     QVERIFY(!WindowDriver::control<QSpinBox>(again, Control::HoldStartField)->isVisibleTo(&again));
     // Without a number in "Frames", only a length in seconds can be told.
     AnimationDialog unknown(AnimationOptions(), false);
-    unknown.showLengthFor(3, std::nullopt);
+    unknown.showLengthFor(threePoints, std::nullopt);
     QVERIFY2(unknown.totalText().contains(QStringLiteral("« Frames »")), qPrintable(unknown.totalText()));
 }
 

@@ -149,6 +149,8 @@ private slots:
     void markerFacesTheWayAndStaysUpright_data();
     void markerFacesTheWayAndStaysUpright();
     void markerStaysOffTheRoute();
+    void journeyTiming_data();
+    void journeyTiming();
 };
 
 void TestFramePlan::frameCounts_data()
@@ -185,7 +187,9 @@ void TestFramePlan::frameCounts()
         AnimationOptions options = isSmooth ? smooth(pace) : AnimationOptions();
         options.holdStart = holdStart;
         options.holdEnd = holdEnd;
-        QCOMPARE(Fixture(route).plan(options, frames).count(), count);
+        const Fixture fixture(route);
+        QCOMPARE(fixture.plan(options, frames).count(), count);
+        QCOMPARE(FramePlan::countOf(fixture.list, QList<RouteLeg>(), options, frames), count);
     }
 }
 
@@ -343,7 +347,7 @@ void TestFramePlan::lengthInSeconds()
     const Fixture fixture({QPoint(10, 10), QPoint(50, 10), QPoint(50, 130)}, 4, QSize(100, 150));
     const FramePlan plan = fixture.plan(options, 50, times);
     QCOMPARE(plan.count(), count);
-    QCOMPARE(FramePlan::countOf(3, options, 50), count);
+    QCOMPARE(FramePlan::countOf(fixture.list, QList<RouteLeg>(), options, 50), count);
     const PlannedFrame frame = plan.frame(index);
     QCOMPARE(frame.wholeSegments, whole);
     QVERIFY2(std::abs(frame.partial - partial) < 1e-9, qPrintable(QString::number(frame.partial)));
@@ -588,6 +592,88 @@ void TestFramePlan::markerStaysOffTheRoute()
     Fixture drawn(points);
     markedPlan.segments().first().drawOn(drawn.canvas);
     QCOMPARE(stopped.canvas.image(), drawn.canvas.image());
+}
+
+void TestFramePlan::journeyTiming_data()
+{
+    using Pace = AnimationOptions::Pace;
+    QTest::addColumn<AnimationOptions>("options");
+    QTest::addColumn<int>("framesPerPoint");
+    QTest::addColumn<bool>("timed");
+    // Each frame in turn: its whole segments, and after a colon how far the next one has
+    // grown; and how many frames, from the first, show the first leg's car.
+    QTest::addColumn<QString>("frames");
+    QTest::addColumn<int>("carFrames");
+
+    // 4 frames of pause after the first leg (0.4 s at 10 frames a second), 2 after the
+    // second, at the very end.
+    AnimationOptions points;
+    points.fps = 10;
+    QTest::newRow("points") << points << 1 << false << "0 1 2 3 3 3 3 3 4 5 5 5" << 8;
+    QTest::newRow("points, 1.2 s") << lasting(points, 1.2, 10) << 0 << false << "0 0 1 1 2 2 3 3 3 3 3 3 4 4 5 5 5 5" << 12;
+    AnimationOptions segment = smooth(Pace::Segment);
+    segment.fps = 10;
+    // The break takes no frame: the head jumps to the new piece as it ends the one before.
+    QTest::newRow("segment") << segment << 2 << false << "0:0.5 2 2:0.5 3 3 3 3 3 4:0.5 5 5 5" << 8;
+    // 12 frames shared by the segments, 2 and 1.
+    QTest::newRow("segment, 1.2 s") << lasting(segment, 1.2, 10) << 0 << false
+                                    << "0:0.25 0:0.5 0:0.75 2 2:0.25 2:0.5 2:0.75 3 3 3 3 3 4:0.25 4:0.5 4:0.75 5 5 5" << 12;
+    // By the lengths, 80 and 40 pixels.
+    QTest::newRow("speed, 1.2 s") << lasting(smooth(Pace::Speed), 1.2, 10) << 0 << false
+                                  << "0:0.25 0:0.5 0:0.75 2 2:0.25 2:0.5 2:0.75 3 3 3 3 3 4:0.25 4:0.5 4:0.75 5 5 5" << 12;
+    AnimationOptions speed = smooth(Pace::Speed);
+    speed.fps = 10;
+    // Half the first leg's length ends its first piece: the head is at the second.
+    QTest::newRow("speed") << speed << 1 << false << "2 3 3 3 3 3 5 5 5" << 6;
+    // Each leg on its own clock, 30 s and 10 s, the break's gap taking no time and the
+    // second leg recorded before the first.
+    QTest::newRow("time, 1.2 s") << lasting(smooth(Pace::Time), 1.2, 10) << 0 << true
+                                 << "0:0.333 0:0.667 2 2:0.167 2:0.333 2:0.5 2:0.667 2:0.833 3 3 3 3 3 4:0.333 4:0.667 5 5 5" << 13;
+    AnimationOptions time = smooth(Pace::Time);
+    time.fps = 10;
+    QTest::newRow("time") << time << 1 << true << "2:0.25 3 3 3 3 3 5 5 5" << 6;
+}
+
+// A journey of two legs, the first with a new piece and a pause after it: the legs grow
+// one after another, the break takes no frame and the pause none of the growth, and the
+// car is the first leg's until the second starts.
+void TestFramePlan::journeyTiming()
+{
+    QFETCH(AnimationOptions, options);
+    QFETCH(int, framesPerPoint);
+    QFETCH(bool, timed);
+    QFETCH(QString, frames);
+    QFETCH(int, carFrames);
+
+    QList<RoutePoint> list;
+    Canvas canvas(Fixture::blank(QSize(100, 120)));
+    const QList<RouteLeg> legs{{0.4, RouteLeg::Vehicle::Car}, {0.2, RouteLeg::Vehicle::None}};
+    Route route(list, canvas, &legs);
+    struct Stop { QPoint at; int leg; bool pieceStart; qint64 seconds; };
+    for (const Stop &stop : {Stop{{10, 10}, 0, false, 0}, Stop{{50, 10}, 0, false, 10}, Stop{{50, 50}, 0, true, 1000},
+                             Stop{{90, 50}, 0, false, 1020}, Stop{{10, 100}, 1, false, 500}, Stop{{50, 100}, 1, false, 510}}) {
+        RoutePoint point = RoutePoint::at(QPointF(stop.at * 15), 4, red);
+        point.leg = stop.leg;
+        point.pieceStart = stop.pieceStart;
+        point.time = stop.seconds * 1000;
+        route.addPoint(point);
+    }
+    const FramePlan plan(route.origin(), route.segments(), options, framesPerPoint,
+                         timed ? route.times() : QList<qint64>(), route.legs());
+    QStringList shown;
+    QList<bool> cars;
+    for (qint64 i = 0; i < plan.count(); ++i) {
+        const PlannedFrame frame = plan.frame(i);
+        shown << (frame.partial > 0 ? QStringLiteral("%1:%2").arg(frame.wholeSegments).arg(frame.partial, 0, 'g', 3)
+                                    : QString::number(frame.wholeSegments));
+        cars << frame.marker;
+    }
+    QCOMPARE(shown.join(QLatin1Char(' ')), frames);
+    QCOMPARE(FramePlan::countOf(list, route.legs(), options, framesPerPoint), plan.count());
+    QCOMPARE(cars, QList<bool>(carFrames, true) + QList<bool>(plan.count() - carFrames, false));
+    // No line is drawn across the gaps.
+    QVERIFY(!plan.segments().at(1).drawn);
+    QVERIFY(!plan.segments().at(3).drawn);
 }
 
 QTEST_MAIN(TestFramePlan)

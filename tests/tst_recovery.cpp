@@ -335,7 +335,7 @@ void TestRecovery::questionNamesTheRoute()
     orphan.routeFile = routeFile;
     orphan.route.picture = picture;
     for (int i = 0; i < points; ++i)
-        orphan.route.points << RoutePoint{QPoint(15, 15), 4, QColor(0, 0, 0), std::nullopt};
+        orphan.route.points << RoutePoint::atTwips(QPoint(15, 15), 4, QColor(0, 0, 0));
     QCOMPARE(RouteFiling::recoveryQuestion(orphan, QDate(2026, 12, 14)), question);
 }
 

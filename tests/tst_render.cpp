@@ -1,5 +1,6 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
+#include "route/RouteFile.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/FolderLock.h"
 
@@ -48,6 +49,23 @@ Result render(const QString &folder, const QStringList &arguments)
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// A 200 × 200 map in folder, 100 pixels a degree east and north from its bottom-left
+// corner at 0° 0° (a place at latitude φ, longitude λ is at (100 λ, 200 − 100 φ)), and
+// its route, route.trajet, whose content is returned.
+QByteArray placedMap(const QTemporaryDir &dir)
+{
+    QImage map(200, 200, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    map.save(dir.filePath(QStringLiteral("carte.bmp")));
+    const QByteArray route = R"({"format": "corvelin-trajet", "version": 1, "picture": "carte.bmp",
+        "points": ["15,15,4,0"], "times": ["2020-01-01T00:00:00Z"], "width": 7, "color": 255,
+        "animation": {"growth": "smooth"},
+        "georef": {"projection": "lonlat", "points": [{"x": 0, "y": 200, "lat": 0, "lon": 0},
+            {"x": 100, "y": 200, "lat": 0, "lon": 1}, {"x": 0, "y": 100, "lat": 1, "lon": 0}]}})";
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("route.trajet")), route);
+    return route;
+}
+
 QMap<QString, QByteArray> files(const QString &folder)
 {
     QMap<QString, QByteArray> found;
@@ -73,6 +91,9 @@ private slots:
     void signalKeepsWhatIsWhole_data();
     void signalKeepsWhatIsWhole();
     void importPlacesTrack();
+    void importMakesLegsAndPieces_data();
+    void importMakesLegsAndPieces();
+    void journeyAsGo();
 };
 
 void TestRender::sameFramesAsGo()
@@ -235,6 +256,10 @@ void TestRender::statusAndReason_data()
                              {"projection": "lonlat", "points": [{"x": 0, "y": 0, "lat": 0, "lon": 0},
                                                                  {"x": 9, "y": 0, "lat": 0, "lon": 1}]}})")
             << 1 << "Impossible de lire la trace « absent.gpx » : fichier ou dossier introuvable";
+    QTest::newRow("--legs unknown") << QStringList{"--import", "t.gpx", "--into", file, "--legs", "all"}
+                                    << twoPoints << 2 << "--legs attend one, tracks ou files, pas « all »";
+    QTest::newRow("--legs without --import") << QStringList{"--render", file, "--legs", "one"} << twoPoints
+                                             << 2 << "--import";
     QTest::newRow("import into a folder")
             << QStringList{"--import", "t.gpx", "--into", file, "--output", "."} << twoPoints << 1 << "est un dossier";
 }
@@ -385,18 +410,8 @@ void TestRender::signalKeepsWhatIsWhole()
 
 void TestRender::importPlacesTrack()
 {
-    // A 200 × 200 map, 100 pixels a degree east and north from its bottom-left corner at
-    // 0° 0°: a place at latitude φ, longitude λ is at (100 λ, 200 − 100 φ).
     QTemporaryDir dir;
-    QImage map(200, 200, QImage::Format_RGB32);
-    map.fill(Qt::white);
-    QVERIFY(map.save(dir.filePath(QStringLiteral("carte.bmp"))));
-    const QByteArray route = R"({"format": "corvelin-trajet", "version": 1, "picture": "carte.bmp",
-        "points": ["15,15,4,0"], "times": ["2020-01-01T00:00:00Z"], "width": 7, "color": 255,
-        "animation": {"growth": "smooth"},
-        "georef": {"projection": "lonlat", "points": [{"x": 0, "y": 200, "lat": 0, "lon": 0},
-            {"x": 100, "y": 200, "lat": 0, "lon": 1}, {"x": 0, "y": 100, "lat": 1, "lon": 0}]}})";
-    WindowDriver::writeFile(dir.filePath(QStringLiteral("route.trajet")), route);
+    const QByteArray route = placedMap(dir);
     struct Known { double latitude, longitude; QPointF pixel; };
     const Known known[] = {{0.5, 0.25, {25, 150}}, {1.5, 0.5, {50, 50}}, {0.204, 1.1, {110, 179.6}},
                            {-0.3, 1.9, {190, 230}}, {1.0, 1.955, {195.5, 100}}};
@@ -472,6 +487,81 @@ void TestRender::importPlacesTrack()
              qPrintable(refused.err));
     QCOMPARE(refused.err.count(QStringLiteral("corvelin : ")), 1);
     QCOMPARE(WindowDriver::contents(dir.filePath(QStringLiteral("placée.trajet"))), before);
+}
+
+void TestRender::importMakesLegsAndPieces_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Each point's leg, "|" after a point that starts a piece.
+    QTest::addColumn<QString>("legs");
+    const QStringList both{"--import", "a.gpx", "--import", "b.gpx", "--into", "route.trajet"};
+    QTest::newRow("one file: one leg") << QStringList{"--import", "a.gpx", "--into", "route.trajet"}
+                                       << "0 0 0| 0 0| 0";
+    QTest::newRow("files by default") << both << "0 0 0| 0 0| 0 1 1";
+    QTest::newRow("files") << both + QStringList{"--legs", "files"} << "0 0 0| 0 0| 0 1 1";
+    QTest::newRow("tracks, given first") << QStringList{"--legs", "tracks"} + both << "0 0 0| 0 1 1 2 2";
+    QTest::newRow("one") << both + QStringList{"--legs", "one"} << "0 0 0| 0 0| 0 0| 0";
+}
+
+// Tracks imported make legs as asked, and no line crosses a recording's gap: a
+// segment after a track's first, or a further track within a leg, starts a piece.
+void TestRender::importMakesLegsAndPieces()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, legs);
+    QTemporaryDir dir;
+    placedMap(dir);
+    const auto segment = [](double latitude) {
+        return QStringLiteral("<trkseg><trkpt lat=\"%1\" lon=\"0.2\"/><trkpt lat=\"%1\" lon=\"1.8\"/></trkseg>")
+                .arg(latitude).toUtf8();
+    };
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("a.gpx")),
+                            "<gpx><trk>" + segment(0.2) + segment(0.4) + "</trk><trk>" + segment(0.6) + "</trk></gpx>");
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("b.gpx")), "<gpx><trk>" + segment(1.2) + "</trk></gpx>");
+
+    const Result result = render(dir.path(), arguments);
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QString problem;
+    const auto route = RouteFile::read(dir.filePath(QStringLiteral("route.trajet")), &problem);
+    QVERIFY2(route, qPrintable(problem));
+    QStringList shown;
+    for (const RoutePoint &point : route->points)
+        shown << QString::number(point.leg) + (point.pieceStart ? QStringLiteral("|") : QString());
+    QCOMPARE(shown.join(QLatin1Char(' ')), legs);
+    QCOMPARE(route->legs.size(), route->points.constLast().leg + 1);
+    QCOMPARE(route->writtenVersion(), 2);
+}
+
+// A journey renders as GO writes it: its legs one after another, a pause between them
+// where nothing changes, and the last one's at the end.
+void TestRender::journeyAsGo()
+{
+    WindowDriver driver;
+    driver.open();
+    const QString route = driver.root() + QStringLiteral("/voyage.trajet");
+    WindowDriver::writeFile(route, R"({"format": "corvelin-trajet", "version": 2, "legs": [
+        {"points": [{"x": 20, "y": 150, "width": 4, "color": "#0000ff"},
+                    {"x": 200, "y": 150.5, "width": 4, "color": "#0000ff"},
+                    {"x": 300, "y": 40, "width": 4, "color": "#ff0000", "break": true}],
+         "pauseAfter": 0.2, "vehicle": "car"},
+        {"points": [{"x": 50, "y": 250, "width": 6, "color": "#00ff00"},
+                    {"x": 380, "y": 250, "width": 6, "color": "#00ff00"}], "pauseAfter": 0.1}]})");
+    driver.openRoute(route);
+    driver.go();
+    const QMap<QString, QByteArray> go = files(driver.sequences());
+    // At 25 frames a second: 3 batches, 5 frames of pause, 2 batches, 3 frames of
+    // pause (2.5, halves up).
+    QCOMPARE(go.size(), 13);
+    for (int i = 4; i <= 8; ++i)
+        QCOMPARE(go.value(WindowDriver::frameName(i)), go.value(WindowDriver::frameName(3)));
+    QVERIFY(go.value(WindowDriver::frameName(9)) != go.value(WindowDriver::frameName(8)));
+    for (int i = 11; i <= 13; ++i)
+        QCOMPARE(go.value(WindowDriver::frameName(i)), go.value(WindowDriver::frameName(10)));
+
+    const Result result = render(driver.root(), {QStringLiteral("--render"), route,
+                                                 QStringLiteral("--output"), QStringLiteral("rendu")});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(files(driver.root() + QStringLiteral("/rendu")), go);
 }
 
 QTEST_MAIN(TestRender)

@@ -114,7 +114,7 @@ void TestRoute::movedPointHasThePixelsOfAWholeReplay()
         for (int moves = 1 + random.bounded(3); moves > 0; --moves) {
             const int index = random.bounded(count);
             RoutePoint moved = points.at(index);
-            moved.twips = anywhere().toPoint();
+            moved.position = QPointF(anywhere().toPoint()) / 15.0;
             route.setPoint(index, moved);
         }
         Canvas fresh(gradient);

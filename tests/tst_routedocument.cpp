@@ -35,6 +35,7 @@ private slots:
     void editsKeepTimes_data();
     void editsKeepTimes();
     void fieldWithoutNumberWritesInitialValue();
+    void trackReplacingAJourneyIsOneLeg();
 };
 
 void TestRouteDocument::changesMarkAndKeepRecovery()
@@ -81,7 +82,7 @@ void TestRouteDocument::openTakesTheFileWhole()
                                        "georef": {"projection": "lonlat", "points":
                                                   [{"x": 1.5, "y": 2, "lat": 48.5, "lon": -4.25}]}})");
     RouteDocument document;
-    document.points().append(RoutePoint{QPoint(15, 15), 4, QColor(0, 0, 0), std::nullopt});
+    document.points().append(RoutePoint::atTwips(QPoint(15, 15), 4, QColor(0, 0, 0)));
     QSignalSpy replaced(&document, &RouteDocument::replaced);
     QString problem;
     QVERIFY2(document.open(path, &problem), qPrintable(problem));
@@ -106,24 +107,35 @@ void TestRouteDocument::openTakesTheFileWhole()
 
 void TestRouteDocument::timePaceNeedsTimes_data()
 {
-    QTest::addColumn<QByteArray>("times");
+    QTest::addColumn<QByteArray>("route");
     QTest::addColumn<QString>("said");   // empty when the file opens
 
-    QTest::newRow("in order") << QByteArray(R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:30:00Z"])")
+    const QByteArray points = R"("version": 1, "points": ["15,15,4,0", "30,15,4,0"])";
+    QTest::newRow("in order") << points + R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:30:00Z"])"
                               << QString();
-    QTest::newRow("none") << QByteArray() << "n'ont pas tous une heure";
-    QTest::newRow("backwards") << QByteArray(R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:29:59Z"])")
+    QTest::newRow("none") << points << "n'ont pas tous une heure";
+    QTest::newRow("backwards") << points + R"(, "times": ["2024-05-01T09:30:00Z", "2024-05-01T09:29:59Z"])"
                                << "reculent";
+    // Each leg keeps its own clock.
+    const auto journey = [](const char *first, const char *second) {
+        return QByteArray(R"("version": 2, "legs": [{"points": [)"
+                          R"({"x": 1, "y": 1, "width": 4, "color": "#000000", "time": "2024-05-01T09:30:00Z"},)"
+                          R"({"x": 2, "y": 1, "width": 4, "color": "#000000", "time": ")") + first + R"("}]},)"
+                R"({"points": [{"x": 1, "y": 1, "width": 4, "color": "#000000", "time": "2024-04-01T08:00:00Z"},)"
+                R"({"x": 2, "y": 1, "width": 4, "color": "#000000", "time": ")" + second + R"("}]}])";
+    };
+    QTest::newRow("legs, each in order") << journey("2024-05-01T09:31:00Z", "2024-04-01T08:01:00Z") << QString();
+    QTest::newRow("legs, one backwards") << journey("2024-05-01T09:31:00Z", "2024-04-01T07:01:00Z") << "reculent";
 }
 
 void TestRouteDocument::timePaceNeedsTimes()
 {
-    QFETCH(QByteArray, times);
+    QFETCH(QByteArray, route);
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString path = writeFile(dir, QStringLiteral("r.trajet"),
-                                   R"({"format": "corvelin-trajet", "version": 1, "points": ["15,15,4,0", "30,15,4,0"],
-                                       "animation": {"growth": "smooth", "pace": "time"})" + times + "}");
+                                   R"({"format": "corvelin-trajet", )" + route
+                                           + R"(, "animation": {"growth": "smooth", "pace": "time"}})");
     RouteDocument document;
     QString problem;
     QCOMPARE(document.open(path, &problem), said.isEmpty());
@@ -162,10 +174,10 @@ void TestRouteDocument::editsKeepTimes()
     QList<RoutePoint> &points = document.points();
     const QList<RoutePoint> all = points;
     // Made as the editor makes them: a moved point keeps its time, a new one has none.
-    const auto at = [](int x, int y) { return RoutePoint{QPoint(x, y), 4, QColor(0, 0, 0), std::nullopt}; };
+    const auto at = [](int x, int y) { return RoutePoint::atTwips(QPoint(x, y), 4, QColor(0, 0, 0)); };
     RouteEdit *change = nullptr;
     if (edit == QLatin1String("move")) {
-        points[1].twips = QPoint(1500, 900);
+        points[1].position = QPointF(100, 60);
         change = RouteEdit::moved(points, 1, all[1]);
     } else if (edit == QLatin1String("insert")) {
         points.insert(1, at(375, 0));
@@ -233,7 +245,7 @@ void TestRouteDocument::badFileChangesNothing()
                                    R"({"format": "corvelin-trajet", "version": 1, "points": [],
                                        "animation": {"fps": 0}})");
     RouteDocument document;
-    document.points().append(RoutePoint{QPoint(15, 15), 4, QColor(0, 0, 0), std::nullopt});
+    document.points().append(RoutePoint::atTwips(QPoint(15, 15), 4, QColor(0, 0, 0)));
     QSignalSpy replaced(&document, &RouteDocument::replaced);
     QString problem;
     QVERIFY(!document.open(path, &problem));
@@ -254,6 +266,39 @@ void TestRouteDocument::fieldWithoutNumberWritesInitialValue()
     const RouteFile route = document.toRouteFile();
     QCOMPARE(route.start, RouteFile::initialStart);
     QCOMPARE(route.frames, RouteFile::initialFrames);
+}
+
+// A track's points in place of a journey's make one leg, with the journey's first
+// vehicle; undone, the legs come back. A marker chosen goes to every leg.
+void TestRouteDocument::trackReplacingAJourneyIsOneLeg()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("r.trajet"), R"({"format": "corvelin-trajet", "version": 2, "legs": [
+        {"points": [{"x": 1, "y": 1, "width": 4, "color": "#000000"}], "pauseAfter": 3, "vehicle": "car"},
+        {"points": [{"x": 2, "y": 1, "width": 4, "color": "#000000"}]}]})");
+    RouteDocument document;
+    QString problem;
+    QVERIFY2(document.open(path, &problem), qPrintable(problem));
+    const QList<RoutePoint> journey = document.points();
+    const QList<RouteLeg> legs = document.legs();
+    QCOMPARE(document.animation().marker, AnimationOptions::Marker::Car);
+
+    document.replacePoints({RoutePoint::atTwips(QPoint(15, 15), 4, QColor(0, 0, 0))}, QStringLiteral("trace"));
+    QCOMPARE(document.legs(), (QList<RouteLeg>{{0, RouteLeg::Vehicle::Car}}));
+    QCOMPARE(document.toRouteFile().writtenVersion(), 1);
+    document.history().undo();
+    QCOMPARE(document.points(), journey);
+    QCOMPARE(document.legs(), legs);
+
+    // The animation's marker, chosen anew, is every leg's vehicle, as a new route's
+    // options give its one leg.
+    AnimationOptions options = document.animation();
+    options.marker = AnimationOptions::Marker::None;
+    document.setAnimation(options);
+    options.marker = AnimationOptions::Marker::Car;
+    document.setAnimation(options);
+    QCOMPARE(document.legs(), (QList<RouteLeg>{{3, RouteLeg::Vehicle::Car}, {0, RouteLeg::Vehicle::Car}}));
+    QCOMPARE(RouteDocument(QString(), options).legs(), (QList<RouteLeg>{{0, RouteLeg::Vehicle::Car}}));
 }
 
 QTEST_MAIN(TestRouteDocument)

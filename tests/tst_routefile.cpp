@@ -13,6 +13,24 @@ QByteArray minimal(const QByteArray &more = QByteArray())
             + more + "}";
 }
 
+// A journey of two legs, the second one's second point as given.
+QByteArray journey(const QByteArray &point = R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff"})",
+                   const QByteArray &leg = QByteArray())
+{
+    return R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
+           R"({"points": [{"x": 1, "y": 2, "width": 4, "color": "#0000ff"}]}, )"
+           R"({"points": [{"x": 1, "y": 2, "width": 4, "color": "#0000ff"}, )"
+            + point + "]" + leg + "}]}";
+}
+
+RoutePoint twipsPoint(const QPoint &twips, int width, const QColor &color,
+                      std::optional<qint64> time = std::nullopt)
+{
+    RoutePoint point = RoutePoint::atTwips(twips, width, color);
+    point.time = time;
+    return point;
+}
+
 QJsonObject jsonOf(const RouteFile &route, const QString &folder)
 {
     return QJsonDocument::fromJson(route.toJson(folder)).object();
@@ -29,7 +47,11 @@ private slots:
     void missingKeysTakeInitialValues();
     void readsBackAsRead_data();
     void readsBackAsRead();
+    void writtenFileWritesBackByteForByte_data();
     void writtenFileWritesBackByteForByte();
+    void journeyReads();
+    void versionWritten_data();
+    void versionWritten();
     void picturePath_data();
     void picturePath();
     void builtInPictureIsNull();
@@ -43,9 +65,9 @@ void TestRouteFile::roundTripKeepsEveryKey()
     QTemporaryDir dir;
     RouteFile route;
     route.picture = dir.filePath(QStringLiteral("cartes/bretagne.jpg"));
-    route.points = {{QPoint(1500, 2250), 4, QColor(0, 0, 255), 1714555800000},
-                    {QPoint(-30, 0), 99, QColor(0, 0, 0), 1714555800250},
-                    {QPoint(2147483647, -2147483648), 1, QColor(255, 255, 255), 1714559400000}};
+    route.points = {twipsPoint(QPoint(1500, 2250), 4, QColor(0, 0, 255), 1714555800000),
+                    twipsPoint(QPoint(-30, 0), 99, QColor(0, 0, 0), 1714555800250),
+                    twipsPoint(QPoint(2147483647, -2147483648), 1, QColor(255, 255, 255), 1714559400000)};
     route.prefix = QStringLiteral(" Vol ");
     route.start = -9;
     route.frames = 99;
@@ -95,7 +117,7 @@ void TestRouteFile::missingKeysTakeInitialValues()
     const auto route = RouteFile::fromJson(minimal(), QStringLiteral("/tmp"), &problem);
     QVERIFY2(route, qPrintable(problem));
     QCOMPARE(route->picture, QString());
-    QCOMPARE(route->points, (QList<RoutePoint>{{QPoint(1500, 2250), 4, QColor(0, 0, 255), std::nullopt}}));
+    QCOMPARE(route->points, (QList<RoutePoint>{twipsPoint(QPoint(1500, 2250), 4, QColor(0, 0, 255))}));
     QCOMPARE(route->prefix, QStringLiteral("Seq"));
     QCOMPARE(route->start, 1);
     QCOMPARE(route->frames, 1);
@@ -119,6 +141,8 @@ void TestRouteFile::readsBackAsRead_data()
     QTest::newRow("Web Mercator without reference points")
             << minimal(R"(, "georef": {"projection": "mercator", "points": []})");
     QTest::newRow("no points, no times") << QByteArray(R"({"format":"corvelin-trajet","version":1,"points":[],"times":[]})");
+    QTest::newRow("journey") << journey(R"({"x": 0.1, "y": -1e-7, "width": 5, "color": "#00FF00", "break": true})",
+                                        R"(, "pauseAfter": 599.99, "vehicle": "car")");
 }
 
 // Whatever reads is written back so that it reads the same.
@@ -133,13 +157,14 @@ void TestRouteFile::readsBackAsRead()
     QVERIFY2(back, qPrintable(problem));
     QCOMPARE(back->georef, route->georef);
     QCOMPARE(back->points, route->points);
+    QCOMPARE(back->legs, route->legs);
     QCOMPARE(back->others, route->others);
 }
 
-// A file as this version writes it, points and their times included, comes back the same.
-void TestRouteFile::writtenFileWritesBackByteForByte()
+void TestRouteFile::writtenFileWritesBackByteForByte_data()
 {
-    const QByteArray file = R"({
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("first version") << QByteArray(R"({
     "format": "corvelin-trajet",
     "version": 1,
     "picture": "carte.bmp",
@@ -163,11 +188,130 @@ void TestRouteFile::writtenFileWritesBackByteForByte()
         "marker": "car"
     }
 }
-)";
+)");
+    // The second version: every point on a line of its own.
+    QTest::newRow("journey") << QByteArray(R"({
+    "format": "corvelin-trajet",
+    "version": 2,
+    "picture": "carte.bmp",
+    "prefix": "Vol",
+    "start": -9,
+    "frames": 99,
+    "width": 12,
+    "color": 255,
+    "animation": {
+        "growth": "smooth"
+    },
+    "note": "à garder",
+    "legs": [
+        {
+            "points": [
+                {"x": 100.5, "y": 200, "width": 4, "color": "#0000ff", "time": "2024-05-01T08:00:00Z"},
+                {"x": -0.25, "y": 143165576.46666667, "width": 99, "color": "#a0b1c2", "time": "2024-05-01T08:00:10.250Z"},
+                {"x": 300, "y": 20, "width": 1, "color": "#000000", "break": true}
+            ],
+            "pauseAfter": 0.4,
+            "vehicle": "car"
+        },
+        {
+            "points": [],
+            "pauseAfter": 600,
+            "vehicle": "none"
+        },
+        {
+            "points": [
+                {"x": 10, "y": 20, "width": 6, "color": "#ff0000"}
+            ],
+            "pauseAfter": 0,
+            "vehicle": "none"
+        }
+    ]
+}
+)");
+}
+
+// A file as this version writes it, points and their times included, comes back the same.
+void TestRouteFile::writtenFileWritesBackByteForByte()
+{
+    QFETCH(QByteArray, file);
     QString problem;
     const auto route = RouteFile::fromJson(file, QStringLiteral("/trajets"), &problem);
     QVERIFY2(route, qPrintable(problem));
     QCOMPARE(route->toJson(QStringLiteral("/trajets")), file);
+}
+
+// What the second version says reaches the points and legs.
+void TestRouteFile::journeyReads()
+{
+    QString problem;
+    const auto route = RouteFile::fromJson(
+            journey(R"({"x": 0.1, "y": 4, "width": 5, "color": "#00FF00", "time": "2024-05-01T08:00:00+02:00", "break": true})",
+                    R"(, "pauseAfter": 2.5, "vehicle": "car")"),
+            QStringLiteral("/trajets"), &problem);
+    QVERIFY2(route, qPrintable(problem));
+    QCOMPARE(route->legs.size(), 2);
+    QCOMPARE(route->legs[0], RouteLeg());
+    QCOMPARE(route->legs[1], (RouteLeg{2.5, RouteLeg::Vehicle::Car}));
+    QCOMPARE(route->points.size(), 3);
+    const RoutePoint &last = route->points[2];
+    QCOMPARE(last.position.x(), 0.1);
+    QCOMPARE(last.position.y(), 4.0);
+    QCOMPARE(last.width, 5);
+    QCOMPARE(last.color, QColor(0, 255, 0));
+    QCOMPARE(last.time, std::optional<qint64>(1714543200000));
+    QVERIFY(last.pieceStart);
+    QCOMPARE(last.leg, 1);
+    QCOMPARE(route->points[1].leg, 1);
+    QVERIFY(!route->points[1].pieceStart);
+    // A new leg is no line from the one before, a break none within a leg.
+    QVERIFY(!route->points[1].joins(route->points[0]));
+    QVERIFY(!last.joins(route->points[1]));
+}
+
+void TestRouteFile::versionWritten_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("version");
+    QTest::newRow("first version") << minimal(R"(, "animation": {"marker": "car"})") << 1;
+    QTest::newRow("one plain leg") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
+                                                 R"({"points": [{"x": 1, "y": 2, "width": 4, "color": "#0000ff"},)"
+                                                 R"({"x": 3.2, "y": 2, "width": 4, "color": "#0000ff"}],)"
+                                                 R"("vehicle": "car"}]})") << 1;
+    QTest::newRow("two legs") << journey() << 2;
+    QTest::newRow("a break") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
+                                           R"({"points": [{"x": 1, "y": 2, "width": 4, "color": "#0000ff"},)"
+                                           R"({"x": 3, "y": 2, "width": 4, "color": "#0000ff", "break": true}]}]})") << 2;
+    QTest::newRow("a pause") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
+                                           R"({"points": [{"x": 1, "y": 2, "width": 4, "color": "#0000ff"}],)"
+                                           R"("pauseAfter": 0.01}]})") << 2;
+    QTest::newRow("a fraction of a twip") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
+                                                        R"({"points": [{"x": 1.01, "y": 2, "width": 4, "color": "#0000ff"}]}]})") << 2;
+    QTest::newRow("some times") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
+                                              R"({"points": [{"x": 1, "y": 2, "width": 4, "color": "#0000ff"},)"
+                                              R"({"x": 1, "y": 2, "width": 4, "color": "#0000ff", "time": "2024-05-01T08:00:00Z"}]}]})") << 2;
+}
+
+// A route that needs nothing of the second version is written in the first, for older
+// copies of the program, its vehicle as the animation's marker; it reads back the same.
+void TestRouteFile::versionWritten()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, version);
+    const QString folder = QStringLiteral("/trajets");
+    QString problem;
+    const auto route = RouteFile::fromJson(file, folder, &problem);
+    QVERIFY2(route, qPrintable(problem));
+    QCOMPARE(route->writtenVersion(), version);
+    const QJsonObject json = jsonOf(*route, folder);
+    QCOMPARE(json.value(QStringLiteral("version")).toInt(), version);
+    QCOMPARE(json.contains(QStringLiteral("points")), version == 1);
+    QCOMPARE(json.contains(QStringLiteral("legs")), version == 2);
+    const QString marker = json.value(QStringLiteral("animation")).toObject().value(QStringLiteral("marker")).toString();
+    QCOMPARE(marker, version == 1 && route->legs[0].vehicle == RouteLeg::Vehicle::Car ? QStringLiteral("car") : QString());
+    const auto back = RouteFile::fromJson(route->toJson(folder), folder, &problem);
+    QVERIFY2(back, qPrintable(problem));
+    QCOMPARE(back->points, route->points);
+    QCOMPARE(back->legs, route->legs);
 }
 
 void TestRouteFile::picturePath_data()
@@ -220,7 +364,7 @@ void TestRouteFile::badFile_data()
                                << "« points » manque";
     QTest::newRow("other format") << QByteArray(R"({"format": "gpx", "version": 1, "points": []})")
                                   << "« format »";
-    QTest::newRow("newer version") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "points": []})")
+    QTest::newRow("newer version") << QByteArray(R"({"format": "corvelin-trajet", "version": 3, "legs": []})")
                                    << "version plus récente";
     QTest::newRow("version 0") << QByteArray(R"({"format": "corvelin-trajet", "version": 0, "points": []})")
                                << "« version » vaut 0";
@@ -254,6 +398,57 @@ void TestRouteFile::badFile_data()
     QTest::newRow("time a number") << minimal(R"(, "times": [1714555800])") << "« times » : l'élément 1";
     QTest::newRow("time a date alone") << minimal(R"(, "times": ["2024-05-01"])") << "« times »";
     const QByteArray point = R"({"x": 1, "y": 2, "lat": 48, "lon": -4})";
+    QTest::newRow("journey no legs") << QByteArray(R"({"format": "corvelin-trajet", "version": 2})") << "« legs » manque";
+    QTest::newRow("journey legs empty") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": []})")
+                                        << "« legs » doit être une liste d'une étape au moins";
+    QTest::newRow("journey with points")
+            << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "points": [], "legs": [{"points": []}]})")
+            << "« points » n'est plus de la version 2";
+    QTest::newRow("journey with times")
+            << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "times": [], "legs": [{"points": []}]})")
+            << "« times » n'est plus de la version 2";
+    QTest::newRow("journey with marker")
+            << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "animation": {"marker": "car"}, "legs": [{"points": []}]})")
+            << "« animation.marker » n'est plus de la version 2";
+    QTest::newRow("leg no object") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [[]]})")
+                                   << "« legs[0] » doit être un objet";
+    QTest::newRow("leg unknown key") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [{"points": [], "p": 1}]})")
+                                     << "« legs[0].p » est inconnue";
+    QTest::newRow("leg points missing") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [{}]})")
+                                        << "« legs[0].points » doit être une liste";
+    QTest::newRow("pause negative") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff"})", R"(, "pauseAfter": -0.5)")
+                                    << "« legs[1].pauseAfter » vaut -0.5, hors de 0 à 600";
+    QTest::newRow("pause too long") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff"})", R"(, "pauseAfter": 600.5)")
+                                    << "« legs[1].pauseAfter » vaut 600.5";
+    QTest::newRow("pause as text") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff"})", R"(, "pauseAfter": "1")")
+                                   << "« legs[1].pauseAfter » doit être un nombre";
+    QTest::newRow("vehicle unknown") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff"})", R"(, "vehicle": "bike")")
+                                     << "« legs[1].vehicle » doit valoir « none » ou « car »";
+    QTest::newRow("point no object") << journey("[3, 4]") << "« legs[1].points[1] » doit être un objet";
+    QTest::newRow("point no x") << journey(R"({"y": 4, "width": 4, "color": "#0000ff"})") << "« legs[1].points[1].x » manque";
+    QTest::newRow("point no colour") << journey(R"({"x": 3, "y": 4, "width": 4})") << "« legs[1].points[1].color » manque";
+    QTest::newRow("point unknown key") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff", "z": 1})")
+                                       << "« legs[1].points[1].z » est inconnue";
+    QTest::newRow("x as text") << journey(R"({"x": "3", "y": 4, "width": 4, "color": "#0000ff"})")
+                               << "« legs[1].points[1].x » doit être un nombre";
+    QTest::newRow("y beyond") << journey(R"({"x": 3, "y": 1e9, "width": 4, "color": "#0000ff"})")
+                              << "« legs[1].points[1].y » vaut 1000000000, hors de";
+    QTest::newRow("width fraction") << journey(R"({"x": 3, "y": 4, "width": 4.5, "color": "#0000ff"})")
+                                    << "« legs[1].points[1].width » doit être un nombre entier";
+    QTest::newRow("width 0") << journey(R"({"x": 3, "y": 4, "width": 0, "color": "#0000ff"})")
+                             << "« legs[1].points[1].width » vaut 0, hors de 1 à 99";
+    QTest::newRow("colour a number") << journey(R"({"x": 3, "y": 4, "width": 4, "color": 255})")
+                                     << "« legs[1].points[1].color » doit être une couleur";
+    QTest::newRow("colour short") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#00f"})")
+                                  << "« legs[1].points[1].color »";
+    QTest::newRow("colour a name") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#bleu00"})")
+                                   << "« legs[1].points[1].color »";
+    QTest::newRow("time no date") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff", "time": "hier"})")
+                                  << "« legs[1].points[1].time » (\"hier\") n'est pas une date";
+    QTest::newRow("time a number") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff", "time": 0})")
+                                   << "« legs[1].points[1].time »";
+    QTest::newRow("break a number") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff", "break": 1})")
+                                    << "« legs[1].points[1].break » doit valoir true ou false";
     QTest::newRow("georef no object") << minimal(R"(, "georef": [])") << "« georef »";
     QTest::newRow("georef projection")
             << minimal(R"(, "georef": {"projection": "lambert", "points": []})") << "« georef » : « projection »";
