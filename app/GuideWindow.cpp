@@ -45,6 +45,7 @@ const QString GuideWindow::editingPart = QStringLiteral("modifier");
 const QString GuideWindow::animationPart = QStringLiteral("animation");
 const QString GuideWindow::cameraPart = QStringLiteral("cadrage");
 const QString GuideWindow::mapPart = QStringLiteral("carte");
+const QString GuideWindow::journeyPart = QStringLiteral("voyage");
 
 GuideWindow *GuideWindow::open(QWidget *from, const QString &part)
 {

@@ -24,6 +24,7 @@ public:
     static const QString animationPart;
     static const QString cameraPart;
     static const QString mapPart;
+    static const QString journeyPart;
 
     // Shows the one guide of the program at part, in front of the window `from` is in.
     // Over a modal dialog, the guide belongs to the dialog until it closes, so that it

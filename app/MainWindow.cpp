@@ -4,6 +4,7 @@
 #include "app/AnimationDialog.h"
 #include "app/GenerationDialogue.h"
 #include "app/GuideWindow.h"
+#include "app/LegsWindow.h"
 #include "app/LineWidth.h"
 #include "app/PreviewWindow.h"
 #include "app/MapPlacing.h"
@@ -97,6 +98,7 @@ void MainWindow::buildCanvas()
     m_editor = new RouteEditor(*m_canvasView, m_document, m_route, [this] { redraw(); }, this);
     m_previewWindow = new PreviewWindow(this);
     m_placing = new MapPlacing(*m_canvasView, m_canvas, m_document, m_controls, *m_resultLine, m_services, this);
+    m_legsWindow = new LegsWindow(m_document, *m_editor, this);
     m_filing.setTrackOpener([this](const QString &path) { m_placing->importTrack(path); });
 }
 
@@ -114,6 +116,8 @@ void MainWindow::connectControls()
     connect(&m_run, &RunControl::runningChanged, this, &MainWindow::enableInputs);
     connect(&m_run, &RunControl::runningChanged, m_placing, &MapPlacing::keepRunsOff);
     connect(c.placeButton, &Button3D::clicked, m_placing, &MapPlacing::open);
+    connect(c.legsButton, &Button3D::clicked, m_legsWindow, &LegsWindow::open);
+    connect(&m_run, &RunControl::runningChanged, m_legsWindow, [this](bool running) { m_legsWindow->enableInputs(!running); });
     connect(&m_document, &RouteDocument::replaced, this, &MainWindow::showReplacedRoute);
     connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);
     connect(&m_document, &RouteDocument::pointsReplaced, this, &MainWindow::redraw);
@@ -139,12 +143,16 @@ void MainWindow::connectControls()
     connect(c.openButton, &Button3D::clicked, this, [this] { m_filing.chooseAndOpen(); });
     connect(c.saveButton, &Button3D::clicked, this, [this] { m_filing.save(false); });
 
+    const QList<QKeySequence> undoKeys{QKeySequence(Qt::CTRL | Qt::Key_Z)};
+    const QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    const std::function<void()> undo = [this] { onUndo(false); };
+    const std::function<void()> redo = [this] { onUndo(true); };
     const std::pair<QList<QKeySequence>, std::function<void()>> shortcuts[] = {
         {{QKeySequence(Qt::CTRL | Qt::Key_O)}, [this] { m_filing.chooseAndOpen(); }},
         {{QKeySequence(Qt::CTRL | Qt::Key_S)}, [this] { m_filing.save(false); }},
         {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, [this] { m_filing.save(true); }},
-        {{QKeySequence(Qt::CTRL | Qt::Key_Z)}, [this] { onUndo(false); }},
-        {{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}, [this] { onUndo(true); }},
+        {undoKeys, undo},
+        {redoKeys, redo},
         {QKeySequence::keyBindings(QKeySequence::ZoomIn), [this] { m_canvasView->zoomIn(); }},
         {QKeySequence::keyBindings(QKeySequence::ZoomOut), [this] { m_canvasView->zoomOut(); }},
         {{QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] { m_canvasView->fitToView(); }},
@@ -156,12 +164,17 @@ void MainWindow::connectControls()
         return m_placing->isOpen() ? GuideWindow::mapPart
                                    : m_editor->isEditing() ? GuideWindow::editingPart : GuideWindow::windowPart;
     });
-    for (const auto &[keys, action] : shortcuts) {
-        auto *shortcut = new QShortcut(this);
+    const auto addShortcut = [this](QWidget *window, const QList<QKeySequence> &keys, const std::function<void()> &action) {
+        auto *shortcut = new QShortcut(window);
         shortcut->setKeys(keys);
         connect(shortcut, &QShortcut::activated, this, action);
         m_shortcuts << shortcut;
-    }
+    };
+    for (const auto &[keys, action] : shortcuts)
+        addShortcut(this, keys, action);
+    // Undo and redo reach the legs' changes from their own window too.
+    addShortcut(m_legsWindow, undoKeys, undo);
+    addShortcut(m_legsWindow, redoKeys, redo);
     // Each field updates its own setting only: while a route is shown, the fields are
     // set one by one and must never mix the old route's settings with the new one's.
     using Settings = RouteDocument::Settings;

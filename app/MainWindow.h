@@ -14,6 +14,7 @@
 
 class CanvasView;
 class FramePlan;
+class LegsWindow;
 class MapPlacing;
 class QScrollArea;
 class QShortcut;
@@ -113,6 +114,7 @@ private:
     RouteFiling m_filing;
     RouteEditor *m_editor = nullptr;
     MapPlacing *m_placing = nullptr;
+    LegsWindow *m_legsWindow = nullptr;
 
     WindowControls m_controls;
     QScrollArea *m_canvasArea = nullptr;

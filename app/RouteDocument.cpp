@@ -224,6 +224,110 @@ void RouteDocument::replacePoints(const QList<RoutePoint> &points, const QString
     keepEdits();
 }
 
+void RouteDocument::changeJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text)
+{
+    const QList<RoutePoint> removed = m_points;
+    const QList<RouteLeg> legsBefore = m_legs;
+    m_points = points;
+    m_legs = legs;
+    auto *edit = new RouteEdit(text, m_points, 0, removed, points);
+    if (legs != legsBefore)
+        new DocumentChange(QString(), [this, legsBefore] { m_legs = legsBefore; }, [this, legs] { m_legs = legs; },
+                           edit);
+    record(edit);
+    emit pointsReplaced();
+    keepEdits();
+}
+
+void RouteDocument::addLeg(int after)
+{
+    QList<RoutePoint> points = m_points;
+    for (RoutePoint &point : points) {
+        if (point.leg > after)
+            ++point.leg;
+    }
+    QList<RouteLeg> legs = m_legs;
+    legs.insert(after + 1, RouteLeg{0, vehicleOf(m_animation.marker)});
+    changeJourney(points, legs, QStringLiteral("nouvelle étape"));
+}
+
+void RouteDocument::removeLeg(int leg)
+{
+    if (m_legs.size() < 2 || leg < 0 || leg >= m_legs.size())
+        return;
+    QList<RoutePoint> points;
+    for (RoutePoint point : m_points) {
+        if (point.leg == leg)
+            continue;
+        if (point.leg > leg)
+            --point.leg;
+        points.append(point);
+    }
+    QList<RouteLeg> legs = m_legs;
+    legs.removeAt(leg);
+    changeJourney(points, legs, QStringLiteral("étape supprimée"));
+}
+
+void RouteDocument::swapLegs(int leg, int to)
+{
+    if (std::abs(leg - to) != 1 || std::min(leg, to) < 0 || std::max(leg, to) >= m_legs.size())
+        return;
+    const int first = std::min(leg, to);
+    // The two legs' points are side by side in the list: the later one's go first.
+    QList<RoutePoint> earlier;
+    QList<RoutePoint> later;
+    QList<RoutePoint> points;
+    qsizetype at = -1;
+    for (const RoutePoint &point : m_points) {
+        if (point.leg == first || point.leg == first + 1) {
+            if (at < 0)
+                at = points.size();
+            (point.leg == first ? earlier : later).append(point);
+        } else {
+            points.append(point);
+        }
+    }
+    for (RoutePoint &point : later)
+        point.leg = first;
+    for (RoutePoint &point : earlier)
+        point.leg = first + 1;
+    if (at >= 0) {
+        const QList<RoutePoint> swapped = later + earlier;
+        for (qsizetype i = 0; i < swapped.size(); ++i)
+            points.insert(at + i, swapped.at(i));
+    }
+    QList<RouteLeg> legs = m_legs;
+    legs.swapItemsAt(first, first + 1);
+    changeJourney(points, legs, QStringLiteral("étape déplacée"));
+}
+
+void RouteDocument::setPauseAfter(int leg, double seconds)
+{
+    if (leg < 0 || leg >= m_legs.size())
+        return;
+    const double before = m_legs.at(leg).pauseAfter;
+    const double after = std::clamp(seconds, 0.0, RouteLeg::maxPause);
+    if (after == before)
+        return;
+    const auto apply = [this, leg](double value) {
+        m_legs[leg].pauseAfter = value;
+        markChanged();
+    };
+    apply(after);
+    push(new DocumentChange(QStringLiteral("pause après l'étape"), [apply, before] { apply(before); },
+                            [apply, after] { apply(after); }));
+}
+
+void RouteDocument::setPieceStart(int index, bool start)
+{
+    if (index <= 0 || index >= m_points.size() || m_points.at(index).leg != m_points.at(index - 1).leg
+        || m_points.at(index).pieceStart == start)
+        return;
+    QList<RoutePoint> points = m_points;
+    points[index].pieceStart = start;
+    changeJourney(points, m_legs, start ? QStringLiteral("nouveau morceau") : QStringLiteral("morceaux rejoints"));
+}
+
 void RouteDocument::setGeoref(const Georef &georef)
 {
     if (georef == m_georef)

@@ -115,6 +115,17 @@ public:
     // The points replaced whole (by an imported track's, with their times), all in one
     // leg: one change.
     void replacePoints(const QList<RoutePoint> &points, const QString &text);
+    // The journey's changes, each one change of the history, the route shown anew.
+    // A new empty leg after leg `after`, with no pause, its vehicle the animation's.
+    void addLeg(int after);
+    // Leg `leg` and its points; the last leg left is never removed.
+    void removeLeg(int leg);
+    // Leg `leg` changes places with its neighbour `to`, points and pause with it.
+    void swapLegs(int leg, int to);
+    // Seconds, within 0 and RouteLeg::maxPause.
+    void setPauseAfter(int leg, double seconds);
+    // Whether point `index` starts a new piece of its leg; never the leg's first point.
+    void setPieceStart(int index, bool start);
     // New reference points for the map: one change, undone like an edit.
     void setGeoref(const Georef &georef);
 
@@ -149,6 +160,8 @@ private:
     // anew after "tout", or a track's, has one.
     void becomeOneLeg(QUndoCommand *edit);
     void push(QUndoCommand *change);
+    // The points and legs replaced by those given, as one change named text.
+    void changeJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text);
     void updateStatus();
     void onHistoryMoved();
 

@@ -45,14 +45,30 @@ RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route
     m_view.addDecoration([this](QPainter &painter) { paintHandles(painter); });
 }
 
+int RouteEditor::clickedLeg() const
+{
+    const int last = int(m_document.legs().size()) - 1;
+    return m_clickedLeg && *m_clickedLeg >= 0 && *m_clickedLeg <= last ? *m_clickedLeg : last;
+}
+
 void RouteEditor::addPoint(const RoutePoint &point)
 {
-    // Clicks go to the last leg.
     RoutePoint added = point;
-    added.leg = int(m_document.legs().size()) - 1;
-    m_route.addPoint(added);
+    added.leg = clickedLeg();
+    QList<RoutePoint> &points = m_document.points();
+    const auto end = std::find_if(points.cbegin(), points.cend(),
+                                  [&added](const RoutePoint &other) { return other.leg > added.leg; });
     // A burst of clicks is kept in the recovery file once, by whoever took it.
-    m_document.record(RouteEdit::added(m_document.points()));
+    if (end == points.cend()) {
+        m_route.addPoint(added);
+        m_document.record(RouteEdit::added(points));
+        return;
+    }
+    // Within the journey, the later legs' lines are drawn anew over it.
+    const int index = int(end - points.cbegin());
+    points.insert(index, added);
+    m_document.record(RouteEdit::inserted(points, index));
+    m_redraw();
 }
 
 void RouteEditor::takeLast(const std::function<bool(int)> &hook)

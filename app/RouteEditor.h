@@ -29,8 +29,11 @@ public:
     RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw,
                 QObject *parent = nullptr);
 
-    // The point of a click, drawn at once.
+    // The point of a click, at the end of the leg clicks go to, drawn at once.
     void addPoint(const RoutePoint &point);
+    // The leg clicks go to: the one chosen, or the last when none is or it is gone.
+    int clickedLeg() const;
+    void setClickedLeg(std::optional<int> leg) { m_clickedLeg = leg; }
     // "dernier": hook runs after each segment of a redraw, as in Route::replay().
     void takeLast(const std::function<bool(int)> &hook);
     // "tout".
@@ -71,6 +74,7 @@ private:
     Route &m_route;
     std::function<void()> m_redraw;
     bool m_editing = false;
+    std::optional<int> m_clickedLeg;
 
     // A left press on a handle, which may become a drag.
     struct Press

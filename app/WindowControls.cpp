@@ -77,6 +77,7 @@ const Placement placements[] = {
     {Kind::Command, "CdeAnimation", Bar::ButtonBar, "Animation", 100, 5700, 800, 400, 8.25, false, 0, Picture::None, "Réglages de l'animation : tracé, allure, pauses, voiture, sortie, cadrage"},
     {Kind::Toggle, "CdeModifier", Bar::ButtonBar, "Modifier", 100, 6150, 800, 400, 8.25, false, 0, Picture::None, "Modifier le trajet (E) : glisser un point, cliquer sur un segment pour en insérer un, clic droit pour en supprimer"},
     {Kind::Command, "CdeCaler", Bar::ButtonBar, "Caler", 100, 6600, 800, 400, 8.25, false, 0, Picture::None, "Caler la carte sur le globe par des points connus, pour y poser une trace GPX"},
+    {Kind::Command, "CdeEtapes", Bar::ButtonBar, "Étapes", 100, 7050, 800, 400, 8.25, false, 0, Picture::None, "Les étapes du voyage : en ajouter, en supprimer, les réordonner, la pause après chacune"},
 };
 
 QPixmap picture(Picture which)
@@ -195,6 +196,7 @@ WindowControls WindowControls::build(QWidget *window)
     get(controls.animationButton, "CdeAnimation");
     get(controls.editButton, "CdeModifier");
     get(controls.placeButton, "CdeCaler");
+    get(controls.legsButton, "CdeEtapes");
     return controls;
 }
 
@@ -227,6 +229,6 @@ void WindowControls::enableInputs(bool enabled) const
     for (QWidget *input : std::initializer_list<QWidget *>{
                  prefixField, widthField, startField, framesField, colorSwatch, eraseAllButton, goButton,
                  eraseLastButton, imageButton, openButton, saveButton, testButton, animationButton,
-                 aboutButton, editButton, placeButton})
+                 aboutButton, editButton, placeButton, legsButton})
         input->setEnabled(enabled);
 }

@@ -37,6 +37,7 @@ struct WindowControls
     Button3D *animationButton = nullptr;
     Button3D *editButton = nullptr;
     Button3D *placeButton = nullptr;
+    Button3D *legsButton = nullptr;
 
     // Builds them all on window, in the order focus goes through them.
     static WindowControls build(QWidget *window);

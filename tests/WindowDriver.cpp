@@ -48,6 +48,13 @@ const char *objectName(Control control)
     case Control::AnimationButton: return "CdeAnimation";
     case Control::EditButton: return "CdeModifier";
     case Control::PlaceButton: return "CdeCaler";
+    case Control::LegsButton: return "CdeEtapes";
+    case Control::LegsTable: return "ListeEtapes";
+    case Control::NewLegButton: return "NouvelleEtape";
+    case Control::RemoveLegButton: return "SupprimerEtape";
+    case Control::LegUpButton: return "MonterEtape";
+    case Control::LegDownButton: return "DescendreEtape";
+    case Control::LegPauseField: return "PauseEtape";
     case Control::Canvas: return "Picture1";
     case Control::ResultLine: return "ResultLine";
     case Control::StopButton: return "ResultStop";

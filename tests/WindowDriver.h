@@ -49,6 +49,7 @@ enum class Control {
     AnimationButton,
     EditButton,
     PlaceButton,
+    LegsButton,
     // The canvas and the result line under it.
     Canvas,
     ResultLine,
@@ -85,6 +86,13 @@ enum class Control {
     PointsTable,
     RemovePointButton,
     PlacingStatus,
+    // The window of the journey's legs.
+    LegsTable,
+    NewLegButton,
+    RemoveLegButton,
+    LegUpButton,
+    LegDownButton,
+    LegPauseField,
 };
 Q_DECLARE_METATYPE(Control)
 

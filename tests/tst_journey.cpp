@@ -3,7 +3,9 @@
 #include "platform/Canvas.h"
 #include "route/RouteFile.h"
 
+#include <QDoubleSpinBox>
 #include <QJsonDocument>
+#include <QTableWidget>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -35,6 +37,57 @@ void openJourney(WindowDriver &driver)
     driver.openRoute(path);
 }
 
+// The journey opened, its "Étapes" window open with the leg of that row chosen.
+QTableWidget *chooseLeg(WindowDriver &driver, int row)
+{
+    driver.click(Control::LegsButton);
+    auto *table = WindowDriver::control<QTableWidget>(driver.window(), Control::LegsTable);
+    table->selectRow(row);
+    return table;
+}
+
+// Each point's leg and X, and each leg's pause: what a change of the legs moves.
+struct Journey
+{
+    QList<int> legs;
+    QList<double> xs;
+    QList<double> pauses;
+
+    static Journey of(const MainWindow &window)
+    {
+        Journey journey;
+        for (const RoutePoint &point : window.points()) {
+            journey.legs << point.leg;
+            journey.xs << point.pixel().x();
+        }
+        for (const RouteLeg &leg : window.document().legs())
+            journey.pauses << leg.pauseAfter;
+        return journey;
+    }
+    bool operator==(const Journey &other) const
+    {
+        return legs == other.legs && xs == other.xs && pauses == other.pauses;
+    }
+};
+
+char *toString(const Journey &journey)
+{
+    const auto join = [](const auto &list) {
+        QStringList texts;
+        for (const auto value : list)
+            texts << QString::number(value);
+        return texts.join(QLatin1Char(' '));
+    };
+    return qstrdup(qPrintable(QStringLiteral("legs %1, x %2, pauses %3")
+                                      .arg(join(journey.legs), join(journey.xs), join(journey.pauses))));
+}
+
+}
+
+Q_DECLARE_METATYPE(Journey)
+
+namespace {
+
 QPoint middle(const RoutePoint &from, const RoutePoint &to)
 {
     return ((from.pixel() + to.pixel()) / 2).toPoint();
@@ -54,6 +107,10 @@ private slots:
     void deletingAPieceStartKeepsTheGap();
     void testStepsThroughThePoints();
     void framesOfASizeLeaveGapsUndrawn();
+    void legChangesAreUndone_data();
+    void legChangesAreUndone();
+    void clicksGoToTheChosenLeg();
+    void theListShowsEachLeg();
 };
 
 void TestJourney::gapsStayUndrawn()
@@ -189,6 +246,121 @@ void TestJourney::framesOfASizeLeaveGapsUndrawn()
     QVERIFY(drawn(4, 5));
     QVERIFY(!drawn(1, 2));
     QVERIFY(!drawn(3, 4));
+}
+
+
+enum class LegChange { NewLeg, Remove, Up, Down, Pause };
+Q_DECLARE_METATYPE(LegChange)
+
+void TestJourney::legChangesAreUndone_data()
+{
+    QTest::addColumn<LegChange>("change");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Journey>("after");
+    const QList<double> first{20, 200, 300, 360};
+    const QList<double> second{50, 380};
+    QTest::newRow("new leg after the first")
+            << LegChange::NewLeg << 0 << Journey{{0, 0, 0, 0, 2, 2}, first + second, {1.5, 0, 0}};
+    QTest::newRow("new leg at the end")
+            << LegChange::NewLeg << 1 << Journey{{0, 0, 0, 0, 1, 1}, first + second, {1.5, 0, 0}};
+    QTest::newRow("first deleted") << LegChange::Remove << 0 << Journey{{0, 0}, second, {0}};
+    QTest::newRow("last deleted") << LegChange::Remove << 1 << Journey{{0, 0, 0, 0}, first, {1.5}};
+    QTest::newRow("second up") << LegChange::Up << 1 << Journey{{0, 0, 1, 1, 1, 1}, second + first, {0, 1.5}};
+    QTest::newRow("first down") << LegChange::Down << 0 << Journey{{0, 0, 1, 1, 1, 1}, second + first, {0, 1.5}};
+    QTest::newRow("pause") << LegChange::Pause << 1 << Journey{{0, 0, 0, 0, 1, 1}, first + second, {1.5, 12.5}};
+}
+
+// Each change of the legs is one step of the history, undone and redone whole, and
+// the list and the canvas follow.
+void TestJourney::legChangesAreUndone()
+{
+    QFETCH(LegChange, change);
+    QFETCH(int, row);
+    QFETCH(Journey, after);
+    WindowDriver driver;
+    openJourney(driver);
+    const Journey opened = Journey::of(driver.window());
+    const QImage openedImage = driver.window().canvas().image();
+    QTableWidget *table = chooseLeg(driver, row);
+    switch (change) {
+    case LegChange::NewLeg:
+        driver.click(Control::NewLegButton);
+        break;
+    case LegChange::Remove:
+        driver.click(Control::RemoveLegButton);
+        break;
+    case LegChange::Up:
+        driver.click(Control::LegUpButton);
+        break;
+    case LegChange::Down:
+        driver.click(Control::LegDownButton);
+        break;
+    case LegChange::Pause:
+        WindowDriver::control<QDoubleSpinBox>(driver.window(), Control::LegPauseField)->setValue(12.5);
+        break;
+    }
+    QCOMPARE(Journey::of(driver.window()), after);
+    QCOMPARE(table->rowCount(), after.pauses.size());
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+    const QImage changedImage = driver.window().canvas().image();
+
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Journey::of(driver.window()), opened);
+    QCOMPARE(table->rowCount(), opened.pauses.size());
+    QCOMPARE(driver.window().canvas().image(), openedImage);
+    QTest::keyClick(&driver.window(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Journey::of(driver.window()), after);
+    QCOMPARE(driver.window().canvas().image(), changedImage);
+}
+
+// Clicks go to the end of the leg chosen, and to a new leg once it is made.
+void TestJourney::clicksGoToTheChosenLeg()
+{
+    WindowDriver driver;
+    openJourney(driver);
+    QTableWidget *table = chooseLeg(driver, 0);
+    driver.draw({QPoint(380, 40)});
+    QCOMPARE(Journey::of(driver.window()).legs, (QList<int>{0, 0, 0, 0, 0, 1, 1}));
+    QCOMPARE(driver.window().points().at(4).pixel(), QPointF(380, 40));
+    QVERIFY(driver.window().points().at(4).joins(driver.window().points().at(3)));
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+
+    driver.click(Control::NewLegButton);
+    QCOMPARE(table->currentRow(), 1);
+    driver.draw({QPoint(100, 200), QPoint(150, 200)});
+    QCOMPARE(Journey::of(driver.window()).legs, (QList<int>{0, 0, 0, 0, 0, 1, 1, 2, 2}));
+    QCOMPARE(driver.window().points().at(6).pixel(), QPointF(150, 200));
+    QVERIFY(!driver.window().points().at(5).joins(driver.window().points().at(4)));
+    QVERIFY(driver.window().points().at(6).joins(driver.window().points().at(5)));
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+
+    // The new leg undone, the last leg is the one clicks go to again.
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(driver.window().document().legs().size(), 2);
+    QCOMPARE(table->currentRow(), 1);
+    driver.draw({QPoint(10, 10)});
+    QCOMPARE(driver.window().points().last().leg, 1);
+}
+
+// Each leg's number, points, length and pause; in kilometres once the map is placed.
+void TestJourney::theListShowsEachLeg()
+{
+    WindowDriver driver;
+    openJourney(driver);
+    QTableWidget *table = chooseLeg(driver, 0);
+    const auto row = [table](int row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells << table->item(row, column)->text();
+        return cells;
+    };
+    // 180 px, then no line across the break, then 85.2 px.
+    QCOMPARE(row(0), (QStringList{"1", "4", "265 px", "1,5 s"}));
+    QCOMPARE(row(1), (QStringList{"2", "2", "330 px", "0,0 s"}));
+    QCOMPARE(WindowDriver::control<QDoubleSpinBox>(driver.window(), Control::LegPauseField)->value(), 1.5);
+    QVERIFY(!driver.control(Control::LegUpButton)->isEnabled());
+    QVERIFY(driver.control(Control::LegDownButton)->isEnabled());
 }
 
 QTEST_MAIN(TestJourney)

@@ -132,7 +132,7 @@ void TestMainWindow::smallestWindowShowsEveryControl()
             ++controls;
         }
     }
-    QCOMPARE(controls, 24);
+    QCOMPARE(controls, 25);
     QVERIFY(window.rect().contains(driver.control(Control::ResultLine)->geometry()));
     QVERIFY(driver.control(Control::Canvas)->parentWidget()->height() > 0);
 }
