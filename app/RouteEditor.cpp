@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QLineF>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -215,7 +216,7 @@ void RouteEditor::press(const QMouseEvent *event)
     const std::optional<int> handle = handleUnder(at, shown);
     if (event->button() == Qt::RightButton) {
         if (handle)
-            remove(*handle);
+            offerMenu(*handle, at);
         return;
     }
     if (event->button() != Qt::LeftButton)
@@ -275,6 +276,42 @@ void RouteEditor::remove(int index)
     m_document.record(RouteEdit::deleted(m_document.points(), index, removed));
     m_redraw();
     m_document.keepEdits();
+}
+
+void RouteEditor::offerMenu(int index, const QPointF &viewPoint)
+{
+    // An entry's redraw lets events through: a right click then opens no menu, whose
+    // entries would go while one of them acts.
+    if (m_acting)
+        return;
+    if (!m_menu) {
+        m_menu = new QMenu(&m_view);
+        m_menu->setObjectName(QStringLiteral("MenuPoint"));
+    }
+    m_menu->clear();
+    const QList<RoutePoint> &points = m_document.points();
+    const RoutePoint point = points.at(index);
+    // Each entry acts on the point the menu was opened on, if it is still there.
+    const auto entry = [this, index, point](const QString &text, std::function<void()> act) {
+        connect(m_menu->addAction(text), &QAction::triggered, this, [this, index, point, act] {
+            if (index >= m_document.points().size() || m_document.points().at(index) != point)
+                return;
+            m_acting = true;
+            act();
+            m_acting = false;
+        });
+    };
+    entry(QStringLiteral("Supprimer le point"), [this, index] { remove(index); });
+    // A leg's first point starts its leg's only piece already.
+    if (index > 0 && points.at(index - 1).leg == point.leg) {
+        if (point.pieceStart)
+            entry(QStringLiteral("Rejoindre le morceau précédent"),
+                  [this, index] { m_document.setPieceStart(index, false); });
+        else
+            entry(QStringLiteral("Commencer un nouveau morceau ici"),
+                  [this, index] { m_document.setPieceStart(index, true); });
+    }
+    m_menu->popup(m_view.mapToGlobal(viewPoint.toPoint()));
 }
 
 void RouteEditor::paintHandles(QPainter &painter) const

@@ -10,6 +10,7 @@
 #include <optional>
 
 class CanvasView;
+class QMenu;
 class QMouseEvent;
 class QPainter;
 class Route;
@@ -18,7 +19,8 @@ class RouteDocument;
 // Every change of the route's points, each one change of its history: a click adds a
 // point, "dernier" and "tout" take points off, and while editing is on, points show
 // handles drawn on the view and the mouse moves, inserts and deletes points instead of
-// adding them. Handles never overlap: at a zoom where points crowd, only some show
+// adding them; a right click on one offers to delete its point or to start or join a
+// piece there. Handles never overlap: at a zoom where points crowd, only some show
 // (all of them once zoomed in), and a click on a segment away from them inserts.
 class RouteEditor : public QObject
 {
@@ -67,6 +69,8 @@ private:
     void release(const QMouseEvent *event);
     void insertAt(int index, const QPointF &viewPoint);
     void remove(int index);
+    // The right click's menu on a point: delete it, or start or join a piece there.
+    void offerMenu(int index, const QPointF &viewPoint);
     void paintHandles(QPainter &painter) const;
 
     CanvasView &m_view;
@@ -75,6 +79,9 @@ private:
     std::function<void()> m_redraw;
     bool m_editing = false;
     std::optional<int> m_clickedLeg;
+    // A point's menu, made at its first right click; set while one of its entries acts.
+    QMenu *m_menu = nullptr;
+    bool m_acting = false;
 
     // A left press on a handle, which may become a drag.
     struct Press

@@ -75,7 +75,7 @@ const Placement placements[] = {
     {Kind::Command, "Bouton", Bar::ButtonBar, "", 230, 3960, 540, 540, 0, false, 0, Picture::QuestionMark, "À propos de Corvelin"},
     {Kind::Command, "CdeQuit", Bar::ButtonBar, "Quitter", 150, 4770, 700, 840, 8.25, true, 0, Picture::QuitCross, "Quitter Corvelin"},
     {Kind::Command, "CdeAnimation", Bar::ButtonBar, "Animation", 100, 5700, 800, 400, 8.25, false, 0, Picture::None, "Réglages de l'animation : tracé, allure, pauses, voiture, sortie, cadrage"},
-    {Kind::Toggle, "CdeModifier", Bar::ButtonBar, "Modifier", 100, 6150, 800, 400, 8.25, false, 0, Picture::None, "Modifier le trajet (E) : glisser un point, cliquer sur un segment pour en insérer un, clic droit pour en supprimer"},
+    {Kind::Toggle, "CdeModifier", Bar::ButtonBar, "Modifier", 100, 6150, 800, 400, 8.25, false, 0, Picture::None, "Modifier le trajet (E) : glisser un point, cliquer sur un segment pour en insérer un, clic droit sur un point pour le supprimer ou y couper le trajet"},
     {Kind::Command, "CdeCaler", Bar::ButtonBar, "Caler", 100, 6600, 800, 400, 8.25, false, 0, Picture::None, "Caler la carte sur le globe par des points connus, pour y poser une trace GPX"},
     {Kind::Command, "CdeEtapes", Bar::ButtonBar, "Étapes", 100, 7050, 800, 400, 8.25, false, 0, Picture::None, "Les étapes du voyage : en ajouter, en supprimer, les réordonner, la pause après chacune"},
 };

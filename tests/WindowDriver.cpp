@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTest>
 
@@ -172,6 +174,26 @@ void WindowDriver::draw(const QList<QPoint> &points)
 {
     for (const QPoint &point : points)
         QTest::mouseClick(control(Control::Canvas), Qt::LeftButton, {}, point);
+}
+
+bool WindowDriver::chooseInPointMenu(const QPoint &at, const QString &entry)
+{
+    QWidget *view = control(Control::Canvas);
+    for (const auto &[type, held] : {std::pair(QEvent::MouseButtonPress, Qt::RightButton),
+                                     std::pair(QEvent::MouseButtonRelease, Qt::NoButton)}) {
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::RightButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    }
+    auto *menu = view->findChild<QMenu *>(QStringLiteral("MenuPoint"));
+    if (!menu || !menu->isVisible())
+        return false;
+    const QList<QAction *> actions = menu->actions();
+    const auto chosen = std::find_if(actions.cbegin(), actions.cend(),
+                                     [&entry](const QAction *action) { return action->text() == entry; });
+    if (chosen != actions.cend())
+        (*chosen)->trigger();
+    menu->close();
+    return chosen != actions.cend();
 }
 
 void WindowDriver::go()

@@ -136,6 +136,9 @@ public:
     // Chooses the line colour in the swatch's colour dialog.
     void chooseColor(const QColor &color);
     void draw(const QList<QPoint> &points);
+    // A right click on the canvas at a place of the view, and the entry of that text
+    // chosen in the menu it opens; false when no menu opened or it has no such entry.
+    bool chooseInPointMenu(const QPoint &at, const QString &entry);
     // Presses "GO".
     void go();
     // Saves the route under path through the "Enregistrer" dialog.

@@ -25,8 +25,8 @@ void send(QWidget *view, QEvent::Type type, const QPoint &at, Qt::MouseButton bu
 
 }
 
-// Editing: a drag moves a point, a click on a segment inserts one, a right click on a
-// handle deletes one; each is one change that undo takes back whole.
+// Editing: a drag moves a point, a click on a segment inserts one, a handle's menu
+// deletes one; each is one change that undo takes back whole.
 class TestEdit : public QObject
 {
     Q_OBJECT
@@ -80,8 +80,8 @@ void TestEdit::edit()
 
     QWidget *view = driver.control(Control::Canvas);
     if (gesture == QLatin1String("right")) {
-        send(view, QEvent::MouseButtonPress, path.first(), Qt::RightButton, Qt::RightButton);
-        send(view, QEvent::MouseButtonRelease, path.first(), Qt::RightButton, Qt::NoButton);
+        // The menu opens on a handle only.
+        QCOMPARE(driver.chooseInPointMenu(path.first(), QStringLiteral("Supprimer le point")), after != before);
     } else {
         send(view, QEvent::MouseButtonPress, path.first(), Qt::LeftButton, Qt::LeftButton);
         for (const QPoint &at : path.mid(1))
@@ -139,8 +139,7 @@ void TestEdit::crowdedPointsShowSomeHandles()
     points.insert(5, point({33, 150}));
     QCOMPARE(driver.window().points(), points);
     // A right click on a hidden point's place goes to the handle shown over it.
-    send(view, QEvent::MouseButtonPress, {23, 150}, Qt::RightButton, Qt::RightButton);
-    send(view, QEvent::MouseButtonRelease, {23, 150}, Qt::RightButton, Qt::NoButton);
+    QVERIFY(driver.chooseInPointMenu({23, 150}, QStringLiteral("Supprimer le point")));
     points.removeFirst();
     QCOMPARE(driver.window().points(), points);
 
@@ -148,8 +147,7 @@ void TestEdit::crowdedPointsShowSomeHandles()
     // now deletes that one.
     view->setZoom(8);
     const QPoint second = ((QPointF(26, 150) + QPointF(0.5, 0.5)) * 8).toPoint();
-    send(view, QEvent::MouseButtonPress, second, Qt::RightButton, Qt::RightButton);
-    send(view, QEvent::MouseButtonRelease, second, Qt::RightButton, Qt::NoButton);
+    QVERIFY(driver.chooseInPointMenu(second, QStringLiteral("Supprimer le point")));
     points.removeAt(1);
     QCOMPARE(driver.window().points(), points);
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));

@@ -2,6 +2,7 @@
 #include "app/AnimationDialog.h"
 #include "app/GeorefDialog.h"
 #include "app/GuideWindow.h"
+#include "app/LegsWindow.h"
 #include "app/MainWindow.h"
 #include "app/PreviewWindow.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 // Where F1 is pressed.
-enum class Place { Window, Editing, PlacingDialog, WindowWhilePlacing, Animation, Camera, Preview };
+enum class Place { Window, Editing, PlacingDialog, WindowWhilePlacing, Animation, Camera, Preview, Legs };
 
 GuideWindow *shownGuide()
 {
@@ -134,7 +135,7 @@ void TestGuide::everyPartTheWindowsOpenIsInTheGuide()
     QVERIFY(written.size() >= 10);
     QCOMPARE(parts, written);
     for (const QString &part : {GuideWindow::windowPart, GuideWindow::editingPart, GuideWindow::animationPart,
-                                GuideWindow::cameraPart, GuideWindow::mapPart})
+                                GuideWindow::cameraPart, GuideWindow::mapPart, GuideWindow::journeyPart})
         QVERIFY2(parts.contains(part), qPrintable(part));
 }
 
@@ -149,6 +150,7 @@ void TestGuide::f1OpensThePartThatFits_data()
     QTest::newRow("animation dialog") << Place::Animation << GuideWindow::animationPart;
     QTest::newRow("camera group") << Place::Camera << GuideWindow::cameraPart;
     QTest::newRow("camera's preview") << Place::Preview << GuideWindow::cameraPart;
+    QTest::newRow("legs") << Place::Legs << GuideWindow::journeyPart;
 }
 
 void TestGuide::f1OpensThePartThatFits()
@@ -178,6 +180,10 @@ void TestGuide::f1OpensThePartThatFits()
         break;
     case Place::Preview:
         pressedIn = driver.window().findChild<PreviewWindow *>();
+        break;
+    case Place::Legs:
+        driver.click(Control::LegsButton);
+        pressedIn = driver.window().findChild<LegsWindow *>();
         break;
     }
     QVERIFY(pressedIn);

@@ -107,6 +107,8 @@ private slots:
     void deletingAPieceStartKeepsTheGap();
     void testStepsThroughThePoints();
     void framesOfASizeLeaveGapsUndrawn();
+    void piecesFromThePointMenu_data();
+    void piecesFromThePointMenu();
     void legChangesAreUndone_data();
     void legChangesAreUndone();
     void clicksGoToTheChosenLeg();
@@ -192,9 +194,7 @@ void TestJourney::deletingAPieceStartKeepsTheGap()
     QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
     const QList<RoutePoint> opened = driver.window().points();
     driver.click(Control::EditButton);
-    QWidget *view = driver.control(Control::Canvas);
-    send(view, QEvent::MouseButtonPress, QPoint(300, 40), Qt::RightButton, Qt::RightButton);
-    send(view, QEvent::MouseButtonRelease, QPoint(300, 40), Qt::RightButton, Qt::NoButton);
+    QVERIFY(driver.chooseInPointMenu(QPoint(300, 40), QStringLiteral("Supprimer le point")));
 
     QList<RoutePoint> after = opened;
     after.removeAt(2);
@@ -361,6 +361,59 @@ void TestJourney::theListShowsEachLeg()
     QCOMPARE(WindowDriver::control<QDoubleSpinBox>(driver.window(), Control::LegPauseField)->value(), 1.5);
     QVERIFY(!driver.control(Control::LegUpButton)->isEnabled());
     QVERIFY(driver.control(Control::LegDownButton)->isEnabled());
+}
+
+void TestJourney::piecesFromThePointMenu_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("a new piece within a leg")
+            << QPoint(200, 150) << QStringLiteral("Commencer un nouveau morceau ici") << 1 << true;
+    QTest::newRow("a piece joined back") << QPoint(300, 40) << QStringLiteral("Rejoindre le morceau précédent") << 2 << true;
+    QTest::newRow("no second start for a piece")
+            << QPoint(300, 40) << QStringLiteral("Commencer un nouveau morceau ici") << 2 << false;
+    QTest::newRow("no new piece at a leg's first point")
+            << QPoint(50, 250) << QStringLiteral("Commencer un nouveau morceau ici") << 4 << false;
+    QTest::newRow("no joining a leg to the one before")
+            << QPoint(50, 250) << QStringLiteral("Rejoindre le morceau précédent") << 4 << false;
+}
+
+// A point's menu starts a piece there or joins it back, one change undone whole; a
+// leg's first point offers neither.
+void TestJourney::piecesFromThePointMenu()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QString, entry);
+    QFETCH(int, index);
+    QFETCH(bool, offered);
+    WindowDriver driver;
+    openJourney(driver);
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    const QList<RoutePoint> opened = driver.window().points();
+    const QImage openedImage = driver.window().canvas().image();
+    driver.click(Control::EditButton);
+    QCOMPARE(driver.chooseInPointMenu(at, entry), offered);
+    if (!offered) {
+        QCOMPARE(driver.window().points(), opened);
+        return;
+    }
+    QList<RoutePoint> after = opened;
+    after[index].pieceStart = !after[index].pieceStart;
+    QCOMPARE(driver.window().points(), after);
+    const QImage image = driver.window().canvas().image();
+    QCOMPARE(image, WindowDriver::replayed(driver.window()));
+    // The line to the point is drawn once joined, gone once a piece starts there.
+    const QPoint across = middle(after.at(index - 1), after.at(index));
+    const QImage picture = driver.window().canvas().picture().convertToFormat(image.format());
+    QCOMPARE(image.pixel(across) != picture.pixel(across), !after.at(index).pieceStart);
+
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(driver.window().points(), opened);
+    QCOMPARE(driver.window().canvas().image(), openedImage);
+    QTest::keyClick(&driver.window(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(driver.window().points(), after);
 }
 
 QTEST_MAIN(TestJourney)

@@ -172,7 +172,8 @@ void TestWindow::editWithTheMouse()
     for (const QPoint &point : points)
         click(canvasLeft + point.x(), canvasTop + point.y());
 
-    // "Modifier"; the middle point dragged up, the first one deleted by a right click.
+    // "Modifier"; the middle point dragged up, the first one deleted from the menu a
+    // right click opens, its first entry.
     const int editX = 33;
     const int editY = 41 + 410 + 13;
     click(editX, editY);
@@ -187,7 +188,8 @@ void TestWindow::editWithTheMouse()
             + QStringList{QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"), QStringLiteral("1")});
     QThread::msleep(200);
     xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), m_window} + at(points[0])
-            + QStringList{QStringLiteral("click"), QStringLiteral("3")});
+            + QStringList{QStringLiteral("click"), QStringLiteral("3"), QStringLiteral("sleep"), QStringLiteral("0.3"),
+                          QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
     QThread::msleep(200);
     click(editX, editY);
 
