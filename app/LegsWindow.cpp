@@ -69,6 +69,9 @@ LegsWindow::LegsWindow(RouteDocument &document, RouteEditor &editor, QWidget *pa
     m_downButton = button("DescendreEtape", QStringLiteral("Descendre"),
                           QStringLiteral("Faire passer l'étape choisie après la suivante"));
 
+    m_trackButton = button("AjouterTrace", QStringLiteral("Ajouter une trace comme étape…"),
+                           QStringLiteral("Ajouter une trace GPX après les étapes du voyage"));
+
     m_pauseField = new QDoubleSpinBox(this);
     m_pauseField->setObjectName(QStringLiteral("PauseEtape"));
     m_pauseField->setLocale(QLocale(QLocale::French, QLocale::France));
@@ -88,6 +91,7 @@ LegsWindow::LegsWindow(RouteDocument &document, RouteEditor &editor, QWidget *pa
     pause->addWidget(pauseLabel);
     pause->addWidget(m_pauseField);
     pause->addStretch();
+    pause->addWidget(m_trackButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_table);
     layout->addLayout(buttons);
@@ -99,6 +103,7 @@ LegsWindow::LegsWindow(RouteDocument &document, RouteEditor &editor, QWidget *pa
     connect(m_removeButton, &QPushButton::clicked, this, &LegsWindow::onRemove);
     connect(m_upButton, &QPushButton::clicked, this, [this] { onMove(-1); });
     connect(m_downButton, &QPushButton::clicked, this, [this] { onMove(1); });
+    connect(m_trackButton, &QPushButton::clicked, this, &LegsWindow::trackAsked);
     connect(m_pauseField, &QDoubleSpinBox::valueChanged, this, &LegsWindow::onPause);
     // Every change of the route, undone and redone ones too, ends with its status told.
     connect(&m_document, &RouteDocument::statusChanged, this, &LegsWindow::showLegs);
@@ -180,6 +185,7 @@ void LegsWindow::showLegs()
     m_upButton->setEnabled(m_inputsEnabled && chosen > 0);
     m_downButton->setEnabled(m_inputsEnabled && chosen + 1 < legs.size());
     m_pauseField->setEnabled(m_inputsEnabled);
+    m_trackButton->setEnabled(m_inputsEnabled);
     m_showing = false;
 }
 

@@ -24,6 +24,11 @@ public:
     // in pixels of the picture otherwise.
     static QList<double> lengths(const RouteDocument &document, bool *kilometres);
 
+signals:
+    // "Ajouter une trace comme étape…".
+    void trackAsked();
+
+public:
     // While a run goes on, the legs stay as they are.
     void enableInputs(bool enabled);
 
@@ -43,6 +48,7 @@ private:
     QPushButton *m_removeButton = nullptr;
     QPushButton *m_upButton = nullptr;
     QPushButton *m_downButton = nullptr;
+    QPushButton *m_trackButton = nullptr;
     QDoubleSpinBox *m_pauseField = nullptr;
     bool m_inputsEnabled = true;
     // Set while the list is filled: its selection moves for no choice of the user's.

@@ -117,6 +117,11 @@ void MainWindow::connectControls()
     connect(&m_run, &RunControl::runningChanged, m_placing, &MapPlacing::keepRunsOff);
     connect(c.placeButton, &Button3D::clicked, m_placing, &MapPlacing::open);
     connect(c.legsButton, &Button3D::clicked, m_legsWindow, &LegsWindow::open);
+    connect(m_legsWindow, &LegsWindow::trackAsked, this, [this] {
+        const QString path = m_filing.chooseTrack();
+        if (!path.isEmpty())
+            m_placing->importTrack(path, true);
+    });
     connect(&m_run, &RunControl::runningChanged, m_legsWindow, [this](bool running) { m_legsWindow->enableInputs(!running); });
     connect(&m_document, &RouteDocument::replaced, this, &MainWindow::showReplacedRoute);
     connect(&m_document, &RouteDocument::statusChanged, this, &MainWindow::updateTitle);

@@ -120,14 +120,15 @@ void MapPlacing::closed(bool accepted)
         return;
     m_document.setGeoref(*georef);
     if (!track.isEmpty())
-        importTrack(track);
+        importTrack(track, m_pendingAsLegs);
 }
 
-void MapPlacing::importTrack(const QString &path)
+void MapPlacing::importTrack(const QString &path, bool asLegs)
 {
     // A map with neither reference points nor a world file is placed first.
     if (m_document.georef().isEmpty() && WorldFile::beside(m_document.picturePath()).isEmpty()) {
         m_pendingTrack = path;
+        m_pendingAsLegs = asLegs;
         open();
         m_resultLine.showNote(QStringLiteral("Calez d'abord la carte : la trace « %1 » s'y placera ensuite.")
                                       .arg(QFileInfo(path).fileName()));
@@ -146,11 +147,38 @@ void MapPlacing::importTrack(const QString &path)
         m_services.messageBox(problem, Services::MessageCode::Exclamation);
         return;
     }
+    const QString name = QFileInfo(path).fileName();
+    bool legPerTrack = false;
+    if (!track->tracks.isEmpty() && track->tracks.first() != track->tracks.last()) {
+        const int answer = m_services.ask(
+                QStringLiteral("Le fichier « %1 » contient plusieurs traces.").arg(name),
+                QStringLiteral("Chaque trace peut devenir une étape du voyage, ou toutes se suivre dans une "
+                               "seule étape, en morceaux séparés."),
+                {QStringLiteral("Une étape par trace"), QStringLiteral("Une seule étape"), QStringLiteral("Annuler")},
+                2);
+        if (answer == 2) {
+            m_resultLine.showNote(QString());
+            return;
+        }
+        legPerTrack = answer == 0;
+    }
     const RouteDocument::Settings &settings = m_document.settings();
-    m_document.replacePoints(track->points(settings.width, settings.color),
-                             QStringLiteral("trace importée"));
+    // A route without a point has nothing to add the track after.
+    const bool after = asLegs && !m_document.points().isEmpty();
+    const int firstLeg = after ? int(m_document.legs().size()) : 0;
+    const QList<RoutePoint> points = track->points(settings.width, settings.color, firstLeg, legPerTrack);
+    if (!after && !legPerTrack) {
+        m_document.replacePoints(points, QStringLiteral("trace importée"));
+    } else {
+        QList<RouteLeg> legs = after ? m_document.legs() : QList<RouteLeg>();
+        const int legCount = (points.isEmpty() ? firstLeg : points.last().leg) + 1;
+        while (legs.size() < legCount)
+            legs << RouteLeg{0, RouteDocument::vehicleOf(m_document.animation().marker)};
+        m_document.replaceJourney((after ? m_document.points() : QList<RoutePoint>()) + points, legs,
+                                  after ? QStringLiteral("trace ajoutée") : QStringLiteral("trace importée"));
+    }
     const int outside = track->outside(m_canvas.size());
-    const QString count = QStringLiteral("Trace « %1 » : %2 points.").arg(QFileInfo(path).fileName()).arg(track->pixels.size());
+    const QString count = QStringLiteral("Trace « %1 » : %2 points.").arg(name).arg(track->pixels.size());
     m_resultLine.showNote(count);
     if (outside > 0)
         m_services.messageBox(TrackImport::outsideMessage(outside) + QLatin1Char('.'),

@@ -33,8 +33,10 @@ public:
     bool isOpen() const { return m_dialog != nullptr; }
     // "Caler": opens the dialog, or brings it to the front.
     void open();
-    // A GPX file chosen in "Ouvrir"; the user has agreed to replace the route.
-    void importTrack(const QString &path);
+    // A GPX file chosen in "Ouvrir", the user having agreed to replace the route, or
+    // added after the journey's legs (asLegs). A file of several tracks asks whether
+    // each makes a leg of its own.
+    void importTrack(const QString &path, bool asLegs = false);
     // While a command runs, or the dialog is open, GO and Test stay off.
     void keepRunsOff();
 
@@ -55,6 +57,7 @@ private:
     QPointer<GeorefDialog> m_dialog;
     // A track waiting for the map to be placed.
     QString m_pendingTrack;
+    bool m_pendingAsLegs = false;
     // How the map was last placed, kept while its reference points and picture stay:
     // the pointer moves far more often than they change.
     struct Placed

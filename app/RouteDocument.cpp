@@ -224,7 +224,7 @@ void RouteDocument::replacePoints(const QList<RoutePoint> &points, const QString
     keepEdits();
 }
 
-void RouteDocument::changeJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text)
+void RouteDocument::replaceJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text)
 {
     const QList<RoutePoint> removed = m_points;
     const QList<RouteLeg> legsBefore = m_legs;
@@ -248,7 +248,7 @@ void RouteDocument::addLeg(int after)
     }
     QList<RouteLeg> legs = m_legs;
     legs.insert(after + 1, RouteLeg{0, vehicleOf(m_animation.marker)});
-    changeJourney(points, legs, QStringLiteral("nouvelle étape"));
+    replaceJourney(points, legs, QStringLiteral("nouvelle étape"));
 }
 
 void RouteDocument::removeLeg(int leg)
@@ -265,7 +265,7 @@ void RouteDocument::removeLeg(int leg)
     }
     QList<RouteLeg> legs = m_legs;
     legs.removeAt(leg);
-    changeJourney(points, legs, QStringLiteral("étape supprimée"));
+    replaceJourney(points, legs, QStringLiteral("étape supprimée"));
 }
 
 void RouteDocument::swapLegs(int leg, int to)
@@ -298,7 +298,7 @@ void RouteDocument::swapLegs(int leg, int to)
     }
     QList<RouteLeg> legs = m_legs;
     legs.swapItemsAt(first, first + 1);
-    changeJourney(points, legs, QStringLiteral("étape déplacée"));
+    replaceJourney(points, legs, QStringLiteral("étape déplacée"));
 }
 
 void RouteDocument::setPauseAfter(int leg, double seconds)
@@ -325,7 +325,7 @@ void RouteDocument::setPieceStart(int index, bool start)
         return;
     QList<RoutePoint> points = m_points;
     points[index].pieceStart = start;
-    changeJourney(points, m_legs, start ? QStringLiteral("nouveau morceau") : QStringLiteral("morceaux rejoints"));
+    replaceJourney(points, m_legs, start ? QStringLiteral("nouveau morceau") : QStringLiteral("morceaux rejoints"));
 }
 
 void RouteDocument::setGeoref(const Georef &georef)

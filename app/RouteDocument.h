@@ -115,6 +115,8 @@ public:
     // The points replaced whole (by an imported track's, with their times), all in one
     // leg: one change.
     void replacePoints(const QList<RoutePoint> &points, const QString &text);
+    // The points and legs replaced by those given, as one change named text.
+    void replaceJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text);
     // The journey's changes, each one change of the history, the route shown anew.
     // A new empty leg after leg `after`, with no pause, its vehicle the animation's.
     void addLeg(int after);
@@ -160,8 +162,6 @@ private:
     // anew after "tout", or a track's, has one.
     void becomeOneLeg(QUndoCommand *edit);
     void push(QUndoCommand *change);
-    // The points and legs replaced by those given, as one change named text.
-    void changeJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text);
     void updateStatus();
     void onHistoryMoved();
 

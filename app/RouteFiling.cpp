@@ -10,6 +10,7 @@
 namespace {
 
 const QString routeFilter = QStringLiteral("Trajet (*.trajet)|*.trajet");
+const QString trackFilter = QStringLiteral("Traces GPX (*.gpx)|*.gpx");
 const QString openFilter = QStringLiteral("Trajets et traces GPX (*.trajet *.gpx)|*.trajet *.gpx");
 
 }
@@ -31,6 +32,16 @@ void RouteFiling::chooseAndOpen()
     if (path.isEmpty() || !changesMayGo(path))
         return;
     open(path);
+}
+
+QString RouteFiling::chooseTrack()
+{
+    OpenDialogRequest request;
+    request.title = QStringLiteral("Ajouter une trace comme étape");
+    request.defaultExtension = QStringLiteral("gpx");
+    request.filter = trackFilter;
+    request.initialFolder = folder();
+    return m_services.openFileName(request);
 }
 
 bool RouteFiling::changesMayGo(const QString &path)

@@ -23,6 +23,8 @@ public:
     // A file that is no route is refused with a message and changes nothing; a GPX
     // track (".gpx") goes to the track opener.
     bool open(const QString &path);
+    // Asks for a GPX track; empty text when the user cancels.
+    QString chooseTrack();
     void setTrackOpener(std::function<void(const QString &)> openTrack) { m_openTrack = std::move(openTrack); }
     // asking: the name is asked even when the route has a file already.
     void save(bool asking);

@@ -57,6 +57,7 @@ const char *objectName(Control control)
     case Control::LegUpButton: return "MonterEtape";
     case Control::LegDownButton: return "DescendreEtape";
     case Control::LegPauseField: return "PauseEtape";
+    case Control::AddTrackButton: return "AjouterTrace";
     case Control::Canvas: return "Picture1";
     case Control::ResultLine: return "ResultLine";
     case Control::StopButton: return "ResultStop";

@@ -93,6 +93,7 @@ enum class Control {
     LegUpButton,
     LegDownButton,
     LegPauseField,
+    AddTrackButton,
 };
 Q_DECLARE_METATYPE(Control)
 

@@ -41,6 +41,21 @@ bool okEnabled(const GeorefDialog &dialog)
     return false;
 }
 
+// The dialog "Caler la carte", opened by a track waiting for it: its two points
+// clicked and typed, 200 pixels a degree from 48.5° N 4.5° W at (10, 20), and accepted.
+void placeTheMap(WindowDriver &driver)
+{
+    auto *dialog = driver.window().findChild<GeorefDialog *>();
+    QVERIFY(dialog);
+    driver.draw({QPoint(10, 20), QPoint(210, 20)});
+    WindowDriver::control<QComboBox>(*dialog, Control::ProjectionChoice)->setCurrentIndex(1);
+    type(*dialog, 0, QStringLiteral("48.5"), QStringLiteral("-4.5"));
+    type(*dialog, 1, QStringLiteral("48,5"), QStringLiteral("-3,5"));
+    dialog->accept();
+    driver.window().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+}
+
 }
 
 Q_DECLARE_METATYPE(QList<Typed>)
@@ -57,6 +72,8 @@ private slots:
     void trackOpensAfterPlacing();
     void trackOverUnsavedChanges_data();
     void trackOverUnsavedChanges();
+    void severalTracks_data();
+    void severalTracks();
 };
 
 void TestMapPlacing::clicksPlaceReferencePoints()
@@ -218,18 +235,12 @@ void TestMapPlacing::trackOpensAfterPlacing()
     driver.openRoute(track);
     QCOMPARE(driver.services.openRequests.last().filter,
              QStringLiteral("Trajets et traces GPX (*.trajet *.gpx)|*.trajet *.gpx"));
-    auto *dialog = driver.window().findChild<GeorefDialog *>();
-    QVERIFY(dialog);
     QCOMPARE(driver.window().points().size(), 0);
-    driver.draw({QPoint(10, 20), QPoint(210, 20)});
-    WindowDriver::control<QComboBox>(*dialog, Control::ProjectionChoice)->setCurrentIndex(1);
-    type(*dialog, 0, QStringLiteral("48.5"), QStringLiteral("-4.5"));
-    type(*dialog, 1, QStringLiteral("48,5"), QStringLiteral("-3,5"));
-    dialog->accept();
-    driver.window().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    placeTheMap(driver);
+    if (QTest::currentTestFailed())
+        return;
 
-    // 200 pixels a degree from 48.5° N 4.5° W at (10, 20), in the toolbar's width.
+    // Placed by its two points, in the toolbar's width.
     // Their times come next.
     QList<RoutePoint> placed = driver.window().points();
     for (RoutePoint &point : placed)
@@ -305,6 +316,76 @@ void TestMapPlacing::trackOverUnsavedChanges()
     QCOMPARE(driver.window().hasUnsavedChanges(), answer != Services::Answer::Save);
     QCOMPARE(driver.window().findChild<GeorefDialog *>() != nullptr, goesOn);
     QCOMPARE(driver.window().points().size(), 2);
+}
+
+void TestMapPlacing::severalTracks_data()
+{
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QList<int>>("legs");
+    QTest::addColumn<QList<bool>>("pieceStarts");
+    QTest::newRow("a leg per track") << false << 0 << QList<int>{0, 0, 1, 1} << QList<bool>{false, false, false, false};
+    QTest::newRow("one leg") << false << 1 << QList<int>{0, 0, 0, 0} << QList<bool>{false, false, true, false};
+    QTest::newRow("cancelled") << false << 2 << QList<int>{} << QList<bool>{};
+    QTest::newRow("added as legs") << true << 0 << QList<int>{0, 0, 1, 1, 2, 2}
+                                   << QList<bool>{false, false, false, false, false, false};
+    QTest::newRow("added as one leg") << true << 1 << QList<int>{0, 0, 1, 1, 1, 1}
+                                      << QList<bool>{false, false, false, false, true, false};
+}
+
+// A file of two tracks asks whether each makes a leg; "Ajouter une trace comme étape…"
+// puts them after the route's legs, one change undone whole.
+void TestMapPlacing::severalTracks()
+{
+    QFETCH(bool, added);
+    QFETCH(int, choice);
+    QFETCH(QList<int>, legs);
+    QFETCH(QList<bool>, pieceStarts);
+    WindowDriver driver;
+    driver.open();
+    driver.loadMap();
+    const QString track = driver.root() + QStringLiteral("/deux.gpx");
+    WindowDriver::writeFile(track, R"(<gpx><trk><trkseg>
+<trkpt lat="48.4" lon="-4.25"/><trkpt lat="48.3" lon="-4.0"/></trkseg></trk>
+<trk><trkseg><trkpt lat="48.2" lon="-4.2"/><trkpt lat="48.1" lon="-3.9"/></trkseg></trk></gpx>)");
+    driver.services.choices << choice;
+    if (added) {
+        driver.draw({QPoint(300, 200), QPoint(310, 220)});
+        driver.click(Control::LegsButton);
+        driver.services.openAnswers << track;
+        driver.click(Control::AddTrackButton);
+        QCOMPARE(driver.services.openRequests.last().filter, QStringLiteral("Traces GPX (*.gpx)|*.gpx"));
+    } else {
+        driver.openRoute(track);
+    }
+    const QList<RoutePoint> before = driver.window().points();
+    const qsizetype legsBefore = driver.window().document().legs().size();
+    placeTheMap(driver);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(driver.services.questions.size(), 1);
+    QCOMPARE(driver.services.questions.last().text, QStringLiteral("Le fichier « deux.gpx » contient plusieurs traces."));
+    QCOMPARE(driver.services.questions.last().buttons,
+             (QStringList{"Une étape par trace", "Une seule étape", "Annuler"}));
+    QList<int> shownLegs;
+    QList<bool> shownStarts;
+    for (const RoutePoint &point : driver.window().points()) {
+        shownLegs << point.leg;
+        shownStarts << point.pieceStart;
+    }
+    QCOMPARE(shownLegs, legs);
+    QCOMPARE(shownStarts, pieceStarts);
+    QCOMPARE(driver.window().document().legs().size(), legs.isEmpty() ? 1 : legs.last() + 1);
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+    if (choice == 2)
+        return;
+
+    // The track undone, the route and its legs are as before it; the map stays placed.
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(driver.window().points(), before);
+    QCOMPARE(driver.window().document().legs().size(), legsBefore);
+    QVERIFY(!driver.window().document().georef().isEmpty());
 }
 
 QTEST_MAIN(TestMapPlacing)
