@@ -324,13 +324,19 @@ void TestMapPlacing::severalTracks_data()
     QTest::addColumn<int>("choice");
     QTest::addColumn<QList<int>>("legs");
     QTest::addColumn<QList<bool>>("pieceStarts");
-    QTest::newRow("a leg per track") << false << 0 << QList<int>{0, 0, 1, 1} << QList<bool>{false, false, false, false};
-    QTest::newRow("one leg") << false << 1 << QList<int>{0, 0, 0, 0} << QList<bool>{false, false, true, false};
-    QTest::newRow("cancelled") << false << 2 << QList<int>{} << QList<bool>{};
+    // The last legs' lengths in "Étapes": on the placed map, along the globe, with no
+    // line across a piece.
+    QTest::addColumn<QStringList>("lengths");
+    QTest::newRow("a leg per track") << false << 0 << QList<int>{0, 0, 1, 1} << QList<bool>{false, false, false, false}
+                                     << QStringList{"21,6 km", "24,9 km"};
+    QTest::newRow("one leg") << false << 1 << QList<int>{0, 0, 0, 0} << QList<bool>{false, false, true, false}
+                             << QStringList{"46,4 km"};
+    QTest::newRow("cancelled") << false << 2 << QList<int>{} << QList<bool>{} << QStringList{"0,0 km"};
     QTest::newRow("added as legs") << true << 0 << QList<int>{0, 0, 1, 1, 2, 2}
-                                   << QList<bool>{false, false, false, false, false, false};
+                                   << QList<bool>{false, false, false, false, false, false}
+                                   << QStringList{"21,6 km", "24,9 km"};
     QTest::newRow("added as one leg") << true << 1 << QList<int>{0, 0, 1, 1, 1, 1}
-                                      << QList<bool>{false, false, false, false, true, false};
+                                      << QList<bool>{false, false, false, false, true, false} << QStringList{"46,4 km"};
 }
 
 // A file of two tracks asks whether each makes a leg; "Ajouter une trace comme étape…"
@@ -341,6 +347,7 @@ void TestMapPlacing::severalTracks()
     QFETCH(int, choice);
     QFETCH(QList<int>, legs);
     QFETCH(QList<bool>, pieceStarts);
+    QFETCH(QStringList, lengths);
     WindowDriver driver;
     driver.open();
     driver.loadMap();
@@ -378,6 +385,11 @@ void TestMapPlacing::severalTracks()
     QCOMPARE(shownStarts, pieceStarts);
     QCOMPARE(driver.window().document().legs().size(), legs.isEmpty() ? 1 : legs.last() + 1);
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+    const auto *table = WindowDriver::control<QTableWidget>(driver.window(), Control::LegsTable);
+    QStringList shownLengths;
+    for (int row = table->rowCount() - int(lengths.size()); row < table->rowCount(); ++row)
+        shownLengths << table->item(row, 2)->text();
+    QCOMPARE(shownLengths, lengths);
     if (choice == 2)
         return;
 
