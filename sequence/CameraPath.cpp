@@ -139,6 +139,19 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
         headX[size_t(i + 1)] = head.x();
         headY[size_t(i + 1)] = head.y();
     }
+    // During a pause between legs the camera travels, starting and stopping gently, to
+    // where the next leg starts, rather than cutting there when it begins: the head it
+    // follows moves there while the one drawn waits.
+    for (const FramePlan::Pause &pause : plan.pauses()) {
+        const size_t before = size_t(pause.first), after = size_t(pause.first + pause.count + 1);
+        if (after >= headX.size())
+            continue;
+        for (qint64 j = 1; j <= pause.count; ++j) {
+            const double t = double(j) / double(pause.count + 1), s = t * t * (3 - 2 * t);
+            headX[before + size_t(j)] = headX[before] + (headX[after] - headX[before]) * s;
+            headY[before + size_t(j)] = headY[before] + (headY[after] - headY[before]) * s;
+        }
+    }
     const double zoom = options.zoom, deviation = options.smoothing * fps;
     const std::vector<double> x = followAxis(headX, deviation, options.size.width() / (2 * zoom),
                                              picture.width());

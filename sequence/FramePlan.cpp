@@ -208,6 +208,18 @@ qint64 FramePlan::totalOf(qint64 animation, qint64 lastPause, const AnimationOpt
     return options.holdStartFrames() + 2 * easeFramesOf(options) + animation + lastPause + options.holdEndFrames();
 }
 
+std::vector<FramePlan::Pause> FramePlan::pauses() const
+{
+    std::vector<Pause> pauses;
+    if (m_animationCount == 0)
+        return pauses;
+    for (size_t i = 0; i + 1 < m_legs.size(); ++i) {
+        if (m_legs[i].pause > 0)
+            pauses.push_back({m_legs[i].start + m_legs[i].growth, m_legs[i].pause});
+    }
+    return pauses;
+}
+
 qint64 FramePlan::count() const
 {
     return totalOf(m_animationCount, m_lastPause, m_options);

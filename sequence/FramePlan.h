@@ -61,6 +61,15 @@ public:
     // The legs' growth alone.
     qint64 growthCount() const { return m_growthCount; }
 
+    // The pauses between legs, as the animation's frames (from 0) they take: each one's
+    // first frame and count, in order.
+    struct Pause
+    {
+        qint64 first = 0;
+        qint64 count = 0;
+    };
+    std::vector<Pause> pauses() const;
+
     const QList<RouteSegment> &segments() const { return m_segments; }
     // Where the head stands once segments 1 to i are whole, i from 0 (point 0).
     const std::vector<QPointF> &ends() const { return m_ends; }

@@ -5,6 +5,7 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "platform/PictureResampler.h"
+#include "route/RouteLeg.h"
 #include "sequence/CameraPath.h"
 #include "sequence/FramePlan.h"
 #include "sequence/ShotRenderer.h"
@@ -95,6 +96,7 @@ private slots:
     void overviewMovesInAndBackOut();
     void followRendersTheSameTwice();
     void longSegmentReachesTheFrameEdges();
+    void pauseBetweenLegsTravelsToTheNextLeg();
 };
 
 void TestCamera::routeView_data()
@@ -411,6 +413,40 @@ void TestCamera::longSegmentReachesTheFrameEdges()
         QCOMPARE(frame.pixel(x, 45), qRgb(255, 0, 0));
     QCOMPARE(frame.pixel(0, 30), qRgb(255, 255, 255));
     QCOMPARE(frame.pixel(120, 45), qRgb(255, 255, 255));
+}
+
+void TestCamera::pauseBetweenLegsTravelsToTheNextLeg()
+{
+    // Two legs 5000 pixels apart with a pause of 2 s between them: the camera travels
+    // during the pause, in steps well under the frame's width, and stands on the next
+    // leg's start when it begins, instead of cutting there.
+    const AnimationOptions options = following(1);
+    const auto point = [](int x, int y, int leg) {
+        RoutePoint p = RoutePoint::at(QPointF(x * 15, y * 15), 6, Qt::red);
+        p.leg = leg;
+        return p;
+    };
+    const QList<RoutePoint> points = {point(500, 3000, 0), point(1500, 3000, 0), point(6500, 3000, 1),
+                                      point(7500, 3000, 1)};
+    QList<RouteSegment> segments;
+    for (int i = 1; i < points.size(); ++i)
+        segments << RouteSegment::between(points[i - 1], points[i]);
+    const QList<RouteLeg> legs = {{2, RouteLeg::Vehicle::None}, {0, RouteLeg::Vehicle::None}};
+    const FramePlan plan(segments.first().from, segments, options, 40, {}, legs);
+    QCOMPARE(plan.pauses().size(), size_t(1));
+    const FramePlan::Pause pause = plan.pauses().front();
+    QCOMPARE(pause.count, qint64(50));
+    const CameraPath path(plan, bigMap, options.camera, options.fps);
+
+    double largestStep = 0;
+    for (qint64 k = plan.animationStart(); k < plan.animationStart() + plan.animationCount(); ++k)
+        largestStep = std::max(largestStep, std::abs(path.shot(k).centre.x() - path.shot(k - 1).centre.x()));
+    QVERIFY2(largestStep < shotSize.width() / 4.0, qPrintable(QString::number(largestStep)));
+    const qint64 nextLeg = plan.animationStart() + pause.first + pause.count;
+    const QRectF shown = path.shot(nextLeg).shown(shotSize);
+    QVERIFY(shown.contains(plan.frame(nextLeg).head));
+    // While it travels, the drawn head waits where the first leg ends.
+    QCOMPARE(plan.frame(nextLeg - 1).head, QPointF(1500, 3000));
 }
 
 QTEST_MAIN(TestCamera)
