@@ -67,6 +67,12 @@ double onPicture(double centre, double half, double extent)
 
 // One axis of a camera following the head: smoothed, held near the head where it
 // strays and smoothed again a little, then held to the safe area and to the picture.
+// From 0 to 1 as t goes from 0 to 1, starting and stopping with no speed.
+double gently(double t)
+{
+    return t * t * (3 - 2 * t);
+}
+
 std::vector<double> followAxis(const std::vector<double> &head, double deviation, double half, double extent)
 {
     std::vector<double> centre(head.size());
@@ -147,7 +153,7 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
         if (after >= headX.size())
             continue;
         for (qint64 j = 1; j <= pause.count; ++j) {
-            const double t = double(j) / double(pause.count + 1), s = t * t * (3 - 2 * t);
+            const double s = gently(double(j) / double(pause.count + 1));
             headX[before + size_t(j)] = headX[before] + (headX[after] - headX[before]) * s;
             headY[before + size_t(j)] = headY[before] + (headY[after] - headY[before]) * s;
         }
@@ -183,7 +189,7 @@ void CameraPath::ease(const Shot &from, const Shot &to, const QPointF &head, qin
     const QPointF fromOffset = (head - from.centre) * from.zoom, toOffset = (head - to.centre) * to.zoom;
     for (qint64 i = 0; i < frames; ++i) {
         const double t = double(includeFrom ? i : i + 1) / double(frames);
-        const double s = t * t * (3 - 2 * t);
+        const double s = gently(t);
         const double zoom = std::exp(std::log(from.zoom) * (1 - s) + std::log(to.zoom) * s);
         const QPointF offset = fromOffset * (1 - s) + toOffset * s;
         m_shots.push_back({head - offset / zoom, zoom});
