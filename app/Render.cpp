@@ -303,8 +303,11 @@ int importTracks(const QStringList &trackPaths, const QString &routePath, const 
         outside += track->outside(size);
     }
     route->points = points;
-    // The legs the tracks made, each with the route's vehicle.
-    route->legs = QList<RouteLeg>(points.constLast().leg + 1, RouteLeg{0, route->legs.constFirst().vehicle});
+    // The legs the tracks made, each with the route's vehicle and look (a picture's path
+    // and size with it), without its pause.
+    RouteLeg trackLeg = route->legs.constFirst();
+    trackLeg.pauseAfter = 0;
+    route->legs = QList<RouteLeg>(points.constLast().leg + 1, trackLeg);
     // A route paced by its times cannot keep that pace without them.
     auto options = AnimationOptions::fromRouteKeys(route->others, nullptr);
     const bool paceLost = options && options->pace == AnimationOptions::Pace::Time

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "platform/WholeFile.h"
 #include "route/IsoTime.h"
+#include "route/PictureLoader.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,9 @@ const char *const firstKeys[] = {"format", "version", "picture", "georef", "poin
                                  "prefix", "start", "frames", "width", "color"};
 const char *const journeyKeys[] = {"format", "version", "picture", "georef", "prefix", "start",
                                    "frames", "width", "color", "legs"};
-const char *const legKeys[] = {"points", "pauseAfter", "vehicle"};
+const char *const legKeys[] = {"points", "pauseAfter", "vehicle", "line", "outline", "arc"};
+const char *const outlineKeys[] = {"width", "color"};
+const char *const vehicleKeys[] = {"picture", "size"};
 const char *const pointKeys[] = {"x", "y", "width", "color", "time", "break"};
 
 const QString animationKey = QStringLiteral("animation");
@@ -45,6 +48,16 @@ constexpr double maxPixel = double(std::numeric_limits<qint32>::max()) / Twips::
 QString quoted(const QString &text)
 {
     return QStringLiteral("« %1 »").arg(text);
+}
+
+// "« a », « b » ou « c »".
+QString oneOf(const QStringList &names)
+{
+    QStringList shown;
+    for (const QString &name : names)
+        shown << quoted(name);
+    const QString last = shown.takeLast();
+    return shown.isEmpty() ? last : shown.join(QStringLiteral(", ")) + QStringLiteral(" ou ") + last;
 }
 
 // One value as JSON text; nested lines indented to sit under their key.
@@ -96,6 +109,17 @@ std::optional<qint64> wholeNumber(const QJsonObject &json, const QString &key, q
 {
     const auto number = numberIn(json.value(key), key, double(min), double(max), true, problem);
     return number ? std::optional<qint64>(qint64(*number)) : std::nullopt;
+}
+
+// A colour "#rrggbb", or the reason it is none; name is the key in full.
+std::optional<QColor> hexColor(const QJsonValue &value, const QString &name, QString *problem)
+{
+    static const QRegularExpression hex(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    if (!value.isString() || !hex.match(value.toString()).hasMatch()) {
+        *problem = QStringLiteral("la clé %1 doit être une couleur « #rrvvbb »").arg(quoted(name));
+        return std::nullopt;
+    }
+    return QColor(value.toString());
 }
 
 // The point a record "X,Y,Width,Color" stands for, or the reason it is none.
@@ -191,13 +215,10 @@ std::optional<RoutePoint> journeyPoint(const QJsonValue &value, const QString &w
     point.position = QPointF(*x, *y);
     point.width = int(*width);
 
-    static const QRegularExpression hex(QStringLiteral("^#[0-9a-fA-F]{6}$"));
-    const QJsonValue color = json.value(QLatin1String("color"));
-    if (!color.isString() || !hex.match(color.toString()).hasMatch()) {
-        *problem = QStringLiteral("la clé %1 doit être une couleur « #rrvvbb »").arg(quoted(name("color")));
+    const auto color = hexColor(json.value(QLatin1String("color")), name("color"), problem);
+    if (!color)
         return std::nullopt;
-    }
-    point.color = QColor(color.toString());
+    point.color = *color;
 
     if (json.contains(QLatin1String("time"))) {
         const QJsonValue time = json.value(QLatin1String("time"));
@@ -219,8 +240,120 @@ std::optional<RoutePoint> journeyPoint(const QJsonValue &value, const QString &w
     return point;
 }
 
+// An object holding every key of known and no other, or the reason it is none; where:
+// its name in full.
+template<size_t N>
+std::optional<QJsonObject> objectOf(const QJsonValue &value, const char *const (&known)[N], const QString &where,
+                                    QString *problem)
+{
+    const QJsonObject json = value.toObject();
+    *problem = value.isObject() ? unknownKey(json, known, where) : QStringLiteral("%1 doit être un objet").arg(quoted(where));
+    for (const char *key : known) {
+        if (problem->isEmpty() && !json.contains(QLatin1String(key)))
+            *problem = QStringLiteral("la clé %1 manque").arg(quoted(where + QLatin1Char('.') + QLatin1String(key)));
+    }
+    return problem->isEmpty() ? std::optional<QJsonObject>(json) : std::nullopt;
+}
+
+// The user's picture at the head of a leg, { "picture", "size" }, into leg; false, with
+// the reason, when it is none or cannot be read. The path is the file's folder's, as
+// the background picture's is.
+bool vehiclePicture(const QJsonValue &value, const QString &where, const QString &folder, RouteLeg &leg,
+                    QString *problem)
+{
+    const auto json = objectOf(value, vehicleKeys, where, problem);
+    if (!json)
+        return false;
+    const QString pictureKey = where + QStringLiteral(".picture");
+    const QJsonValue picture = json->value(QLatin1String("picture"));
+    if (!picture.isString() || picture.toString().isEmpty()) {
+        *problem = QStringLiteral("la clé %1 doit être un chemin").arg(quoted(pictureKey));
+        return false;
+    }
+    const auto size = numberIn(json->value(QLatin1String("size")), where + QStringLiteral(".size"),
+                               RouteLeg::minVehicleSize, RouteLeg::maxVehicleSize, true, problem);
+    if (!size)
+        return false;
+    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(picture.toString()));
+    QFile file(path);
+    QString why;
+    if (!file.open(QIODevice::ReadOnly))
+        why = SystemError::text(errno);
+    else
+        PictureLoader::read(file, &why);
+    if (!why.isEmpty()) {
+        *problem = QStringLiteral("la clé %1 : l'image %2 ne se lit pas (%3)")
+                           .arg(quoted(pictureKey), quoted(QDir::toNativeSeparators(path)), why);
+        return false;
+    }
+    leg.vehicle = RouteLeg::Vehicle::Picture;
+    leg.vehiclePicture = path;
+    leg.vehicleSize = int(*size);
+    return true;
+}
+
+// What a leg says besides its points, each key at its default when missing, or the
+// reason it is none; where: the leg's name in full, "legs[2]".
+std::optional<RouteLeg> legAttributes(const QJsonObject &json, const QString &where, const QString &folder,
+                                      QString *problem)
+{
+    const auto name = [&where](const char *key) { return where + QLatin1Char('.') + QLatin1String(key); };
+    RouteLeg leg;
+    if (json.contains(QLatin1String("pauseAfter"))) {
+        const auto pause = numberIn(json.value(QLatin1String("pauseAfter")), name("pauseAfter"), 0,
+                                    RouteLeg::maxPause, false, problem);
+        if (!pause)
+            return std::nullopt;
+        leg.pauseAfter = *pause;
+    }
+    const QJsonValue vehicle = json.value(QLatin1String("vehicle"));
+    if (vehicle.isObject()) {
+        if (!vehiclePicture(vehicle, name("vehicle"), folder, leg, problem))
+            return std::nullopt;
+    } else if (!vehicle.isUndefined()) {
+        const auto named = RouteLeg::vehicleNamed(vehicle.toString());
+        if (!vehicle.isString() || !named) {
+            *problem = QStringLiteral("la clé %1 doit valoir %2, ou un objet { \"picture\", \"size\" }")
+                               .arg(quoted(name("vehicle")), oneOf(RouteLeg::vehicleNames));
+            return std::nullopt;
+        }
+        leg.vehicle = *named;
+    }
+    const QJsonValue line = json.value(QLatin1String("line"));
+    if (!line.isUndefined()) {
+        const auto named = RouteLeg::lineNamed(line.toString());
+        if (!line.isString() || !named) {
+            *problem = QStringLiteral("la clé %1 doit valoir %2").arg(quoted(name("line")), oneOf(RouteLeg::lineNames));
+            return std::nullopt;
+        }
+        leg.line = *named;
+    }
+    const QJsonValue outline = json.value(QLatin1String("outline"));
+    if (!outline.isUndefined() && !outline.isNull()) {
+        const auto object = objectOf(outline, outlineKeys, name("outline"), problem);
+        const auto width = object ? numberIn(object->value(QLatin1String("width")), name("outline") + QStringLiteral(".width"),
+                                             RouteLeg::minOutline, RouteLeg::maxOutline, true, problem)
+                                  : std::nullopt;
+        const auto color = width ? hexColor(object->value(QLatin1String("color")), name("outline") + QStringLiteral(".color"),
+                                            problem)
+                                 : std::nullopt;
+        if (!color)
+            return std::nullopt;
+        leg.outline = RouteLeg::Outline{int(*width), *color};
+    }
+    if (json.contains(QLatin1String("arc"))) {
+        const auto arc = numberIn(json.value(QLatin1String("arc")), name("arc"), -RouteLeg::maxArc, RouteLeg::maxArc,
+                                  false, problem);
+        if (!arc)
+            return std::nullopt;
+        leg.arc = *arc;
+    }
+    return leg;
+}
+
 // The legs of a journey, their points into points, or the reason they are none.
-std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, QList<RoutePoint> &points, QString *problem)
+std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, const QString &folder, QList<RoutePoint> &points,
+                                           QString *problem)
 {
     const QJsonArray list = value.toArray();
     if (!value.isArray() || list.isEmpty()) {
@@ -252,25 +385,10 @@ std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, QList<RouteP
                 return std::nullopt;
             points << *point;
         }
-        RouteLeg leg;
-        if (json.contains(QLatin1String("pauseAfter"))) {
-            const auto pause = numberIn(json.value(QLatin1String("pauseAfter")), name("pauseAfter"), 0,
-                                        RouteLeg::maxPause, false, problem);
-            if (!pause)
-                return std::nullopt;
-            leg.pauseAfter = *pause;
-        }
-        if (json.contains(QLatin1String("vehicle"))) {
-            const auto vehicle = RouteLeg::vehicleNamed(json.value(QLatin1String("vehicle")).toString());
-            if (!vehicle) {
-                *problem = QStringLiteral("la clé %1 doit valoir %2 ou %3")
-                                   .arg(quoted(name("vehicle")), quoted(QStringLiteral("none")),
-                                        quoted(QStringLiteral("car")));
-                return std::nullopt;
-            }
-            leg.vehicle = *vehicle;
-        }
-        legs << leg;
+        const auto leg = legAttributes(json, where, folder, problem);
+        if (!leg)
+            return std::nullopt;
+        legs << *leg;
     }
     return legs;
 }
@@ -296,9 +414,28 @@ QByteArray journeyPointText(const RoutePoint &point)
     return text + "}";
 }
 
+// A leg's keys after its points, each on a line of its own; the look's keys only when
+// they differ from their default, so a leg without them is written as before.
+QByteArrayList legLines(const RouteLeg &leg, const QString &folder)
+{
+    const QByteArray vehicle = leg.vehicle == RouteLeg::Vehicle::Picture
+            ? "{\"picture\": " + jsonText(picturePath(leg.vehiclePicture, folder)) + ", \"size\": "
+                    + jsonText(leg.vehicleSize) + "}"
+            : jsonText(RouteLeg::nameOf(leg.vehicle));
+    QByteArrayList lines{"\"pauseAfter\": " + jsonText(leg.pauseAfter), "\"vehicle\": " + vehicle};
+    if (leg.line != RouteLeg::Line::Solid)
+        lines << "\"line\": " + jsonText(RouteLeg::nameOf(leg.line));
+    if (leg.outline)
+        lines << "\"outline\": {\"width\": " + jsonText(leg.outline->width) + ", \"color\": "
+                        + jsonText(leg.outline->color.name()) + "}";
+    if (leg.arc != 0)
+        lines << "\"arc\": " + jsonText(leg.arc);
+    return lines;
+}
+
 // The legs as a key's value, each point on a line of its own, indented to sit under
-// the key.
-QByteArray legsText(const QList<RouteLeg> &legs, const QList<RoutePoint> &points)
+// the key; a vehicle's picture is written as the background picture is.
+QByteArray legsText(const QList<RouteLeg> &legs, const QList<RoutePoint> &points, const QString &folder)
 {
     // The points in one pass: a track may have many legs and many points. A point of a
     // leg beyond the last goes to the last rather than being lost.
@@ -311,8 +448,7 @@ QByteArray legsText(const QList<RouteLeg> &legs, const QList<RoutePoint> &points
         const QByteArrayList &lines = linesOfLeg.at(i);
         text += lines.isEmpty() ? QByteArray("            \"points\": [],\n")
                                 : "            \"points\": [\n" + lines.join(",\n") + "\n            ],\n";
-        text += "            \"pauseAfter\": " + jsonText(legs.at(i).pauseAfter) + ",\n";
-        text += "            \"vehicle\": " + jsonText(RouteLeg::nameOf(legs.at(i).vehicle)) + "\n        }";
+        text += "            " + legLines(legs.at(i), folder).join(",\n            ") + "\n        }";
     }
     return text + "\n    ]";
 }
@@ -389,7 +525,7 @@ std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, Q
                                .arg(quoted(QStringLiteral("animation.marker")), quoted(QStringLiteral("vehicle")));
             return std::nullopt;
         }
-        const auto legs = journeyLegs(json.value(pointsKey), route.points, problem);
+        const auto legs = journeyLegs(json.value(pointsKey), folder, route.points, problem);
         if (!legs)
             return std::nullopt;
         route.legs = *legs;
@@ -476,7 +612,7 @@ std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, Q
 
 int RouteFile::writtenVersion() const
 {
-    const bool oneLeg = legs.size() == 1 && legs.first().pauseAfter == 0;
+    const bool oneLeg = legs.size() == 1 && legs.first().plain();
     const bool plain = std::all_of(points.cbegin(), points.cend(), [](const RoutePoint &point) {
         return !point.pieceStart && point.wholeTwips();
     });
@@ -553,7 +689,7 @@ QByteArray RouteFile::toJson(const QString &folder) const
     QByteArray text = "{\n";
     for (const QString &key : order) {
         const bool legsKey = journey && key == QLatin1String("legs");
-        text += "    " + jsonText(key) + ": " + (legsKey ? legsText(legs, points) : jsonText(json.value(key)));
+        text += "    " + jsonText(key) + ": " + (legsKey ? legsText(legs, points, folder) : jsonText(json.value(key)));
         text += key == order.constLast() ? "\n" : ",\n";
     }
     return text + "}\n";

@@ -2,21 +2,51 @@
 
 #include <cmath>
 
+const QStringList RouteLeg::vehicleNames{QStringLiteral("none"),  QStringLiteral("car"),
+                                         QStringLiteral("plane"), QStringLiteral("train"),
+                                         QStringLiteral("boat"),  QStringLiteral("bike"),
+                                         QStringLiteral("walk")};
+const QStringList RouteLeg::lineNames{QStringLiteral("solid"), QStringLiteral("dashed"),
+                                      QStringLiteral("dotted")};
+
+namespace {
+
+template<typename Choice>
+std::optional<Choice> named(const QStringList &names, const QString &name)
+{
+    const qsizetype index = names.indexOf(name);
+    return index < 0 ? std::nullopt : std::optional<Choice>(Choice(index));
+}
+
+}
+
 qint64 RouteLeg::pauseFrames(double fps) const
 {
     return qint64(std::floor(pauseAfter * fps + 0.5));
 }
 
+bool RouteLeg::plain() const
+{
+    return pauseAfter == 0 && (vehicle == Vehicle::None || vehicle == Vehicle::Car) && line == Line::Solid
+            && !outline && arc == 0;
+}
+
 QString RouteLeg::nameOf(Vehicle vehicle)
 {
-    return vehicle == Vehicle::Car ? QStringLiteral("car") : QStringLiteral("none");
+    return vehicleNames.value(qsizetype(vehicle));
 }
 
 std::optional<RouteLeg::Vehicle> RouteLeg::vehicleNamed(const QString &name)
 {
-    if (name == QLatin1String("none"))
-        return Vehicle::None;
-    if (name == QLatin1String("car"))
-        return Vehicle::Car;
-    return std::nullopt;
+    return named<Vehicle>(vehicleNames, name);
+}
+
+QString RouteLeg::nameOf(Line line)
+{
+    return lineNames.value(qsizetype(line));
+}
+
+std::optional<RouteLeg::Line> RouteLeg::lineNamed(const QString &name)
+{
+    return named<Line>(lineNames, name);
 }

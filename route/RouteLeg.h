@@ -1,31 +1,69 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// What a leg of the journey holds besides its points: the pause after it and what runs
-// at the head of its line.
+// What a leg of the journey holds besides its points: the pause after it, what runs
+// at the head of its line, and how its line looks.
 struct RouteLeg
 {
-    enum class Vehicle { None, Car };
+    // Picture: the user's own, vehiclePicture at vehicleSize.
+    enum class Vehicle { None, Car, Plane, Train, Boat, Bike, Walk, Picture };
+    enum class Line { Solid, Dashed, Dotted };
+
+    // A band of colour on each side of the line.
+    struct Outline
+    {
+        int width;
+        QColor color;
+
+        bool operator==(const Outline &other) const { return width == other.width && color == other.color; }
+        bool operator!=(const Outline &other) const { return !(*this == other); }
+    };
 
     // Seconds.
     static constexpr double maxPause = 600;
+    // Pixels.
+    static constexpr int minOutline = 1;
+    static constexpr int maxOutline = 20;
+    // The vehicle picture's longer side, in frame pixels.
+    static constexpr int minVehicleSize = 8;
+    static constexpr int maxVehicleSize = 512;
+    // How far the leg bows away from a straight line, either side.
+    static constexpr double maxArc = 0.5;
 
     double pauseAfter = 0;
     Vehicle vehicle = Vehicle::None;
+    Line line = Line::Solid;
+    std::optional<Outline> outline;
+    // Only for Vehicle::Picture: the picture's absolute path and its size.
+    QString vehiclePicture;
+    int vehicleSize = 0;
+    double arc = 0;
 
     // The pause's frames at fps, halves up.
     qint64 pauseFrames(double fps) const;
+    // Nothing beyond what a route's first version says of its single leg: no pause, no
+    // vehicle but the car, the plain line.
+    bool plain() const;
 
-    // As route files name it: "none", "car".
+    // As route files name them, in the order of the enums; the user's picture has no
+    // name, its object says it.
+    static const QStringList vehicleNames;
+    static const QStringList lineNames;
     static QString nameOf(Vehicle vehicle);
     static std::optional<Vehicle> vehicleNamed(const QString &name);
+    static QString nameOf(Line line);
+    static std::optional<Line> lineNamed(const QString &name);
 
     bool operator==(const RouteLeg &other) const
     {
-        return pauseAfter == other.pauseAfter && vehicle == other.vehicle;
+        return pauseAfter == other.pauseAfter && vehicle == other.vehicle && line == other.line
+                && outline == other.outline && vehiclePicture == other.vehiclePicture
+                && vehicleSize == other.vehicleSize && arc == other.arc;
     }
     bool operator!=(const RouteLeg &other) const { return !(*this == other); }
 };

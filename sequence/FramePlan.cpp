@@ -101,6 +101,7 @@ void FramePlan::addLeg(int first, int last, const RouteLeg *attributes, const QL
     Leg leg;
     leg.first = first;
     leg.last = last;
+    // Only the car is drawn so far: a leg with any other vehicle runs without one.
     leg.marker = attributes ? attributes->vehicle == RouteLeg::Vehicle::Car
                             : m_options.marker == AnimationOptions::Marker::Car;
     leg.pause = attributes ? attributes->pauseFrames(m_options.fps) : 0;

@@ -1,5 +1,8 @@
 #include "route/RouteFile.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -50,6 +53,7 @@ private slots:
     void writtenFileWritesBackByteForByte_data();
     void writtenFileWritesBackByteForByte();
     void journeyReads();
+    void looksReadAndWriteBack();
     void versionWritten_data();
     void versionWritten();
     void picturePath_data();
@@ -228,6 +232,48 @@ void TestRouteFile::writtenFileWritesBackByteForByte_data()
     ]
 }
 )");
+    // A leg's look: only the keys away from their default.
+    QTest::newRow("looks") << QByteArray(R"({
+    "format": "corvelin-trajet",
+    "version": 2,
+    "picture": null,
+    "prefix": "Seq",
+    "start": 1,
+    "frames": 1,
+    "width": 4,
+    "color": 16711680,
+    "legs": [
+        {
+            "points": [
+                {"x": 1, "y": 2, "width": 4, "color": "#0000ff"}
+            ],
+            "pauseAfter": 0,
+            "vehicle": "plane",
+            "line": "dashed",
+            "outline": {"width": 20, "color": "#ffffff"},
+            "arc": -0.5
+        },
+        {
+            "points": [],
+            "pauseAfter": 1,
+            "vehicle": "walk",
+            "line": "dotted",
+            "arc": 0.125
+        },
+        {
+            "points": [],
+            "pauseAfter": 0,
+            "vehicle": "car",
+            "outline": {"width": 1, "color": "#00a0ff"}
+        },
+        {
+            "points": [],
+            "pauseAfter": 0,
+            "vehicle": "none"
+        }
+    ]
+}
+)");
 }
 
 // A file as this version writes it, points and their times included, comes back the same.
@@ -268,6 +314,57 @@ void TestRouteFile::journeyReads()
     QVERIFY(!last.joins(route->points[1]));
 }
 
+// Every key of a leg's look reaches the leg and comes back the same, the vehicle's
+// picture taken from the route file's folder and written relative to the new one's
+// when it lies there, absolute otherwise.
+void TestRouteFile::looksReadAndWriteBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("voitures")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("ailleurs")));
+    QImage bus(16, 8, QImage::Format_ARGB32);
+    bus.fill(Qt::transparent);
+    QVERIFY(bus.save(dir.filePath(QStringLiteral("voitures/bus.png"))));
+    const QString path = dir.filePath(QStringLiteral("voyage.trajet"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
+               R"({"points": [{"x": 1, "y": 2, "width": 4, "color": "#0000ff"}], "vehicle": {"picture": "voitures/bus.png", "size": 64},)"
+               R"( "line": "dashed", "outline": {"width": 3, "color": "#FF8000"}, "arc": 0.25},)"
+               R"({"points": [], "vehicle": "train", "line": "dotted", "outline": null, "arc": -0.5}]})");
+    file.close();
+
+    QString problem;
+    const auto route = RouteFile::read(path, &problem);
+    QVERIFY2(route, qPrintable(problem));
+    RouteLeg first;
+    first.vehicle = RouteLeg::Vehicle::Picture;
+    first.vehiclePicture = dir.filePath(QStringLiteral("voitures/bus.png"));
+    first.vehicleSize = 64;
+    first.line = RouteLeg::Line::Dashed;
+    first.outline = RouteLeg::Outline{3, QColor(255, 128, 0)};
+    first.arc = 0.25;
+    RouteLeg second;
+    second.vehicle = RouteLeg::Vehicle::Train;
+    second.line = RouteLeg::Line::Dotted;
+    second.arc = -0.5;
+    QCOMPARE(route->legs, (QList<RouteLeg>{first, second}));
+
+    const QList<QPair<QString, QString>> copies{{QStringLiteral("copie.trajet"), QStringLiteral("voitures/bus.png")},
+                                                {QStringLiteral("ailleurs/copie.trajet"), first.vehiclePicture}};
+    for (const auto &[name, written] : copies) {
+        const QString copy = dir.filePath(name);
+        QVERIFY2(route->write(copy).isEmpty(), qPrintable(copy));
+        const auto back = RouteFile::read(copy, &problem);
+        QVERIFY2(back, qPrintable(problem));
+        QCOMPARE(back->legs, route->legs);
+        const QJsonObject vehicle = jsonOf(*route, QFileInfo(copy).absolutePath())
+                                            .value(QStringLiteral("legs")).toArray().first().toObject()
+                                            .value(QStringLiteral("vehicle")).toObject();
+        QCOMPARE(vehicle.value(QStringLiteral("picture")).toString(), written);
+    }
+}
+
 void TestRouteFile::versionWritten_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -286,6 +383,15 @@ void TestRouteFile::versionWritten_data()
                                            R"("pauseAfter": 0.01}]})") << 2;
     QTest::newRow("a fraction of a twip") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
                                                         R"({"points": [{"x": 1.01, "y": 2, "width": 4, "color": "#0000ff"}]}]})") << 2;
+    const auto plainLeg = [](const QByteArray &keys) {
+        return QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
+                          R"({"points": [{"x": 1, "y": 2, "width": 4, "color": "#0000ff"}], )") + keys + "}]}";
+    };
+    QTest::newRow("the look's defaults") << plainLeg(R"("vehicle": "car", "line": "solid", "outline": null, "arc": 0)") << 1;
+    QTest::newRow("a plane") << plainLeg(R"("vehicle": "plane")") << 2;
+    QTest::newRow("a dotted line") << plainLeg(R"("line": "dotted")") << 2;
+    QTest::newRow("an outline") << plainLeg(R"("outline": {"width": 1, "color": "#000000"})") << 2;
+    QTest::newRow("an arc") << plainLeg(R"("arc": -0.01)") << 2;
     QTest::newRow("some times") << QByteArray(R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
                                               R"({"points": [{"x": 1, "y": 2, "width": 4, "color": "#0000ff"},)"
                                               R"({"x": 1, "y": 2, "width": 4, "color": "#0000ff", "time": "2024-05-01T08:00:00Z"}]}]})") << 2;
@@ -422,8 +528,61 @@ void TestRouteFile::badFile_data()
                                     << "« legs[1].pauseAfter » vaut 600.5";
     QTest::newRow("pause as text") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff"})", R"(, "pauseAfter": "1")")
                                    << "« legs[1].pauseAfter » doit être un nombre";
-    QTest::newRow("vehicle unknown") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff"})", R"(, "vehicle": "bike")")
-                                     << "« legs[1].vehicle » doit valoir « none » ou « car »";
+    QTest::newRow("vehicle unknown") << journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff"})", R"(, "vehicle": "bus")")
+                                     << "« legs[1].vehicle » doit valoir « none », « car », « plane », « train », « boat », "
+                                        "« bike » ou « walk », ou un objet";
+    // Each key of a leg's look, at a value that does not read.
+    const auto leg = [](const QByteArray &keys) {
+        return journey(R"({"x": 3, "y": 4, "width": 4, "color": "#0000ff"})", ", " + keys);
+    };
+    QTest::newRow("vehicle a number") << leg(R"("vehicle": 1)") << "« legs[1].vehicle » doit valoir « none »";
+    QTest::newRow("vehicle null") << leg(R"("vehicle": null)") << "« legs[1].vehicle » doit valoir « none »";
+    QTest::newRow("vehicle picture as a name") << leg(R"("vehicle": "picture")") << "« legs[1].vehicle » doit valoir";
+    QTest::newRow("vehicle a list") << leg(R"("vehicle": ["bus.png", 64])") << "« legs[1].vehicle » doit valoir";
+    QTest::newRow("vehicle unknown key") << leg(R"("vehicle": {"picture": "bus.png", "size": 64, "angle": 0})")
+                                         << "« legs[1].vehicle.angle » est inconnue";
+    QTest::newRow("vehicle no picture") << leg(R"("vehicle": {"size": 64})") << "« legs[1].vehicle.picture » manque";
+    QTest::newRow("vehicle no size") << leg(R"("vehicle": {"picture": "bus.png"})") << "« legs[1].vehicle.size » manque";
+    QTest::newRow("vehicle size small") << leg(R"("vehicle": {"picture": "bus.png", "size": 7})")
+                                        << "« legs[1].vehicle.size » vaut 7, hors de 8 à 512";
+    QTest::newRow("vehicle size large") << leg(R"("vehicle": {"picture": "bus.png", "size": 513})")
+                                        << "« legs[1].vehicle.size » vaut 513, hors de 8 à 512";
+    QTest::newRow("vehicle size fraction") << leg(R"("vehicle": {"picture": "bus.png", "size": 64.5})")
+                                           << "« legs[1].vehicle.size » doit être un nombre entier";
+    QTest::newRow("vehicle picture empty") << leg(R"("vehicle": {"picture": "", "size": 64})")
+                                           << "« legs[1].vehicle.picture » doit être un chemin";
+    QTest::newRow("vehicle picture a number") << leg(R"("vehicle": {"picture": 3, "size": 64})")
+                                              << "« legs[1].vehicle.picture » doit être un chemin";
+    QTest::newRow("vehicle picture absent") << leg(R"("vehicle": {"picture": "bus.png", "size": 64})")
+                                            << "« legs[1].vehicle.picture » : l'image";
+    // The route file itself, beside which the picture is looked for, is no picture.
+    QTest::newRow("vehicle picture no picture") << leg(R"("vehicle": {"picture": "mauvais.trajet", "size": 64})")
+                                                << "« legs[1].vehicle.picture » : l'image";
+    QTest::newRow("line unknown") << leg(R"("line": "wavy")")
+                                  << "« legs[1].line » doit valoir « solid », « dashed » ou « dotted »";
+    QTest::newRow("line a number") << leg(R"("line": 1)") << "« legs[1].line » doit valoir";
+    QTest::newRow("line null") << leg(R"("line": null)") << "« legs[1].line » doit valoir";
+    QTest::newRow("outline a width") << leg(R"("outline": 3)") << "« legs[1].outline » doit être un objet";
+    QTest::newRow("outline false") << leg(R"("outline": false)") << "« legs[1].outline » doit être un objet";
+    QTest::newRow("outline unknown key") << leg(R"("outline": {"width": 3, "color": "#ffffff", "style": 1})")
+                                         << "« legs[1].outline.style » est inconnue";
+    QTest::newRow("outline no width") << leg(R"("outline": {"color": "#ffffff"})") << "« legs[1].outline.width » manque";
+    QTest::newRow("outline no colour") << leg(R"("outline": {"width": 3})") << "« legs[1].outline.color » manque";
+    QTest::newRow("outline width 0") << leg(R"("outline": {"width": 0, "color": "#ffffff"})")
+                                     << "« legs[1].outline.width » vaut 0, hors de 1 à 20";
+    QTest::newRow("outline width 21") << leg(R"("outline": {"width": 21, "color": "#ffffff"})")
+                                      << "« legs[1].outline.width » vaut 21, hors de 1 à 20";
+    QTest::newRow("outline width fraction") << leg(R"("outline": {"width": 2.5, "color": "#ffffff"})")
+                                            << "« legs[1].outline.width » doit être un nombre entier";
+    QTest::newRow("outline width as text") << leg(R"("outline": {"width": "3", "color": "#ffffff"})")
+                                           << "« legs[1].outline.width » doit être un nombre";
+    QTest::newRow("outline colour short") << leg(R"("outline": {"width": 3, "color": "#fff"})")
+                                          << "« legs[1].outline.color » doit être une couleur";
+    QTest::newRow("outline colour a number") << leg(R"("outline": {"width": 3, "color": 16777215})")
+                                             << "« legs[1].outline.color » doit être une couleur";
+    QTest::newRow("arc beyond") << leg(R"("arc": 0.5625)") << "« legs[1].arc » vaut 0.5625, hors de -0.5 à 0.5";
+    QTest::newRow("arc below") << leg(R"("arc": -0.75)") << "« legs[1].arc » vaut -0.75, hors de -0.5 à 0.5";
+    QTest::newRow("arc as text") << leg(R"("arc": "0.2")") << "« legs[1].arc » doit être un nombre";
     QTest::newRow("point no object") << journey("[3, 4]") << "« legs[1].points[1] » doit être un objet";
     QTest::newRow("point no x") << journey(R"({"y": 4, "width": 4, "color": "#0000ff"})") << "« legs[1].points[1].x » manque";
     QTest::newRow("point no colour") << journey(R"({"x": 3, "y": 4, "width": 4})") << "« legs[1].points[1].color » manque";
