@@ -277,11 +277,10 @@ bool vehiclePicture(const QJsonValue &value, const QString &where, const QString
     const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(picture.toString()));
     QFile file(path);
     QString why;
-    if (!file.open(QIODevice::ReadOnly))
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (!opened)
         why = SystemError::text(errno);
-    else
-        PictureLoader::read(file, &why);
-    if (!why.isEmpty()) {
+    if (!opened || !PictureLoader::read(file, &why)) {
         *problem = QStringLiteral("la clé %1 : l'image %2 ne se lit pas (%3)")
                            .arg(quoted(pictureKey), quoted(QDir::toNativeSeparators(path)), why);
         return false;

@@ -13,7 +13,7 @@
 // A route as it lasts on disk (".trajet"): a UTF-8 JSON document a user may read and
 // edit by hand. It holds the journey (its legs and their points), the background
 // picture's path and the toolbar's settings. A route that needs nothing the first
-// format lacks (one leg with no pause and no new piece, points on whole twips) is
+// format lacks (one plain leg with no new piece, points on whole twips) is
 // written in that format, version 1, for older copies of the program; any other in
 // version 2. Keys this program does not know are kept as read and written
 // back unchanged, so that a file made by a later version loses nothing here.

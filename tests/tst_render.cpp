@@ -93,6 +93,7 @@ private slots:
     void importPlacesTrack();
     void importMakesLegsAndPieces_data();
     void importMakesLegsAndPieces();
+    void importedLegsTakeTheRoutesLook();
     void journeyAsGo();
 };
 
@@ -530,6 +531,38 @@ void TestRender::importMakesLegsAndPieces()
     QCOMPARE(shown.join(QLatin1Char(' ')), legs);
     QCOMPARE(route->legs.size(), route->points.constLast().leg + 1);
     QCOMPARE(route->writtenVersion(), 2);
+}
+
+// Each leg the tracks make runs the route's vehicle, its own picture included, and
+// draws its line, without its pause.
+void TestRender::importedLegsTakeTheRoutesLook()
+{
+    QTemporaryDir dir;
+    placedMap(dir);
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("route.trajet")), R"({"format": "corvelin-trajet", "version": 2,
+        "picture": "carte.bmp",
+        "georef": {"projection": "lonlat", "points": [{"x": 0, "y": 200, "lat": 0, "lon": 0},
+            {"x": 100, "y": 200, "lat": 0, "lon": 1}, {"x": 0, "y": 100, "lat": 1, "lon": 0}]},
+        "legs": [{"points": [], "pauseAfter": 3, "vehicle": {"picture": "carte.bmp", "size": 40},
+                  "line": "dotted", "outline": {"width": 2, "color": "#ffffff"}, "arc": 0.2}]})");
+    const QByteArray track = R"(<gpx><trk><trkseg><trkpt lat="0.2" lon="0.2"/><trkpt lat="0.2" lon="1.8"/></trkseg></trk></gpx>)";
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("a.gpx")), track);
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("b.gpx")), track);
+
+    const Result result = render(dir.path(), {QStringLiteral("--import"), QStringLiteral("a.gpx"), QStringLiteral("--import"),
+                                              QStringLiteral("b.gpx"), QStringLiteral("--into"), QStringLiteral("route.trajet")});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QString problem;
+    const auto route = RouteFile::read(dir.filePath(QStringLiteral("route.trajet")), &problem);
+    QVERIFY2(route, qPrintable(problem));
+    RouteLeg look;
+    look.vehicle = RouteLeg::Vehicle::Picture;
+    look.vehiclePicture = dir.filePath(QStringLiteral("carte.bmp"));
+    look.vehicleSize = 40;
+    look.line = RouteLeg::Line::Dotted;
+    look.outline = RouteLeg::Outline{2, Qt::white};
+    look.arc = 0.2;
+    QCOMPARE(route->legs, (QList<RouteLeg>{look, look}));
 }
 
 // A journey renders as GO writes it: its legs one after another, a pause between them
