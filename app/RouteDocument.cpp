@@ -54,8 +54,12 @@ void RouteDocument::setAnimation(const AnimationOptions &options)
         return;
     // The animation's vehicle is every leg's, until each leg is given its own.
     if (options.marker != m_animation.marker) {
-        for (RouteLeg &leg : m_legs)
+        for (RouteLeg &leg : m_legs) {
             leg.vehicle = vehicleOf(options.marker);
+            // The user's picture goes with the vehicle it was.
+            leg.vehiclePicture.clear();
+            leg.vehicleSize = 0;
+        }
     }
     m_animation = options;
     markChanged();

@@ -2,6 +2,7 @@
 #include "route/RouteEdit.h"
 
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,6 +37,7 @@ private slots:
     void editsKeepTimes();
     void fieldWithoutNumberWritesInitialValue();
     void trackReplacingAJourneyIsOneLeg();
+    void markerReplacesAVehiclePicture();
 };
 
 void TestRouteDocument::changesMarkAndKeepRecovery()
@@ -299,6 +301,33 @@ void TestRouteDocument::trackReplacingAJourneyIsOneLeg()
     document.setAnimation(options);
     QCOMPARE(document.legs(), (QList<RouteLeg>{{3, RouteLeg::Vehicle::Car}, {0, RouteLeg::Vehicle::Car}}));
     QCOMPARE(RouteDocument(QString(), options).legs(), (QList<RouteLeg>{{0, RouteLeg::Vehicle::Car}}));
+}
+
+// A marker chosen anew leaves no picture behind the vehicle it replaces: the route
+// writes and reads back as it is held.
+void TestRouteDocument::markerReplacesAVehiclePicture()
+{
+    QTemporaryDir dir;
+    QImage bus(16, 8, QImage::Format_ARGB32);
+    bus.fill(Qt::transparent);
+    QVERIFY(bus.save(dir.filePath(QStringLiteral("bus.png"))));
+    const QString path = writeFile(dir, QStringLiteral("r.trajet"), R"({"format": "corvelin-trajet", "version": 2, "legs": [
+        {"points": [{"x": 1, "y": 1, "width": 4, "color": "#000000"}], "vehicle": {"picture": "bus.png", "size": 40},
+         "line": "dashed"}]})");
+    RouteDocument document;
+    QString problem;
+    QVERIFY2(document.open(path, &problem), qPrintable(problem));
+    AnimationOptions options = document.animation();
+    options.marker = AnimationOptions::Marker::Car;
+    document.setAnimation(options);
+    RouteLeg leg;
+    leg.vehicle = RouteLeg::Vehicle::Car;
+    leg.line = RouteLeg::Line::Dashed;
+    QCOMPARE(document.legs(), QList<RouteLeg>{leg});
+    QVERIFY2(document.toRouteFile().write(path).isEmpty(), qPrintable(path));
+    const auto back = RouteFile::read(path, &problem);
+    QVERIFY2(back, qPrintable(problem));
+    QCOMPARE(back->legs, document.legs());
 }
 
 QTEST_MAIN(TestRouteDocument)
