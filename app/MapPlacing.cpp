@@ -172,8 +172,10 @@ void MapPlacing::importTrack(const QString &path, bool asLegs)
     } else {
         QList<RouteLeg> legs = after ? m_document.legs() : QList<RouteLeg>();
         const int legCount = (points.isEmpty() ? firstLeg : points.last().leg) + 1;
+        // Each like the route's last leg.
+        const RouteLeg like = m_document.legLike(int(m_document.legs().size()) - 1);
         while (legs.size() < legCount)
-            legs << RouteLeg{0, RouteDocument::vehicleOf(m_document.animation().marker)};
+            legs << like;
         m_document.replaceJourney((after ? m_document.points() : QList<RoutePoint>()) + points, legs,
                                   after ? QStringLiteral("trace ajoutée") : QStringLiteral("trace importée"));
     }

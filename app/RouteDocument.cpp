@@ -52,22 +52,35 @@ void RouteDocument::setAnimation(const AnimationOptions &options)
 {
     if (options == m_animation)
         return;
-    // The animation's vehicle is every leg's, until each leg is given its own.
+    // The animation's vehicle is that of every leg that has no other.
+    bool othersKept = false;
     if (options.marker != m_animation.marker) {
         for (RouteLeg &leg : m_legs) {
-            leg.vehicle = vehicleOf(options.marker);
-            // The user's picture goes with the vehicle it was.
-            leg.vehiclePicture.clear();
-            leg.vehicleSize = 0;
+            if (leg.vehicle == RouteLeg::Vehicle::Car || leg.vehicle == RouteLeg::Vehicle::None)
+                leg.vehicle = vehicleOf(options.marker);
+            else
+                othersKept = true;
         }
     }
     m_animation = options;
     markChanged();
+    if (othersKept)
+        emit notice(QStringLiteral("Les étapes qui ont un autre véhicule que la voiture le gardent : la fenêtre "
+                                   "« Étapes » le change."));
 }
 
 RouteLeg::Vehicle RouteDocument::vehicleOf(AnimationOptions::Marker marker)
 {
     return marker == AnimationOptions::Marker::Car ? RouteLeg::Vehicle::Car : RouteLeg::Vehicle::None;
+}
+
+RouteLeg RouteDocument::legLike(int leg) const
+{
+    RouteLeg like = m_legs.value(std::clamp<qsizetype>(leg, 0, m_legs.size() - 1));
+    like.pauseAfter = 0;
+    if (like.vehicle == RouteLeg::Vehicle::Car || like.vehicle == RouteLeg::Vehicle::None)
+        like.vehicle = vehicleOf(m_animation.marker);
+    return like;
 }
 
 bool RouteDocument::timed() const
@@ -116,11 +129,22 @@ bool RouteDocument::open(const QString &path, QString *problem)
     return true;
 }
 
-void RouteDocument::take(const RouteFile &route, const QString &routeFile)
+void RouteDocument::take(const RouteFile &route, const QString &routeFile, const QStringList &lostPictures)
 {
     m_fileName = routeFile;
     load(route);
     markChanged();
+    if (lostPictures.isEmpty())
+        return;
+    QStringList names;
+    for (const QString &path : lostPictures)
+        names << QStringLiteral("«\u00a0%1\u00a0»").arg(QFileInfo(path).fileName());
+    emit notice(lostPictures.size() == 1
+                        ? QStringLiteral("L'image de véhicule %1 ne se lit plus : son étape n'a plus de véhicule.")
+                                  .arg(names.constFirst())
+                        : QStringLiteral("Les images de véhicule %1 ne se lisent plus : leurs étapes n'ont plus de "
+                                         "véhicule.")
+                                  .arg(names.join(QStringLiteral(", "))));
 }
 
 QString RouteDocument::saveAs(const QString &path)
@@ -210,7 +234,7 @@ void RouteDocument::recordCleared(RouteEdit *edit)
 void RouteDocument::becomeOneLeg(QUndoCommand *edit)
 {
     const QList<RouteLeg> before = m_legs;
-    const QList<RouteLeg> after{RouteLeg{0, vehicleOf(m_animation.marker)}};
+    const QList<RouteLeg> after{legLike(0)};
     if (before == after)
         return;
     m_legs = after;
@@ -251,7 +275,7 @@ void RouteDocument::addLeg(int after)
             ++point.leg;
     }
     QList<RouteLeg> legs = m_legs;
-    legs.insert(after + 1, RouteLeg{0, vehicleOf(m_animation.marker)});
+    legs.insert(after + 1, legLike(after));
     replaceJourney(points, legs, QStringLiteral("nouvelle étape"));
 }
 

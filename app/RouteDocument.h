@@ -73,9 +73,14 @@ public:
     const Georef &georef() const { return m_georef; }
 
     const AnimationOptions &animation() const { return m_animation; }
-    // New options are a change of the route; a new marker becomes every leg's vehicle.
+    // New options are a change of the route; a new marker (the car or none) becomes the
+    // vehicle of every leg with the car or none, while a leg with another vehicle keeps
+    // it, and a notice says so.
     void setAnimation(const AnimationOptions &options);
     static RouteLeg::Vehicle vehicleOf(AnimationOptions::Marker marker);
+    // A new leg like leg `leg`: its line, outline, arc and vehicle (the user's picture
+    // with it), without its pause; the car or none becomes the animation's vehicle.
+    RouteLeg legLike(int leg) const;
 
     // The route as a route file would hold it.
     RouteFile toRouteFile() const;
@@ -83,8 +88,9 @@ public:
     // Takes the route of a file; a file that is no route (or whose animation does not
     // read) changes nothing, and problem then says why, naming the file.
     bool open(const QString &path, QString *problem);
-    // Takes a route as it stands, from a recovery file: it has unsaved changes.
-    void take(const RouteFile &route, const QString &routeFile);
+    // Takes a route as it stands, from a recovery file: it has unsaved changes. The
+    // vehicle pictures lost since (their legs have no vehicle any more) are told in a notice.
+    void take(const RouteFile &route, const QString &routeFile, const QStringList &lostPictures = QStringList());
     // Writes the route to path; the reason in words when it fails, empty text when saved.
     QString saveAs(const QString &path);
 
@@ -118,7 +124,7 @@ public:
     // The points and legs replaced by those given, as one change named text.
     void replaceJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text);
     // The journey's changes, each one change of the history, the route shown anew.
-    // A new empty leg after leg `after`, with no pause, its vehicle the animation's.
+    // A new empty leg after leg `after`, like it (legLike).
     void addLeg(int after);
     // Leg `leg` and its points; the last leg left is never removed.
     void removeLeg(int leg);

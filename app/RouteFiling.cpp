@@ -95,7 +95,7 @@ void RouteFiling::offerRecovery()
                                           RecoveryAnswer::Later);
         switch (answer) {
         case RecoveryAnswer::Take:
-            m_document.take(orphan.route, orphan.routeFile);
+            m_document.take(orphan.route, orphan.routeFile, orphan.lostPictures);
             Recovery::remove(orphan);
             // One route at a time: the others wait for the next start.
             return;

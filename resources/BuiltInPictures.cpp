@@ -32,9 +32,23 @@ QImage canvas()
     return picture;
 }
 
+QImage vehicleImage(Vehicle vehicle)
+{
+    struct Drawn
+    {
+        const char *resource;
+        QSize size;
+    };
+    static const Drawn drawn[] = {{":/car.svg", QSize(47, 40)},   {":/plane.svg", QSize(48, 48)},
+                                  {":/train.svg", QSize(56, 34)}, {":/boat.svg", QSize(50, 38)},
+                                  {":/bike.svg", QSize(46, 38)},  {":/walk.svg", QSize(30, 44)}};
+    const Drawn &picture = drawn[int(vehicle)];
+    return render(QString::fromLatin1(picture.resource), picture.size, QImage::Format_ARGB32_Premultiplied);
+}
+
 QImage carImage()
 {
-    return render(QStringLiteral(":/car.svg"), QSize(47, 40), QImage::Format_ARGB32_Premultiplied);
+    return vehicleImage(Vehicle::Car);
 }
 
 QPixmap car()

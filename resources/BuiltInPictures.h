@@ -8,7 +8,13 @@
 namespace BuiltInPictures {
 // 400 x 300, opaque: the canvas picture until a map is loaded.
 QImage canvas();
-// 47 x 40 red car, facing left; the image serves where no window is, as the marker.
+// What may run at the head of the line, each at its own size, about the car's: the
+// side views (car, train, boat, bike) and the walker face left, and so does the plane,
+// seen from above. Each has a white edge, so that it reads on any map.
+enum class Vehicle { Car, Plane, Train, Boat, Bike, Walker };
+// Images serve where no window is, as the marker.
+QImage vehicleImage(Vehicle vehicle);
+// 47 x 40 red car.
 QPixmap car();
 QImage carImage();
 // 32 x 32 white cross on red.

@@ -101,6 +101,12 @@ QString PictureLoader::fileFilter()
 
 std::optional<QImage> PictureLoader::read(QIODevice &device, QString *why)
 {
+    const auto image = readWithTransparency(device, why);
+    return image ? std::optional<QImage>(opaque(*image)) : std::nullopt;
+}
+
+std::optional<QImage> PictureLoader::readWithTransparency(QIODevice &device, QString *why)
+{
     const auto refuse = [why](const QString &reason) -> std::optional<QImage> {
         if (why)
             *why = reason;
@@ -135,5 +141,5 @@ std::optional<QImage> PictureLoader::read(QIODevice &device, QString *why)
     }
     if (!withinLimits(image.size()))
         return tooLarge(image.size());
-    return opaque(image);
+    return image;
 }

@@ -17,6 +17,8 @@ public:
     // what a map needs, so hostile files cost neither a crash nor runaway memory;
     // why then says which, in words for the user.
     static std::optional<QImage> read(QIODevice &device, QString *why = nullptr);
+    // The same, its transparency kept: a picture that goes over the map.
+    static std::optional<QImage> readWithTransparency(QIODevice &device, QString *why = nullptr);
 
     // The Open dialog's entries: "Image" for BMP and "Photo" for JPG first, then every
     // picture read here, all together and format by format.

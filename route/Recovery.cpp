@@ -79,7 +79,7 @@ QList<Recovery::Orphan> Recovery::orphans() const
         const QJsonObject json = QJsonDocument::fromJson(data.readAll()).object();
         QString problem;
         const auto route = RouteFile::fromJson(
-                QJsonDocument(json.value(routeKey).toObject()).toJson(), QString(), &problem);
+                QJsonDocument(json.value(routeKey).toObject()).toJson(), QString(), &problem, &orphan.lostPictures);
         if (!route)
             continue;
         orphan.route = *route;

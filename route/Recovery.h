@@ -24,6 +24,8 @@ public:
         RouteFile route;
         // The route file it was opened from or saved to; empty when it had none.
         QString routeFile;
+        // The vehicle pictures that no longer read: their legs go on without a vehicle.
+        QStringList lostPictures;
         std::shared_ptr<QLockFile> lock;
     };
 
@@ -32,7 +34,8 @@ public:
     explicit Recovery(const QString &folder);
     ~Recovery();
 
-    // The orphans, newest first; files that no longer read as a route are left alone.
+    // The orphans, newest first; files that no longer read as a route are left alone. A
+    // vehicle's picture deleted since costs only that vehicle, not the route.
     QList<Orphan> orphans() const;
     static void remove(const Orphan &orphan);
 

@@ -5,11 +5,12 @@
 #include "platform/Twips.h"
 #include "platform/WholeFile.h"
 #include "route/IsoTime.h"
-#include "route/PictureLoader.h"
+#include "route/VehiclePicture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -255,10 +256,20 @@ std::optional<QJsonObject> objectOf(const QJsonValue &value, const char *const (
     return problem->isEmpty() ? std::optional<QJsonObject>(json) : std::nullopt;
 }
 
+// Where the vehicle pictures of a route file are taken from: its folder, as the background
+// picture is. Each is read once, however many legs show it.
+struct VehiclePictures
+{
+    QString folder;
+    // When given, a picture that does not read leaves its leg without a vehicle, its
+    // path added here, rather than refusing the route.
+    QStringList *lost = nullptr;
+    QHash<QString, QImage> read;
+};
+
 // The user's picture at the head of a leg, { "picture", "size" }, into leg; false, with
-// the reason, when it is none or cannot be read. The path is the file's folder's, as
-// the background picture's is.
-bool vehiclePicture(const QJsonValue &value, const QString &where, const QString &folder, RouteLeg &leg,
+// the reason, when it is none or cannot be read.
+bool vehiclePicture(const QJsonValue &value, const QString &where, VehiclePictures &pictures, RouteLeg &leg,
                     QString *problem)
 {
     const auto json = objectOf(value, vehicleKeys, where, problem);
@@ -274,26 +285,34 @@ bool vehiclePicture(const QJsonValue &value, const QString &where, const QString
                                RouteLeg::minVehicleSize, RouteLeg::maxVehicleSize, true, problem);
     if (!size)
         return false;
-    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(picture.toString()));
-    QFile file(path);
-    QString why;
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (!opened)
-        why = SystemError::text(errno);
-    if (!opened || !PictureLoader::read(file, &why)) {
-        *problem = QStringLiteral("la clé %1 : l'image %2 ne se lit pas (%3)")
-                           .arg(quoted(pictureKey), quoted(QDir::toNativeSeparators(path)), why);
-        return false;
+    const QString path = QDir::cleanPath(QDir(pictures.folder).absoluteFilePath(picture.toString()));
+    auto known = pictures.read.constFind(path);
+    if (known == pictures.read.cend()) {
+        QString why;
+        const auto image = VehiclePicture::read(path, &why);
+        if (!image && pictures.lost) {
+            if (!pictures.lost->contains(path))
+                pictures.lost->append(path);
+            leg.vehicle = RouteLeg::Vehicle::None;
+            return true;
+        }
+        if (!image) {
+            *problem = QStringLiteral("la clé %1 : l'image %2 ne se lit pas (%3)")
+                               .arg(quoted(pictureKey), quoted(QDir::toNativeSeparators(path)), why);
+            return false;
+        }
+        known = pictures.read.insert(path, *image);
     }
     leg.vehicle = RouteLeg::Vehicle::Picture;
     leg.vehiclePicture = path;
     leg.vehicleSize = int(*size);
+    leg.vehicleImage = *known;
     return true;
 }
 
 // What a leg says besides its points, each key at its default when missing, or the
 // reason it is none; where: the leg's name in full, "legs[2]".
-std::optional<RouteLeg> legAttributes(const QJsonObject &json, const QString &where, const QString &folder,
+std::optional<RouteLeg> legAttributes(const QJsonObject &json, const QString &where, VehiclePictures &pictures,
                                       QString *problem)
 {
     const auto name = [&where](const char *key) { return where + QLatin1Char('.') + QLatin1String(key); };
@@ -307,7 +326,7 @@ std::optional<RouteLeg> legAttributes(const QJsonObject &json, const QString &wh
     }
     const QJsonValue vehicle = json.value(QLatin1String("vehicle"));
     if (vehicle.isObject()) {
-        if (!vehiclePicture(vehicle, name("vehicle"), folder, leg, problem))
+        if (!vehiclePicture(vehicle, name("vehicle"), pictures, leg, problem))
             return std::nullopt;
     } else if (!vehicle.isUndefined()) {
         const auto named = RouteLeg::vehicleNamed(vehicle.toString());
@@ -351,8 +370,8 @@ std::optional<RouteLeg> legAttributes(const QJsonObject &json, const QString &wh
 }
 
 // The legs of a journey, their points into points, or the reason they are none.
-std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, const QString &folder, QList<RoutePoint> &points,
-                                           QString *problem)
+std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, VehiclePictures &pictures,
+                                           QList<RoutePoint> &points, QString *problem)
 {
     const QJsonArray list = value.toArray();
     if (!value.isArray() || list.isEmpty()) {
@@ -384,7 +403,7 @@ std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, const QStrin
                 return std::nullopt;
             points << *point;
         }
-        const auto leg = legAttributes(json, where, folder, problem);
+        const auto leg = legAttributes(json, where, pictures, problem);
         if (!leg)
             return std::nullopt;
         legs << *leg;
@@ -478,7 +497,8 @@ std::optional<QList<qint64>> pointTimes(const QJsonValue &value, qsizetype count
     return times;
 }
 
-std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, QString *problem)
+std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, QStringList *lostPictures,
+                               QString *problem)
 {
     for (const char *key : {"format", "version"}) {
         if (!json.contains(QLatin1String(key))) {
@@ -524,7 +544,8 @@ std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, Q
                                .arg(quoted(QStringLiteral("animation.marker")), quoted(QStringLiteral("vehicle")));
             return std::nullopt;
         }
-        const auto legs = journeyLegs(json.value(pointsKey), folder, route.points, problem);
+        VehiclePictures pictures{folder, lostPictures, {}};
+        const auto legs = journeyLegs(json.value(pointsKey), pictures, route.points, problem);
         if (!legs)
             return std::nullopt;
         route.legs = *legs;
@@ -695,7 +716,7 @@ QByteArray RouteFile::toJson(const QString &folder) const
 }
 
 std::optional<RouteFile> RouteFile::fromJson(const QByteArray &json, const QString &folder,
-                                             QString *problem)
+                                             QString *problem, QStringList *lostPictures)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
@@ -707,7 +728,7 @@ std::optional<RouteFile> RouteFile::fromJson(const QByteArray &json, const QStri
         *problem = QStringLiteral("le document n'est pas un objet JSON");
         return std::nullopt;
     }
-    return parse(document.object(), folder, problem);
+    return parse(document.object(), folder, lostPictures, problem);
 }
 
 QString RouteFile::write(const QString &path) const

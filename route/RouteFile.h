@@ -66,8 +66,10 @@ public:
     QByteArray toJson(const QString &folder) const;
     // Nothing when the document is no route this version reads; problem then says
     // what and where, in words for the user. A relative picture is taken from folder.
+    // A vehicle's picture that does not read refuses the route, unless lostPictures is
+    // given: its leg then has no vehicle, and its path is added there.
     static std::optional<RouteFile> fromJson(const QByteArray &json, const QString &folder,
-                                             QString *problem);
+                                             QString *problem, QStringList *lostPictures = nullptr);
 
     // The file, written whole or not at all; the reason in words when it fails, empty
     // text when it succeeds.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -39,9 +40,11 @@ struct RouteLeg
     Vehicle vehicle = Vehicle::None;
     Line line = Line::Solid;
     std::optional<Outline> outline;
-    // Only for Vehicle::Picture: the picture's absolute path and its size.
+    // Only for Vehicle::Picture: the picture's absolute path and its size, and the
+    // picture itself as VehiclePicture read it, decoded once for every frame to come.
     QString vehiclePicture;
     int vehicleSize = 0;
+    QImage vehicleImage;
     double arc = 0;
 
     // The pause's frames at fps, halves up.
@@ -59,6 +62,7 @@ struct RouteLeg
     static QString nameOf(Line line);
     static std::optional<Line> lineNamed(const QString &name);
 
+    // The path stands for the picture it was read from.
     bool operator==(const RouteLeg &other) const
     {
         return pauseAfter == other.pauseAfter && vehicle == other.vehicle && line == other.line

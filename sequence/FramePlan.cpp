@@ -47,7 +47,7 @@ std::vector<qint64> shortenPauses(const std::vector<qint64> &times, const std::v
 bool PlannedFrame::operator==(const PlannedFrame &other) const
 {
     return wholeSegments == other.wholeSegments && partial == other.partial
-            && marker == other.marker && head == other.head && heading == other.heading;
+            && vehicle == other.vehicle && head == other.head && heading == other.heading;
 }
 
 FramePlan::FramePlan(const QPointF &origin, const QList<RouteSegment> &segments,
@@ -101,9 +101,10 @@ void FramePlan::addLeg(int first, int last, const RouteLeg *attributes, const QL
     Leg leg;
     leg.first = first;
     leg.last = last;
-    // Only the car is drawn so far: a leg with any other vehicle runs without one.
-    leg.marker = attributes ? attributes->vehicle == RouteLeg::Vehicle::Car
-                            : m_options.marker == AnimationOptions::Marker::Car;
+    RouteLeg options;
+    if (m_options.marker == AnimationOptions::Marker::Car)
+        options.vehicle = RouteLeg::Vehicle::Car;
+    leg.vehicle = vehicleIndex(attributes ? *attributes : options);
     leg.pause = attributes ? attributes->pauseFrames(m_options.fps) : 0;
     leg.lengths.push_back(0);
     for (int i = first + 1; i <= last; ++i) {
@@ -130,6 +131,22 @@ void FramePlan::addLeg(int first, int last, const RouteLeg *attributes, const QL
         }
     }
     m_legs.push_back(std::move(leg));
+}
+
+int FramePlan::vehicleIndex(const RouteLeg &leg)
+{
+    if (leg.vehicle == RouteLeg::Vehicle::None)
+        return -1;
+    RouteLeg shown;
+    shown.vehicle = leg.vehicle;
+    shown.vehiclePicture = leg.vehiclePicture;
+    shown.vehicleSize = leg.vehicleSize;
+    shown.vehicleImage = leg.vehicleImage;
+    const qsizetype known = m_vehicles.indexOf(shown);
+    if (known >= 0)
+        return int(known);
+    m_vehicles << shown;
+    return int(m_vehicles.size() - 1);
 }
 
 void FramePlan::shareGrowth(qint64 framesPerPoint)
@@ -340,7 +357,7 @@ PlannedFrame FramePlan::atPoint(const Leg &leg, int whole) const
 {
     PlannedFrame frame;
     frame.wholeSegments = whole;
-    frame.marker = leg.marker;
+    frame.vehicle = leg.vehicle;
     frame.head = m_ends[whole];
     // At the start the marker already faces the first segment.
     frame.heading = m_headings[std::min<int>(std::max(whole, 1), int(m_headings.size()) - 1)];

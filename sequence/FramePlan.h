@@ -18,7 +18,9 @@ struct PlannedFrame
     int wholeSegments = 0;
     // How far segment wholeSegments + 1 has grown, from 0 (not at all) to below 1.
     double partial = 0;
-    bool marker = false;
+    // Which of the plan's vehicles runs at the head (FramePlan::vehicles()): the one of
+    // the leg the head is on; -1 for none.
+    int vehicle = -1;
     // Where the head of the line stands, and which way it goes, in degrees with the
     // picture's y axis pointing down: 0 right, 90 down, 180 left.
     QPointF head;
@@ -71,6 +73,9 @@ public:
     std::vector<Pause> pauses() const;
 
     const QList<RouteSegment> &segments() const { return m_segments; }
+    // The vehicles the legs show, each once (legs alike in their vehicle share it): a
+    // leg for its vehicle alone.
+    const QList<RouteLeg> &vehicles() const { return m_vehicles; }
     // Where the head stands once segments 1 to i are whole, i from 0 (point 0).
     const std::vector<QPointF> &ends() const { return m_ends; }
 
@@ -81,7 +86,8 @@ private:
         // Its first and last points.
         int first = 0;
         int last = 0;
-        bool marker = false;
+        // Among m_vehicles; -1 for none.
+        int vehicle = -1;
         // Its growth's frames, and where they start among the animation's.
         qint64 growth = 0;
         qint64 start = 0;
@@ -98,6 +104,8 @@ private:
     static qint64 easeFramesOf(const AnimationOptions &options);
     static qint64 totalOf(qint64 animation, qint64 lastPause, const AnimationOptions &options);
     void addLeg(int first, int last, const RouteLeg *leg, const QList<qint64> &times);
+    // The place of the leg's vehicle among m_vehicles, added when new; -1 for none.
+    int vehicleIndex(const RouteLeg &leg);
     // Each leg's growth: "Frames" for each of its points or moves, or its share of the
     // length in seconds by the pace, in whole frames.
     void shareGrowth(qint64 framesPerPoint);
@@ -120,6 +128,7 @@ private:
     // Direction of travel along segment i, i from 1; index 0 unused.
     std::vector<double> m_headings;
     std::vector<Leg> m_legs;
+    QList<RouteLeg> m_vehicles;
     qint64 m_animationCount = 0;
     qint64 m_growthCount = 0;
     // The last leg's pause, held at the end.

@@ -2,41 +2,14 @@
 
 #include "platform/Canvas.h"
 #include "platform/LineStroke.h"
-#include "resources/BuiltInPictures.h"
 #include "sequence/FramePlan.h"
 
 #include <QPainter>
-#include <QTransform>
-
-#include <cmath>
-
-namespace {
-
-// The picture faces left: heading left it is drawn as it is, heading right mirrored,
-// then turned by what is left of the heading, within a quarter turn either way.
-QTransform markerTransform(const QPointF &head, double heading)
-{
-    const bool goesLeft = std::cos(heading * M_PI / 180) < 0;
-    double turn = goesLeft ? heading - 180 : heading;
-    turn = std::remainder(turn, 360.0);
-    QTransform transform;
-    transform.translate(head.x(), head.y());
-    transform.rotate(turn);
-    if (!goesLeft)
-        transform.scale(-1, 1);
-    return transform;
-}
-
-QRectF markerPicture(const QImage &marker)
-{
-    return QRectF(-marker.width() / 2.0, -marker.height() / 2.0, marker.width(), marker.height());
-}
-
-}
 
 FrameRenderer::FrameRenderer(Canvas &canvas, const FramePlan &plan)
     : m_canvas(canvas)
     , m_plan(plan)
+    , m_vehicles(plan.vehicles())
 {
 }
 
@@ -88,32 +61,15 @@ QRect FrameRenderer::drawOverlay(const PlannedFrame &frame)
     QRect area;
     if (piece)
         area |= LineStroke::area(piece->from, pieceEnd, piece->width);
-    if (frame.marker && m_marker.isNull())
-        m_marker = BuiltInPictures::carImage();
-    if (frame.marker)
-        area |= markerArea(m_marker, frame.head, frame.heading);
+    const VehicleMarker *vehicle = m_vehicles.at(frame.vehicle);
+    if (vehicle)
+        area |= vehicle->area(frame.head, frame.heading);
     if (area.isEmpty())
         return QRect();
     return m_canvas.putOverlay(area, [&](QPainter &painter) {
         if (piece)
             LineStroke::draw(painter, piece->from, pieceEnd, piece->width, piece->color);
-        if (frame.marker)
-            drawMarker(painter, m_marker, frame.head, frame.heading);
+        if (vehicle)
+            vehicle->draw(painter, frame.head, frame.heading);
     });
-}
-
-QRect FrameRenderer::markerArea(const QImage &marker, const QPointF &head, double heading)
-{
-    return markerTransform(head, heading).mapRect(markerPicture(marker)).toAlignedRect()
-            .adjusted(-2, -2, 2, 2);
-}
-
-void FrameRenderer::drawMarker(QPainter &painter, const QImage &marker, const QPointF &head,
-                               double heading)
-{
-    painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    painter.setTransform(markerTransform(head, heading));
-    painter.drawImage(markerPicture(marker), marker);
-    painter.restore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sequence/FramePlan.h"
+#include "sequence/VehicleMarkers.h"
 
 #include <QImage>
 #include <QRect>
@@ -9,8 +10,9 @@ class Canvas;
 class QPainter;
 
 // Makes the pictures of a plan's frames on the canvas. Whole segments go onto it as
-// the route's drawing; the growing piece and the marker go on as its overlay, taken off
-// again before the next frame, so that nothing of them stays behind.
+// the route's drawing; the growing piece and the vehicle go on as its overlay, taken off
+// again before the next frame, so that nothing of them stays behind. Frames have the
+// map's size: the vehicles are drawn at their own size in its pixels.
 class FrameRenderer
 {
 public:
@@ -27,19 +29,13 @@ public:
     // drawn yet, so the route ends whole on the canvas.
     void finish(bool wholeRoute);
 
-    // The area the marker covers with its centre on head, facing heading (degrees,
-    // y down), and draws it there, never upside down.
-    static QRect markerArea(const QImage &marker, const QPointF &head, double heading);
-    static void drawMarker(QPainter &painter, const QImage &marker, const QPointF &head, double heading);
-
 private:
     QRect drawWholeSegments(int count);
     QRect drawOverlay(const PlannedFrame &frame);
 
     Canvas &m_canvas;
     const FramePlan &m_plan;
-    // Made at the first frame that shows it: most runs have no marker.
-    QImage m_marker;
+    VehicleMarkers m_vehicles;
     int m_drawn = 0;
     bool m_first = true;
     PlannedFrame m_last;

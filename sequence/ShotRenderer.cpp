@@ -2,8 +2,6 @@
 
 #include "platform/LineStroke.h"
 #include "platform/PictureResampler.h"
-#include "resources/BuiltInPictures.h"
-#include "sequence/FrameRenderer.h"
 
 #include <QPainter>
 
@@ -56,6 +54,7 @@ ShotRenderer::ShotRenderer(const QImage &picture, const FramePlan &plan, const C
     : m_plan(plan)
     , m_path(path)
     , m_background(options.background)
+    , m_vehicles(plan.vehicles())
     , m_frame(options.size, picture.isNull() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
 {
     if (!picture.isNull())
@@ -70,8 +69,6 @@ QRect ShotRenderer::render(qint64 index)
     const Shot &shot = m_path.shot(index);
     if (!m_first && shot == m_shot && planned == m_lastFrame)
         return QRect();
-    if (planned.marker && m_marker.isNull())
-        m_marker = BuiltInPictures::carImage();
     QRect changed;
     if (m_first || shot != m_shot || planned.wholeSegments < m_sceneSegments) {
         m_shot = shot;
@@ -91,7 +88,7 @@ QRect ShotRenderer::render(qint64 index)
         changed = m_lastHead | added;
     }
     m_sceneSegments = planned.wholeSegments;
-    m_lastHead = paintHead(m_frame, planned);
+    m_lastHead = paintHead(m_frame, planned, m_vehicles.at(planned.vehicle));
     changed |= m_lastHead;
     m_first = false;
     m_lastFrame = planned;
@@ -134,7 +131,7 @@ QRect ShotRenderer::paintSegments(QImage &target, int from, int to) const
     return touched;
 }
 
-QRect ShotRenderer::paintHead(QImage &target, const PlannedFrame &frame) const
+QRect ShotRenderer::paintHead(QImage &target, const PlannedFrame &frame, const VehicleMarker *vehicle) const
 {
     const RouteSegment *piece = frame.partial > 0 ? &m_plan.segments().at(frame.wholeSegments) : nullptr;
     const QPointF head = m_transform.map(frame.head);
@@ -147,9 +144,9 @@ QRect ShotRenderer::paintHead(QImage &target, const PlannedFrame &frame) const
         width = std::max(1.0, piece->width * m_shot.zoom);
         area |= LineStroke::area(start, end, width);
     }
-    // The car keeps its own size, whatever the zoom.
-    if (frame.marker)
-        area |= FrameRenderer::markerArea(m_marker, head, frame.heading);
+    // The vehicle keeps its own size, whatever the zoom.
+    if (vehicle)
+        area |= vehicle->area(head, frame.heading);
     area &= m_frame.rect();
     if (area.isEmpty())
         return QRect();
@@ -157,7 +154,7 @@ QRect ShotRenderer::paintHead(QImage &target, const PlannedFrame &frame) const
     painter.setClipRect(area);
     if (piece)
         LineStroke::draw(painter, start, end, width, piece->color);
-    if (frame.marker)
-        FrameRenderer::drawMarker(painter, m_marker, head, frame.heading);
+    if (vehicle)
+        vehicle->draw(painter, head, frame.heading);
     return area;
 }

@@ -2,6 +2,7 @@
 
 #include "sequence/CameraPath.h"
 #include "sequence/FramePlan.h"
+#include "sequence/VehicleMarkers.h"
 
 #include <QImage>
 #include <QRect>
@@ -33,14 +34,14 @@ private:
     void paintScene(QImage &target, const Shot &shot, int count);
     // Segments from..to - 1 (0-based) through the shot; returns the area touched.
     QRect paintSegments(QImage &target, int from, int to) const;
-    // The growing piece and the marker; returns their area.
-    QRect paintHead(QImage &target, const PlannedFrame &frame) const;
+    // The growing piece and the vehicle; returns their area.
+    QRect paintHead(QImage &target, const PlannedFrame &frame, const VehicleMarker *vehicle) const;
 
     const FramePlan &m_plan;
     const CameraPath &m_path;
     QRgb m_background;
     std::unique_ptr<PictureResampler> m_picture;
-    QImage m_marker;
+    VehicleMarkers m_vehicles;
 
     QImage m_frame;
     // For a camera standing still: the frame without its head, kept to take the head off.

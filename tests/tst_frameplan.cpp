@@ -3,7 +3,6 @@
 #include "sequence/FramePlan.h"
 #include "sequence/FrameRenderer.h"
 
-#include <QPainter>
 #include <QtTest>
 
 #include <cmath>
@@ -72,59 +71,6 @@ int rightMostRed(const QImage &image)
     return -1;
 }
 
-// A marker whose nose (the left tenth, as the car faces left, centred on the middle
-// row) is green and whose underside (the bottom tenth) is blue, so that its way and
-// its up can be read back.
-QImage arrowMarker()
-{
-    QImage marker(47, 40, QImage::Format_ARGB32_Premultiplied);
-    marker.fill(Qt::red);
-    for (int y = 0; y < marker.height(); ++y) {
-        for (int x = 0; x < marker.width(); ++x) {
-            if (y >= 36)
-                marker.setPixelColor(x, y, Qt::blue);
-            else if (x < 5 && y >= 4)
-                marker.setPixelColor(x, y, Qt::green);
-        }
-    }
-    return marker;
-}
-
-// Centre of the pixels that are not the paper.
-QPointF centreOfMarks(const QImage &image)
-{
-    QPointF sum;
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixelColor(x, y) != paper) {
-                sum += QPointF(x + 0.5, y + 0.5);
-                ++count;
-            }
-        }
-    }
-    return sum / std::max(1, count);
-}
-
-// Centre of the pixels where one channel clearly dominates.
-QPointF centreOf(const QImage &image, int channel)
-{
-    QPointF sum;
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            const int values[] = {c.red(), c.green(), c.blue()};
-            const int others = values[0] + values[1] + values[2] - values[channel];
-            if (values[channel] > 200 && others < 60) {
-                sum += QPointF(x + 0.5, y + 0.5);
-                ++count;
-            }
-        }
-    }
-    return count ? sum / count : QPointF(-1, -1);
-}
-
 }
 
 class TestFramePlan : public QObject
@@ -146,8 +92,6 @@ private slots:
     void pausesShortenedToMaxPause();
     void steadySpeedAdvancesEvenly();
     void timedPaceFollowsTheTrack();
-    void markerFacesTheWayAndStaysUpright_data();
-    void markerFacesTheWayAndStaysUpright();
     void markerStaysOffTheRoute();
     void journeyTiming_data();
     void journeyTiming();
@@ -246,7 +190,7 @@ void TestFramePlan::chosenFrames()
     QVERIFY2(std::abs(frame.partial - partial) < 1e-9, qPrintable(QString::number(frame.partial)));
     QCOMPARE(frame.head, head);
     QCOMPARE(frame.heading, heading);
-    QCOMPARE(frame.marker, options.marker == AnimationOptions::Marker::Car);
+    QCOMPARE(frame.vehicle >= 0, options.marker == AnimationOptions::Marker::Car);
 }
 
 void TestFramePlan::lastFrameOfSegmentIsItsBatch_data()
@@ -514,36 +458,6 @@ void TestFramePlan::timedPaceFollowsTheTrack()
     }
 }
 
-void TestFramePlan::markerFacesTheWayAndStaysUpright_data()
-{
-    QTest::addColumn<double>("heading");
-    for (double heading : {0.0, 30.0, 90.0, 150.0, 180.0, -150.0, -90.0, -30.0})
-        QTest::addRow("%g degrees", heading) << heading;
-}
-
-void TestFramePlan::markerFacesTheWayAndStaysUpright()
-{
-    QFETCH(double, heading);
-    QImage image = Fixture::blank(QSize(120, 120));
-    const QPointF head(60, 60);
-    {
-        QPainter painter(&image);
-        FrameRenderer::drawMarker(painter, arrowMarker(), head, heading);
-    }
-    const QRect area = FrameRenderer::markerArea(arrowMarker(), head, heading);
-
-    const QPointF body = centreOfMarks(image);
-    const QPointF nose = centreOf(image, 1);
-    const QPointF underside = centreOf(image, 2);
-    QVERIFY2(QLineF(body, head).length() < 3, qPrintable(QStringLiteral("%1,%2").arg(body.x()).arg(body.y())));
-    const QLineF way(head, nose);
-    const double off = std::remainder(-way.angle() - heading, 360.0);
-    QVERIFY2(std::abs(off) < 5, qPrintable(QString::number(off)));
-    // Never upside down: the underside is never above the middle.
-    QVERIFY2(underside.y() - head.y() > -1, qPrintable(QString::number(underside.y())));
-    QVERIFY(area.contains(QRect(QPoint(40, 40), QPoint(80, 80))));
-}
-
 void TestFramePlan::markerStaysOffTheRoute()
 {
     const QList<QPoint> points = {{20, 20}, {140, 20}, {140, 100}};
@@ -666,7 +580,7 @@ void TestFramePlan::journeyTiming()
         const PlannedFrame frame = plan.frame(i);
         shown << (frame.partial > 0 ? QStringLiteral("%1:%2").arg(frame.wholeSegments).arg(frame.partial, 0, 'g', 3)
                                     : QString::number(frame.wholeSegments));
-        cars << frame.marker;
+        cars << (frame.vehicle >= 0);
     }
     QCOMPARE(shown.join(QLatin1Char(' ')), frames);
     QCOMPARE(FramePlan::countOf(list, route.legs(), options, framesPerPoint), plan.count());

@@ -37,7 +37,8 @@ private slots:
     void editsKeepTimes();
     void fieldWithoutNumberWritesInitialValue();
     void trackReplacingAJourneyIsOneLeg();
-    void markerReplacesAVehiclePicture();
+    void markerKeepsOtherVehicles();
+    void newLegIsLikeTheOneBefore();
 };
 
 void TestRouteDocument::changesMarkAndKeepRecovery()
@@ -303,31 +304,77 @@ void TestRouteDocument::trackReplacingAJourneyIsOneLeg()
     QCOMPARE(RouteDocument(QString(), options).legs(), (QList<RouteLeg>{{0, RouteLeg::Vehicle::Car}}));
 }
 
-// A marker chosen anew leaves no picture behind the vehicle it replaces: the route
+// A marker chosen anew is the vehicle of the legs with the car or none; a leg with
+// another vehicle (a plane, the user's picture) keeps it, the user is told, and the route
 // writes and reads back as it is held.
-void TestRouteDocument::markerReplacesAVehiclePicture()
+void TestRouteDocument::markerKeepsOtherVehicles()
 {
     QTemporaryDir dir;
     QImage bus(16, 8, QImage::Format_ARGB32);
     bus.fill(Qt::transparent);
     QVERIFY(bus.save(dir.filePath(QStringLiteral("bus.png"))));
     const QString path = writeFile(dir, QStringLiteral("r.trajet"), R"({"format": "corvelin-trajet", "version": 2, "legs": [
-        {"points": [{"x": 1, "y": 1, "width": 4, "color": "#000000"}], "vehicle": {"picture": "bus.png", "size": 40},
-         "line": "dashed"}]})");
+        {"points": [{"x": 1, "y": 1, "width": 4, "color": "#000000"}], "vehicle": "car"},
+        {"points": [{"x": 2, "y": 1, "width": 4, "color": "#000000"}], "vehicle": {"picture": "bus.png", "size": 40},
+         "line": "dashed"},
+        {"points": [{"x": 3, "y": 1, "width": 4, "color": "#000000"}], "vehicle": "plane"}]})");
     RouteDocument document;
     QString problem;
     QVERIFY2(document.open(path, &problem), qPrintable(problem));
+    const QList<RouteLeg> opened = document.legs();
+    QSignalSpy notices(&document, &RouteDocument::notice);
     AnimationOptions options = document.animation();
-    options.marker = AnimationOptions::Marker::Car;
+    QCOMPARE(options.marker, AnimationOptions::Marker::Car);
+    options.marker = AnimationOptions::Marker::None;
     document.setAnimation(options);
-    RouteLeg leg;
-    leg.vehicle = RouteLeg::Vehicle::Car;
-    leg.line = RouteLeg::Line::Dashed;
-    QCOMPARE(document.legs(), QList<RouteLeg>{leg});
+    QList<RouteLeg> expected = opened;
+    expected[0].vehicle = RouteLeg::Vehicle::None;
+    QCOMPARE(document.legs(), expected);
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().first().toString(),
+             QStringLiteral("Les étapes qui ont un autre véhicule que la voiture le gardent : la fenêtre « Étapes » "
+                            "le change."));
     QVERIFY2(document.toRouteFile().write(path).isEmpty(), qPrintable(path));
     const auto back = RouteFile::read(path, &problem);
     QVERIFY2(back, qPrintable(problem));
     QCOMPARE(back->legs, document.legs());
+}
+
+// A new leg has the look and the vehicle of the leg it follows, without its pause; the
+// car or none becomes the animation's vehicle, as for every new leg before.
+void TestRouteDocument::newLegIsLikeTheOneBefore()
+{
+    RouteDocument document;
+    QCOMPARE(document.animation().marker, AnimationOptions::Marker::None);
+    RouteLeg car{2, RouteLeg::Vehicle::Car};
+    RouteLeg plane{1, RouteLeg::Vehicle::Plane};
+    plane.line = RouteLeg::Line::Dotted;
+    plane.outline = RouteLeg::Outline{3, QColor(255, 255, 255)};
+    plane.arc = 0.25;
+    RouteLeg picture{0, RouteLeg::Vehicle::Picture};
+    picture.vehiclePicture = QStringLiteral("/pictures/bus.png");
+    picture.vehicleSize = 64;
+    picture.vehicleImage = QImage(16, 8, QImage::Format_ARGB32_Premultiplied);
+    QList<RoutePoint> points;
+    for (int leg = 0; leg < 3; ++leg) {
+        RoutePoint point = RoutePoint::atTwips(QPoint(15 * leg, 15), 4, QColor(0, 0, 0));
+        point.leg = leg;
+        points << point;
+    }
+    document.replaceJourney(points, {car, plane, picture}, QStringLiteral("voyage"));
+
+    RouteLeg noVehicle = car;
+    noVehicle.pauseAfter = 0;
+    noVehicle.vehicle = RouteLeg::Vehicle::None;
+    RouteLeg planeAgain = plane;
+    planeAgain.pauseAfter = 0;
+    document.addLeg(2);
+    document.addLeg(1);
+    document.addLeg(0);
+    QCOMPARE(document.legs(), (QList<RouteLeg>{car, noVehicle, plane, planeAgain, picture, picture}));
+    QCOMPARE(document.legs().at(5).vehicleImage, picture.vehicleImage);
+    document.history().undo();
+    QCOMPARE(document.legs().size(), 5);
 }
 
 QTEST_MAIN(TestRouteDocument)
