@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <tuple>
 
 VehicleMarker::VehicleMarker(const QImage &picture, Facing facing, bool facesLeft)
     : m_picture(picture)
@@ -17,31 +18,21 @@ std::optional<VehicleMarker> VehicleMarker::of(const RouteLeg &leg)
 {
     using Vehicle = RouteLeg::Vehicle;
     using Drawn = BuiltInPictures::Vehicle;
-    switch (leg.vehicle) {
-    case Vehicle::None:
-        break;
-    case Vehicle::Car:
-        return VehicleMarker(BuiltInPictures::vehicleImage(Drawn::Car), Facing::Side, true);
-    case Vehicle::Plane:
-        return VehicleMarker(BuiltInPictures::vehicleImage(Drawn::Plane), Facing::Above, true);
-    case Vehicle::Train:
-        return VehicleMarker(BuiltInPictures::vehicleImage(Drawn::Train), Facing::Side, true);
-    case Vehicle::Boat:
-        return VehicleMarker(BuiltInPictures::vehicleImage(Drawn::Boat), Facing::Side, true);
-    case Vehicle::Bike:
-        return VehicleMarker(BuiltInPictures::vehicleImage(Drawn::Bike), Facing::Side, true);
-    case Vehicle::Walk:
-        return VehicleMarker(BuiltInPictures::vehicleImage(Drawn::Walker), Facing::Upright, true);
-    case Vehicle::Picture: {
-        if (leg.vehicleImage.isNull())
-            break;
-        const QSize size = leg.vehicleImage.size().scaled(leg.vehicleSize, leg.vehicleSize, Qt::KeepAspectRatio);
-        const QImage picture = leg.vehicleImage.scaled(size.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
-                                                       Qt::SmoothTransformation);
-        return VehicleMarker(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), Facing::Upright, false);
+    // Ours, all drawn facing left.
+    static const std::tuple<Vehicle, Drawn, Facing> ours[] = {
+            {Vehicle::Car, Drawn::Car, Facing::Side},     {Vehicle::Plane, Drawn::Plane, Facing::Above},
+            {Vehicle::Train, Drawn::Train, Facing::Side}, {Vehicle::Boat, Drawn::Boat, Facing::Side},
+            {Vehicle::Bike, Drawn::Bike, Facing::Side},   {Vehicle::Walk, Drawn::Walker, Facing::Upright}};
+    for (const auto &[vehicle, drawn, facing] : ours) {
+        if (leg.vehicle == vehicle)
+            return VehicleMarker(BuiltInPictures::vehicleImage(drawn), facing, true);
     }
-    }
-    return std::nullopt;
+    if (leg.vehicle != Vehicle::Picture || leg.vehicleImage.isNull())
+        return std::nullopt;
+    const QSize size = leg.vehicleImage.size().scaled(leg.vehicleSize, leg.vehicleSize, Qt::KeepAspectRatio);
+    const QImage picture = leg.vehicleImage.scaled(size.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
+                                                   Qt::SmoothTransformation);
+    return VehicleMarker(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), Facing::Upright, false);
 }
 
 QTransform VehicleMarker::transform(const QPointF &head, double heading) const
