@@ -1,6 +1,7 @@
 #include "ScriptedServices.h"
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
+#include "app/ResultLine.h"
 #include "app/RouteFiling.h"
 #include "widgets/QtServices.h"
 
@@ -107,6 +108,7 @@ private slots:
     void quitKeepsOnlyUnsavedRoutes();
     void questionNamesTheRoute_data();
     void questionNamesTheRoute();
+    void lostVehiclePictureCostsOnlyThatVehicle();
 };
 
 void TestRecovery::killedCopyIsOffered()
@@ -337,6 +339,36 @@ void TestRecovery::questionNamesTheRoute()
     for (int i = 0; i < points; ++i)
         orphan.route.points << RoutePoint::atTwips(QPoint(15, 15), 4, QColor(0, 0, 0));
     QCOMPARE(RouteFiling::recoveryQuestion(orphan, QDate(2026, 12, 14)), question);
+}
+
+// A route left by a copy whose vehicle picture has been deleted since is taken back
+// whole, that leg without a vehicle, and the result line says so.
+void TestRecovery::lostVehiclePictureCostsOnlyThatVehicle()
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    const QString folder = data + QStringLiteral("/tst_recovery/recovery");
+    QVERIFY(QDir().mkpath(folder));
+    const QString picture = dir.filePath(QStringLiteral("camion.png"));
+    WindowDriver::writeFile(folder + QStringLiteral("/1.json"), QStringLiteral(R"({"routeFile": null, "route":
+        {"format": "corvelin-trajet", "version": 2, "legs": [
+         {"points": [{"x": 20, "y": 150, "width": 4, "color": "#ff0000"},
+                     {"x": 200, "y": 150, "width": 4, "color": "#ff0000"}], "vehicle": "train"},
+         {"points": [{"x": 300, "y": 40, "width": 4, "color": "#ff0000"}],
+          "vehicle": {"picture": "%1", "size": 32}}]}})").arg(picture).toUtf8());
+    auto driver = windowOn(data);
+    driver->services.choices << RouteFiling::Take;
+    driver->window().offerRecovery();
+    QCOMPARE(driver->services.questions.size(), 1);
+    QCOMPARE(driver->window().points().size(), 3);
+    const QList<RouteLeg> legs = driver->window().document().legs();
+    QCOMPARE(legs.size(), 2);
+    QCOMPARE(legs.at(0).vehicle, RouteLeg::Vehicle::Train);
+    QCOMPARE(legs.at(1).vehicle, RouteLeg::Vehicle::None);
+    QVERIFY2(driver->window().resultLine().text().contains(
+                     QStringLiteral("L'image de véhicule «\u00a0camion.png\u00a0» ne se lit plus : son étape n'a "
+                                    "plus de véhicule.")),
+             qPrintable(driver->window().resultLine().text()));
 }
 
 int main(int argc, char *argv[])

@@ -1,7 +1,6 @@
 // What runs at the head of each leg's line: which way each vehicle faces, its size
 // whatever the camera's zoom, the user's own picture, and the legs without one.
 #include "PictureDifference.h"
-#include "app/RouteDocument.h"
 #include "platform/Canvas.h"
 #include "route/Recovery.h"
 #include "route/Route.h"
@@ -13,7 +12,6 @@
 #include "sequence/VehicleMarker.h"
 
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -389,8 +387,8 @@ void TestVehicles::eachFrameShowsItsLegsVehicle()
 }
 
 // A recovered route whose vehicle picture was deleted since comes back whole, that leg
-// without a vehicle, and the user is told; a route file in the same case is refused
-// with the key named.
+// without a vehicle, the picture named for the user; a route file in the same case is
+// refused with the key named.
 void TestVehicles::recoveryKeepsTheRouteWithoutALostPicture()
 {
     QTemporaryDir folder;
@@ -420,14 +418,6 @@ void TestVehicles::recoveryKeepsTheRouteWithoutALostPicture()
     QVERIFY(recovered.legs.at(1).vehiclePicture.isEmpty());
     QCOMPARE(orphans.first().lostPictures, QStringList{picturePath});
 
-    RouteDocument document;
-    QSignalSpy notices(&document, &RouteDocument::notice);
-    document.take(recovered, QString(), orphans.first().lostPictures);
-    QCOMPARE(document.legs().at(1).vehicle, RouteLeg::Vehicle::None);
-    QCOMPARE(notices.size(), 1);
-    QCOMPARE(notices.first().first().toString(),
-             QStringLiteral("L'image de véhicule «\u00a0half-red.png\u00a0» ne se lit plus : son étape n'a plus de "
-                            "véhicule."));
     Recovery::remove(orphans.first());
 
     problem.clear();
