@@ -78,10 +78,10 @@ LegLookGroup::LegLookGroup(PictureChooser &pictures, Services &services, QWidget
         if (second)
             grid->addWidget(second, at, 2);
     };
-    row(0, QStringLiteral("&Trait :"), m_line, nullptr);
-    row(1, QStringLiteral("&Contour :"), m_outlineWidth, m_outlineColor);
-    row(2, QStringLiteral("&Véhicule :"), m_vehicle, m_vehicleSize);
-    row(3, QStringLiteral("C&ourbure :"), m_arc, nullptr);
+    row(0, QStringLiteral("Trait :"), m_line, nullptr);
+    row(1, QStringLiteral("Contour :"), m_outlineWidth, m_outlineColor);
+    row(2, QStringLiteral("Véhicule :"), m_vehicle, m_vehicleSize);
+    row(3, QStringLiteral("Courbure :"), m_arc, nullptr);
     grid->setColumnStretch(3, 1);
 
     connect(m_line, &QComboBox::activated, this, [this](int index) {
