@@ -40,12 +40,13 @@ struct RouteLeg
     Vehicle vehicle = Vehicle::None;
     Line line = Line::Solid;
     std::optional<Outline> outline;
-    // Only for Vehicle::Picture: the picture's absolute path and its size, and the
-    // picture itself as VehiclePicture read it, decoded once for every frame to come.
+    // Only for Vehicle::Picture: the picture's absolute path and its size.
     QString vehiclePicture;
     int vehicleSize = 0;
-    QImage vehicleImage;
     double arc = 0;
+    // Only for Vehicle::Picture: the picture itself as VehiclePicture read it, decoded
+    // once for every frame to come.
+    QImage vehicleImage;
 
     // The pause's frames at fps, halves up.
     qint64 pauseFrames(double fps) const;

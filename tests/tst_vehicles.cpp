@@ -1,6 +1,7 @@
 // What runs at the head of each leg's line: which way each vehicle faces, its size
 // whatever the camera's zoom, the user's own picture, and the legs without one.
 #include "PictureDifference.h"
+#include "app/RouteDocument.h"
 #include "platform/Canvas.h"
 #include "route/Recovery.h"
 #include "route/Route.h"
@@ -167,6 +168,7 @@ private slots:
     void sameSizeAtAnyZoom_data();
     void sameSizeAtAnyZoom();
     void userPictureAtItsSizeWithItsTransparency();
+    void pictureChosenForALegIsDecodedThen();
     void eachFrameShowsItsLegsVehicle();
     void recoveryKeepsTheRouteWithoutALostPicture();
 };
@@ -357,6 +359,32 @@ void TestVehicles::userPictureAtItsSizeWithItsTransparency()
              qPrintable(QStringLiteral("%1 x %2 at %3").arg(picture.width()).arg(picture.height()).arg(picture.left())));
     QCOMPARE(shown.pixelColor(head + QPoint(-10, -5)), QColor(Qt::red));
     QVERIFY(picture.right() <= head.x() + 1);
+}
+
+// A picture given to a leg in the window is decoded as it is chosen, with its
+// transparency, and goes with it when the leg takes another vehicle.
+void TestVehicles::pictureChosenForALegIsDecodedThen()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("half-red.png"));
+    QVERIFY(halfRed().save(path));
+    RouteDocument document;
+    RouteLeg look = legWith(RouteLeg::Vehicle::Picture);
+    look.vehiclePicture = path;
+    look.vehicleImage = QImage();
+    document.setLegLook(0, look);
+    const QImage chosen = document.legs().first().vehicleImage;
+    QCOMPARE(chosen.size(), QSize(60, 30));
+    QCOMPARE(chosen.pixelColor(45, 15).alpha(), 0);
+
+    // The same picture at another size: not decoded again.
+    look.vehicleSize = 64;
+    document.setLegLook(0, look);
+    QCOMPARE(document.legs().first().vehicleImage.constBits(), chosen.constBits());
+    document.setLegLook(0, legWith(RouteLeg::Vehicle::Plane));
+    QVERIFY(document.legs().first().vehicleImage.isNull());
+    document.history().undo();
+    QCOMPARE(document.legs().first().vehicleImage.constBits(), chosen.constBits());
 }
 
 // A journey of a plane, a leg without vehicle and a car: each frame shows the vehicle of
