@@ -8,6 +8,7 @@
 #include "app/LineWidth.h"
 #include "app/PreviewWindow.h"
 #include "app/MapPlacing.h"
+#include "app/PlaceNames.h"
 #include "app/ResultLine.h"
 #include "app/RunProgress.h"
 #include "app/SequenceFolder.h"
@@ -96,6 +97,7 @@ void MainWindow::buildCanvas()
     m_escapeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escapeKey->setEnabled(false);
     m_editor = new RouteEditor(*m_canvasView, m_document, m_route, [this] { redraw(); }, this);
+    m_placeNames = new PlaceNames(*m_canvasView, m_canvas, m_document, m_route, this);
     m_previewWindow = new PreviewWindow(this);
     m_placing = new MapPlacing(*m_canvasView, m_canvas, m_document, m_controls, *m_resultLine, m_services, this);
     m_legsWindow = new LegsWindow(m_document, *m_editor, this);
@@ -114,6 +116,8 @@ void MainWindow::connectControls()
         m_escapeKey->setEnabled(editing || m_run.isRunning());
     });
     connect(&m_run, &RunControl::runningChanged, this, &MainWindow::enableInputs);
+    // A run's frames show the names as they come.
+    connect(&m_run, &RunControl::runningChanged, m_placeNames, &PlaceNames::setHidden);
     connect(&m_run, &RunControl::runningChanged, m_placing, &MapPlacing::keepRunsOff);
     connect(c.placeButton, &Button3D::clicked, m_placing, &MapPlacing::open);
     connect(c.legsButton, &Button3D::clicked, m_legsWindow, &LegsWindow::open);
@@ -304,6 +308,7 @@ void MainWindow::onGo()
     addWaitingClicks();
     m_editor->setEditing(false);
     SequenceGenerator generator(m_route, m_canvas, m_frameListing);
+    generator.setLabels(m_document.labels(), m_document.points());
     GenerationDialogue dialogue(m_services, [this, &generator] {
         m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
         return m_run.playGoesOn();
@@ -407,6 +412,7 @@ void MainWindow::onTest()
     addWaitingClicks();
     m_editor->setEditing(false);
     TestPreview preview(m_route, m_canvas, m_services);
+    preview.setLabels(m_document.labels(), m_document.points());
     const AnimationOptions &options = m_document.animation();
     if (const auto refusal = preview.prepare(m_document.settings().frames, options)) {
         m_services.messageBox(refusal->text, refusal->notice ? Services::MessageCode::Information

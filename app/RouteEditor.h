@@ -19,8 +19,9 @@ class RouteDocument;
 // Every change of the route's points, each one change of its history: a click adds a
 // point, "dernier" and "tout" take points off, and while editing is on, points show
 // handles drawn on the view and the mouse moves, inserts and deletes points instead of
-// adding them; a right click on one offers to delete its point or to start or join a
-// piece there. Handles never overlap: at a zoom where points crowd, only some show
+// adding them; a right click on one offers to delete its point, to start or join a
+// piece there, or to name the place or take its name away, which a double click also
+// names. Handles never overlap: at a zoom where points crowd, only some show
 // (all of them once zoomed in), and a click on a segment away from them inserts.
 class RouteEditor : public QObject
 {
@@ -69,8 +70,11 @@ private:
     void release(const QMouseEvent *event);
     void insertAt(int index, const QPointF &viewPoint);
     void remove(int index);
-    // The right click's menu on a point: delete it, or start or join a piece there.
+    // The right click's menu on a point: delete it, start or join a piece there, name it.
     void offerMenu(int index, const QPointF &viewPoint);
+    // « Nommer le lieu » for point index; its name changes when it is accepted, if the
+    // point is still there.
+    void askName(int index);
     void paintHandles(QPainter &painter) const;
 
     CanvasView &m_view;

@@ -70,6 +70,13 @@ public:
     };
     std::vector<Pause> pauses() const;
 
+    // The first frame (from 0) whose head stands at point `point` or beyond it, as the
+    // head and the marker get there: 0 for the journey's first point.
+    qint64 arrivalFrame(int point) const;
+    // The last frame of the growth of the leg point `point` belongs to; before its first
+    // when that leg takes no frame to grow.
+    qint64 lastGrowthFrame(int point) const;
+
     const QList<RouteSegment> &segments() const { return m_segments; }
     // Where the head stands once segments 1 to i are whole, i from 0 (point 0).
     const std::vector<QPointF> &ends() const { return m_ends; }

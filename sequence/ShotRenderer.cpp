@@ -3,6 +3,7 @@
 #include "platform/LineStroke.h"
 #include "platform/PictureResampler.h"
 #include "resources/BuiltInPictures.h"
+#include "sequence/FrameLabels.h"
 #include "sequence/FrameRenderer.h"
 
 #include <QPainter>
@@ -52,10 +53,11 @@ bool clip(QPointF &a, QPointF &b, const QRectF &bounds)
 }
 
 ShotRenderer::ShotRenderer(const QImage &picture, const FramePlan &plan, const CameraPath &path,
-                           const CameraOptions &options)
+                           const CameraOptions &options, const FrameLabels *labels)
     : m_plan(plan)
     , m_path(path)
     , m_background(options.background)
+    , m_labels(labels && labels->count() > 0 ? labels : nullptr)
     , m_frame(options.size, picture.isNull() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
 {
     if (!picture.isNull())
@@ -68,7 +70,8 @@ QRect ShotRenderer::render(qint64 index)
 {
     const PlannedFrame planned = m_plan.frame(index);
     const Shot &shot = m_path.shot(index);
-    if (!m_first && shot == m_shot && planned == m_lastFrame)
+    const bool labelsChange = labelsChangeAt(index);
+    if (!m_first && shot == m_shot && planned == m_lastFrame && !labelsChange)
         return QRect();
     if (planned.marker && m_marker.isNull())
         m_marker = BuiltInPictures::carImage();
@@ -78,6 +81,8 @@ QRect ShotRenderer::render(qint64 index)
         m_transform = shot.toFrame(m_frame.size());
         paintScene(m_frame, shot, planned.wholeSegments);
         m_sceneValid = false;
+        placeLabels();
+        paintLabels(m_frame, index);
         changed = m_frame.rect();
     } else {
         // The camera stands still: the head comes off, new segments go on.
@@ -89,6 +94,16 @@ QRect ShotRenderer::render(qint64 index)
         const QRect added = paintSegments(m_scene, m_sceneSegments, planned.wholeSegments);
         copyArea(m_scene, m_frame, added);
         changed = m_lastHead | added;
+        // The names lie over the scene: taken off and put on again, all of them, when
+        // one fades or what lies under one changed.
+        const QRect under = m_lastHead | added;
+        const bool covered = std::any_of(m_labelAreas.cbegin(), m_labelAreas.cend(),
+                                         [&under](const QRect &area) { return area.intersects(under); });
+        if (labelsChange || covered) {
+            for (const QRect &area : m_labelAreas)
+                copyArea(m_scene, m_frame, area);
+            changed |= paintLabels(m_frame, index);
+        }
     }
     m_sceneSegments = planned.wholeSegments;
     m_lastHead = paintHead(m_frame, planned);
@@ -132,6 +147,39 @@ QRect ShotRenderer::paintSegments(QImage &target, int from, int to) const
         touched |= area;
     }
     return touched;
+}
+
+void ShotRenderer::placeLabels()
+{
+    m_labelAreas.clear();
+    if (!m_labels)
+        return;
+    for (qsizetype i = 0; i < m_labels->count(); ++i)
+        m_labelAreas.push_back(m_labels->area(i, m_transform.map(m_labels->point(i)), m_frame.size()) & m_frame.rect());
+    m_labelOpacities.resize(m_labelAreas.size(), 0);
+}
+
+bool ShotRenderer::labelsChangeAt(qint64 index) const
+{
+    for (size_t i = 0; i < m_labelOpacities.size(); ++i) {
+        if (m_labels->opacity(qsizetype(i), index) != m_labelOpacities[i])
+            return true;
+    }
+    return false;
+}
+
+QRect ShotRenderer::paintLabels(QImage &target, qint64 index)
+{
+    QRect changed;
+    QPainter painter(&target);
+    for (size_t i = 0; i < m_labelAreas.size(); ++i) {
+        const double opacity = m_labels->opacity(qsizetype(i), index);
+        if (opacity != m_labelOpacities[i])
+            changed |= m_labelAreas[i];
+        m_labelOpacities[i] = opacity;
+        m_labels->draw(painter, qsizetype(i), m_labelAreas[i], opacity);
+    }
+    return changed;
 }
 
 QRect ShotRenderer::paintHead(QImage &target, const PlannedFrame &frame) const
