@@ -86,8 +86,15 @@ void FrameLabels::draw(QPainter &painter, qsizetype label, const QRect &area, do
 
 QImage FrameLabels::picture(const RouteLabel &label, const QSize &frame)
 {
+    // Every attribute given, none taken from the application's font.
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(std::max(1, int(std::lround(label.size * frame.height()))));
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    font.setStretch(QFont::Unstretched);
+    font.setKerning(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoFontMerging));
     QPainterPath path;
     path.addText(0, 0, font, label.text);
     const double halo = std::max(2.0, font.pixelSize() * 0.1);
