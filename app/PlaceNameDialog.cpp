@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 #include <cmath>
@@ -33,6 +34,7 @@ PlaceNameDialog::PlaceNameDialog(const RouteLabel &label, QWidget *parent)
     m_side->setCurrentIndex(int(label.side));
     // In hundredths of the frame's height, as a user reads a share.
     m_size->setObjectName(QStringLiteral("PlaceNameSize"));
+    m_size->setLocale(QLocale(QLocale::French, QLocale::France));
     m_size->setRange(RouteLabel::minSize * 100, RouteLabel::maxSize * 100);
     m_size->setDecimals(1);
     m_size->setSingleStep(0.5);
