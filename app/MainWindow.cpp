@@ -116,8 +116,6 @@ void MainWindow::connectControls()
         m_escapeKey->setEnabled(editing || m_run.isRunning());
     });
     connect(&m_run, &RunControl::runningChanged, this, &MainWindow::enableInputs);
-    // A run's frames show the names as they come.
-    connect(&m_run, &RunControl::runningChanged, m_placeNames, &PlaceNames::setHidden);
     connect(&m_run, &RunControl::runningChanged, m_placing, &MapPlacing::keepRunsOff);
     connect(c.placeButton, &Button3D::clicked, m_placing, &MapPlacing::open);
     connect(c.legsButton, &Button3D::clicked, m_legsWindow, &LegsWindow::open);
@@ -321,6 +319,8 @@ void MainWindow::onGo()
     m_resultLine->startWriting(m_sequenceFolder, generator.plan().count(),
                                video ? FrameName::videoName(prefix(), options.output) : QString(), options.fps);
     m_run.begin();
+    // The frames show the names as they come.
+    m_placeNames->setHidden(true);
     setCursor(Qt::WaitCursor);
     generator.run(dialogue);
     // The last frames were counted once in their files, after the last look.
@@ -333,6 +333,7 @@ void MainWindow::onGo()
     else
         m_resultLine->finishWriting();
     showWholeRouteAfterStop();
+    m_placeNames->setHidden(false);
     m_run.end();
 }
 
@@ -433,6 +434,7 @@ void MainWindow::onTest()
     if (counted)
         m_resultLine->startPlaying(preview.frameCount());
     m_run.begin();
+    m_placeNames->setHidden(true);
     preview.run([this, &preview, counted] {
         m_services.pumpEvents();
         if (counted)
@@ -446,6 +448,7 @@ void MainWindow::onTest()
         m_previewWindow->browse(preview.shots(), preview.framesShown() - 1);
     m_canvasView->setOutline(QRectF());
     showWholeRouteAfterStop();
+    m_placeNames->setHidden(false);
     m_run.end();
 }
 

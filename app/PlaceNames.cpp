@@ -3,7 +3,6 @@
 #include "app/RouteDocument.h"
 #include "platform/Canvas.h"
 #include "route/Route.h"
-#include "sequence/FrameLabels.h"
 #include "widgets/CanvasView.h"
 
 #include <QPainter>
@@ -46,11 +45,14 @@ void PlaceNames::paint(QPainter &painter)
         if (!point)
             continue;
         Made &made = m_made[i];
-        if (made.label != label || made.frame != frame || made.picture.isNull())
-            made = {label, frame, FrameLabels::picture(label, frame)};
+        if (made.label != label || made.frameHeight != frame.height() || made.letters.size.isEmpty())
+            made = {label, frame.height(), FrameLabels::letters(label, frame.height())};
         const QPointF at = m_view.toView(m_document.points().at(*point).position) - origin;
-        const QRect area = FrameLabels::placed(made.picture.size(), at,
+        const QRect area = FrameLabels::placed(made.letters.size, at,
                                                FrameLabels::awayFrom(label.side, segments, *point), frame);
-        painter.drawImage(area.topLeft() + origin, made.picture);
+        painter.save();
+        painter.translate(origin + area.topLeft());
+        FrameLabels::paint(painter, label, made.letters);
+        painter.restore();
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "route/RouteLabel.h"
+#include "sequence/FrameLabels.h"
 
-#include <QImage>
 #include <QList>
 #include <QObject>
 
@@ -33,12 +33,13 @@ private:
     const RouteDocument &m_document;
     const Route &m_route;
     bool m_hidden = false;
-    // Each name's picture, made again only when the name or the zoom changes.
+    // Each name's letters, made again only when the name or the zoom changes; painted
+    // as outlines, which cost no more at a high zoom.
     struct Made
     {
         RouteLabel label;
-        QSize frame;
-        QImage picture;
+        int frameHeight = 0;
+        FrameLabels::Letters letters;
     };
     QList<Made> m_made;
 };

@@ -84,30 +84,44 @@ void FrameLabels::draw(QPainter &painter, qsizetype label, const QRect &area, do
     painter.restore();
 }
 
-QImage FrameLabels::picture(const RouteLabel &label, const QSize &frame)
+FrameLabels::Letters FrameLabels::letters(const RouteLabel &label, int frameHeight)
 {
     // Every attribute given, none taken from the application's font.
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(std::max(1, int(std::lround(label.size * frame.height()))));
+    font.setPixelSize(std::max(1, int(std::lround(label.size * frameHeight))));
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
     font.setStretch(QFont::Unstretched);
     font.setKerning(true);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoFontMerging));
-    QPainterPath path;
-    path.addText(0, 0, font, label.text);
-    const double halo = std::max(2.0, font.pixelSize() * 0.1);
-    const QRectF bounds = path.boundingRect().adjusted(-halo - 1, -halo - 1, halo + 1, halo + 1);
-    const QSize size(std::clamp(int(std::ceil(bounds.width())), 1, std::max(1, frame.width())),
-                     std::clamp(int(std::ceil(bounds.height())), 1, std::max(1, frame.height())));
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    Letters letters;
+    letters.path.addText(0, 0, font, label.text);
+    letters.halo = std::max(2.0, font.pixelSize() * 0.1);
+    const QRectF bounds = letters.path.boundingRect().adjusted(-letters.halo - 1, -letters.halo - 1, letters.halo + 1,
+                                                               letters.halo + 1);
+    letters.path.translate(-bounds.topLeft());
+    letters.size = QSize(std::max(1, int(std::ceil(bounds.width()))), std::max(1, int(std::ceil(bounds.height()))));
+    return letters;
+}
+
+void FrameLabels::paint(QPainter &painter, const RouteLabel &label, const Letters &letters)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(letters.path, QPen(label.halo, 2 * letters.halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(letters.path, label.color);
+    painter.restore();
+}
+
+QImage FrameLabels::picture(const RouteLabel &label, const QSize &frame)
+{
+    const Letters shape = letters(label, frame.height());
+    QImage picture(shape.size.boundedTo(QSize(std::max(1, frame.width()), std::max(1, frame.height()))),
+                   QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(-bounds.topLeft());
-    painter.strokePath(path, QPen(label.halo, 2 * halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(path, label.color);
+    paint(painter, label, shape);
     painter.end();
     return picture;
 }

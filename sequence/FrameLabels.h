@@ -4,6 +4,7 @@
 #include "route/RouteSegment.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -45,9 +46,20 @@ public:
     // Draws label's picture at area's corner.
     void draw(QPainter &painter, qsizetype label, const QRect &area, double opacity) const;
 
-    // The name's letters in DejaVu Sans, size x the frame's height tall, in a halo of
-    // its colour, two pixels wide at least; no wider or taller than the frame, the
-    // start of a longer name kept.
+    // The outline of a name's letters in DejaVu Sans, size x the frame's height tall,
+    // placed so that its halo, two pixels wide at least, starts at (0, 0); and the size
+    // that takes.
+    struct Letters
+    {
+        QPainterPath path;
+        double halo = 0;
+        QSize size;
+    };
+    static Letters letters(const RouteLabel &label, int frameHeight);
+    // Paints the letters in their halo, their top-left corner at the painter's origin.
+    static void paint(QPainter &painter, const RouteLabel &label, const Letters &letters);
+    // The letters painted once, no wider or taller than the frame: the start of a
+    // longer name is kept.
     static QImage picture(const RouteLabel &label, const QSize &frame);
     // Which way from point `point` the name stands, a unit vector (y down): its side,
     // or for "auto" away from the line there, opposite the bisector of the segments

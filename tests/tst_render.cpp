@@ -1,6 +1,7 @@
 #include "PictureDifference.h"
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
+#include "platform/Canvas.h"
 #include "route/RouteFile.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/FolderLock.h"
@@ -619,6 +620,8 @@ void TestRender::namedPlacesAsGo()
     driver.go();
     const QMap<QString, QByteArray> go = files(driver.sequences());
     QCOMPARE(go.size(), 9);
+    // The run leaves no name on the canvas: the window shows them over it.
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
     const Result result = render(driver.root(), {QStringLiteral("--render"), route,
                                                  QStringLiteral("--output"), QStringLiteral("rendu")});
     QVERIFY2(result.status == 0, qPrintable(result.err));
