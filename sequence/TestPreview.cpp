@@ -73,7 +73,8 @@ void TestPreview::shown(qint64 index)
 
 bool TestPreview::playShots(FrameRenderer &renderer, const std::function<bool()> &goesOn)
 {
-    m_shots = std::make_shared<ShotSequence>(m_canvas.picture(), *m_plan, m_options.camera, m_options.fps);
+    m_shots = std::make_shared<ShotSequence>(m_canvas.picture(), *m_plan, m_options.camera, m_options.fps, m_labels,
+                                             m_labelPoints);
     return playFrames([&](qint64 index) {
         renderer.render(index);
         const QImage &frame = m_shots->frame(index);
