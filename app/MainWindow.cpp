@@ -96,7 +96,7 @@ void MainWindow::buildCanvas()
     m_resultLine = new ResultLine(this);
     m_escapeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escapeKey->setEnabled(false);
-    m_editor = new RouteEditor(*m_canvasView, m_document, m_route, [this] { redraw(); }, this);
+    m_editor = new RouteEditor(*m_canvasView, m_document, m_route, m_services, [this] { redraw(); }, this);
     m_placeNames = new PlaceNames(*m_canvasView, m_canvas, m_document, m_route, this);
     m_previewWindow = new PreviewWindow(this);
     m_placing = new MapPlacing(*m_canvasView, m_canvas, m_document, m_controls, *m_resultLine, m_services, this);

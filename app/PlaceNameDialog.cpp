@@ -1,11 +1,14 @@
 #include "app/PlaceNameDialog.h"
 
+#include "widgets/Services.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 
 #include <cmath>
@@ -17,8 +20,9 @@ const char *const sideTexts[] = {"À l'écart du trait", "À gauche", "À droite
 
 }
 
-PlaceNameDialog::PlaceNameDialog(const RouteLabel &label, QWidget *parent)
+PlaceNameDialog::PlaceNameDialog(const RouteLabel &label, Services &services, QWidget *parent)
     : QDialog(parent)
+    , m_services(services)
     , m_label(label)
     , m_text(new QLineEdit(label.text, this))
     , m_side(new QComboBox(this))
@@ -56,7 +60,36 @@ PlaceNameDialog::PlaceNameDialog(const RouteLabel &label, QWidget *parent)
     form->addRow(QStringLiteral("Nom :"), m_text);
     form->addRow(QStringLiteral("Place :"), m_side);
     form->addRow(QStringLiteral("Taille des lettres :"), m_size);
+    form->addRow(QStringLiteral("Couleur des lettres :"),
+                 colorButton(m_label.color, QStringLiteral("PlaceNameColor"), QStringLiteral("Couleur des lettres")));
+    form->addRow(QStringLiteral("Couleur du liseré :"),
+                 colorButton(m_label.halo, QStringLiteral("PlaceNameHalo"), QStringLiteral("Couleur du liseré")));
     form->addRow(buttons);
+}
+
+QPushButton *PlaceNameDialog::colorButton(QColor &colour, const QString &name, const QString &title)
+{
+    auto *button = new QPushButton(this);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    showColor(button, colour);
+    connect(button, &QPushButton::clicked, this, [this, button, &colour, title] {
+        // As route files keep them: opaque.
+        QColor chosen = m_services.chooseColor(colour, title);
+        chosen.setAlpha(255);
+        colour = chosen;
+        showColor(button, colour);
+    });
+    return button;
+}
+
+void PlaceNameDialog::showColor(QPushButton *button, const QColor &colour)
+{
+    QPixmap swatch(40, 14);
+    swatch.fill(colour);
+    button->setIcon(QIcon(swatch));
+    button->setIconSize(swatch.size());
+    button->setText(colour.name());
 }
 
 RouteLabel PlaceNameDialog::label() const

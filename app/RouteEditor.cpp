@@ -35,12 +35,13 @@ double distanceToSegment(const QPointF &point, const QPointF &from, const QPoint
 
 }
 
-RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw,
-                         QObject *parent)
+RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route, Services &services,
+                         std::function<void()> redraw, QObject *parent)
     : QObject(parent)
     , m_view(view)
     , m_document(document)
     , m_route(route)
+    , m_services(services)
     , m_redraw(std::move(redraw))
 {
     m_view.installEventFilter(this);
@@ -328,7 +329,7 @@ void RouteEditor::offerMenu(int index, const QPointF &viewPoint)
 
 void RouteEditor::askName(int index)
 {
-    auto *dialog = new PlaceNameDialog(m_document.labelOf(index).value_or(RouteLabel()), &m_view);
+    auto *dialog = new PlaceNameDialog(m_document.labelOf(index).value_or(RouteLabel()), m_services, &m_view);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     const RoutePoint point = m_document.points().at(index);
     connect(dialog, &QDialog::accepted, this, [this, dialog, index, point] {

@@ -15,6 +15,7 @@ class QMouseEvent;
 class QPainter;
 class Route;
 class RouteDocument;
+class Services;
 
 // Every change of the route's points, each one change of its history: a click adds a
 // point, "dernier" and "tout" take points off, and while editing is on, points show
@@ -28,9 +29,10 @@ class RouteEditor : public QObject
     Q_OBJECT
 
 public:
-    // redraw: clears the canvas and replays the route, as the window does.
-    RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw,
-                QObject *parent = nullptr);
+    // redraw: clears the canvas and replays the route, as the window does; services:
+    // where a name's colours are chosen.
+    RouteEditor(CanvasView &view, RouteDocument &document, Route &route, Services &services,
+                std::function<void()> redraw, QObject *parent = nullptr);
 
     // The point of a click, at the end of the leg clicks go to, drawn at once.
     void addPoint(const RoutePoint &point);
@@ -80,6 +82,7 @@ private:
     CanvasView &m_view;
     RouteDocument &m_document;
     Route &m_route;
+    Services &m_services;
     std::function<void()> m_redraw;
     bool m_editing = false;
     std::optional<int> m_clickedLeg;

@@ -1,3 +1,4 @@
+#include "ScriptedServices.h"
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "app/PlaceNameDialog.h"
@@ -221,11 +222,16 @@ void TestPlaceNames::pointMenuNamesAPlace()
     QVERIFY(!ok->isEnabled());
     dialog->findChild<QLineEdit *>(QStringLiteral("PlaceNameText"))->setText(QStringLiteral("  Carhaix "));
     dialog->findChild<QComboBox *>(QStringLiteral("PlaceNameSide"))->setCurrentIndex(int(RouteLabel::Side::Below));
+    driver.services.colorAnswers << QColor(0, 90, 30);
+    dialog->findChild<QPushButton *>(QStringLiteral("PlaceNameHalo"))->click();
     QVERIFY(ok->isEnabled());
     ok->click();
     QCOMPARE(places(driver.window().document().labels()), QStringList{"0/1 Carhaix"});
-    QCOMPARE(driver.window().document().labels().first().side, RouteLabel::Side::Below);
-    QCOMPARE(driver.window().document().labels().first().size, RouteLabel::initialSize);
+    const RouteLabel carhaix = driver.window().document().labels().first();
+    QCOMPARE(carhaix.side, RouteLabel::Side::Below);
+    QCOMPARE(carhaix.size, RouteLabel::initialSize);
+    QCOMPARE(carhaix.color, RouteLabel::initialColor);
+    QCOMPARE(carhaix.halo, QColor(0, 90, 30));
     // The name shows on the canvas, below its point.
     const QImage shown = view->grab().toImage();
     QVERIFY(shown != unnamed);
