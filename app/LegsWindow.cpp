@@ -1,6 +1,7 @@
 #include "app/LegsWindow.h"
 
 #include "app/GuideWindow.h"
+#include "app/LegLookGroup.h"
 #include "app/RouteDocument.h"
 #include "app/RouteEditor.h"
 #include "route/GeoTransform.h"
@@ -36,7 +37,8 @@ double kilometresBetween(const QPointF &from, const QPointF &to)
 
 }
 
-LegsWindow::LegsWindow(RouteDocument &document, RouteEditor &editor, QWidget *parent)
+LegsWindow::LegsWindow(RouteDocument &document, RouteEditor &editor, PictureChooser &pictures, Services &services,
+                       QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_document(document)
     , m_editor(editor)
@@ -81,6 +83,7 @@ LegsWindow::LegsWindow(RouteDocument &document, RouteEditor &editor, QWidget *pa
     // A pause typed is one change once it is typed, not one for each key.
     m_pauseField->setKeyboardTracking(false);
     m_pauseField->setToolTip(QStringLiteral("Secondes d'arrêt à la fin de l'étape choisie, avant la suivante"));
+    m_look = new LegLookGroup(pictures, services, this);
     auto *pauseLabel = new QLabel(QStringLiteral("Pause après l'étape :"), this);
     pauseLabel->setBuddy(m_pauseField);
 
@@ -96,7 +99,8 @@ LegsWindow::LegsWindow(RouteDocument &document, RouteEditor &editor, QWidget *pa
     layout->addWidget(m_table);
     layout->addLayout(buttons);
     layout->addLayout(pause);
-    resize(460, 300);
+    layout->addWidget(m_look);
+    resize(460, 420);
 
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &LegsWindow::onChosen);
     connect(m_newButton, &QPushButton::clicked, this, &LegsWindow::onNewLeg);
@@ -105,6 +109,11 @@ LegsWindow::LegsWindow(RouteDocument &document, RouteEditor &editor, QWidget *pa
     connect(m_downButton, &QPushButton::clicked, this, [this] { onMove(1); });
     connect(m_trackButton, &QPushButton::clicked, this, &LegsWindow::trackAsked);
     connect(m_pauseField, &QDoubleSpinBox::valueChanged, this, &LegsWindow::onPause);
+    connect(m_look, &LegLookGroup::lookChosen, this, [this](const RouteLeg &look) {
+        m_document.setLegLook(m_editor.clickedLeg(), look);
+        // Also when the document took nothing of it: the fields show the leg as it is.
+        showLegs();
+    });
     // Every change of the route, undone and redone ones too, ends with its status told.
     connect(&m_document, &RouteDocument::statusChanged, this, &LegsWindow::showLegs);
     connect(&m_document, &RouteDocument::replaced, this, [this] {
@@ -179,12 +188,14 @@ void LegsWindow::showLegs()
     const int chosen = m_editor.clickedLeg();
     m_table->selectRow(chosen);
     m_pauseField->setValue(legs.at(chosen).pauseAfter);
+    m_look->showLeg(legs.at(chosen));
     m_table->setEnabled(m_inputsEnabled);
     m_newButton->setEnabled(m_inputsEnabled);
     m_removeButton->setEnabled(m_inputsEnabled && legs.size() > 1);
     m_upButton->setEnabled(m_inputsEnabled && chosen > 0);
     m_downButton->setEnabled(m_inputsEnabled && chosen + 1 < legs.size());
     m_pauseField->setEnabled(m_inputsEnabled);
+    m_look->setEnabled(m_inputsEnabled);
     m_trackButton->setEnabled(m_inputsEnabled);
     m_showing = false;
 }

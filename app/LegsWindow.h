@@ -2,21 +2,26 @@
 
 #include <QWidget>
 
+class LegLookGroup;
+class PictureChooser;
 class QDoubleSpinBox;
 class QPushButton;
 class QTableWidget;
 class RouteDocument;
 class RouteEditor;
+class Services;
 
 // "Étapes": the journey's legs, with their points, length and pause. The leg chosen
-// in the list is the one clicks go to; its buttons add, delete and move legs and set
-// the pause after the one chosen, each one change of the route's history.
+// in the list is the one clicks go to; its buttons add, delete and move legs, and its
+// fields set the pause after the one chosen and its look, each one change of the
+// route's history. pictures: where a vehicle's picture is chosen.
 class LegsWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    LegsWindow(RouteDocument &document, RouteEditor &editor, QWidget *parent = nullptr);
+    LegsWindow(RouteDocument &document, RouteEditor &editor, PictureChooser &pictures, Services &services,
+               QWidget *parent = nullptr);
 
     // Shows the window, in front.
     void open();
@@ -50,6 +55,7 @@ private:
     QPushButton *m_downButton = nullptr;
     QPushButton *m_trackButton = nullptr;
     QDoubleSpinBox *m_pauseField = nullptr;
+    LegLookGroup *m_look = nullptr;
     bool m_inputsEnabled = true;
     // Set while the list is filled: its selection moves for no choice of the user's.
     bool m_showing = false;

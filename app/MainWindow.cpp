@@ -100,7 +100,7 @@ void MainWindow::buildCanvas()
     m_placeNames = new PlaceNames(*m_canvasView, m_canvas, m_document, m_route, this);
     m_previewWindow = new PreviewWindow(this);
     m_placing = new MapPlacing(*m_canvasView, m_canvas, m_document, m_controls, *m_resultLine, m_services, this);
-    m_legsWindow = new LegsWindow(m_document, *m_editor, this);
+    m_legsWindow = new LegsWindow(m_document, *m_editor, m_pictureChooser, m_services, this);
     m_filing.setTrackOpener([this](const QString &path) { m_placing->importTrack(path); });
 }
 

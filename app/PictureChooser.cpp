@@ -19,19 +19,13 @@ PictureChooser::PictureChooser(Canvas &canvas, Services &services)
 
 QString PictureChooser::chooseAndLoad(QString *problem)
 {
-    OpenDialogRequest request;
-    request.title = QStringLiteral("Ouvrir");
-    request.defaultExtension = QStringLiteral("bmp");
-    request.filter = PictureLoader::fileFilter();
-    request.initialFolder = m_folder.isEmpty() ? QDir::currentPath() : m_folder;
-    request.filterIndex = &m_filterIndex;
-    const QString path = m_services.openFileName(request);
+    const QString path = askForFile(QStringLiteral("Ouvrir"), &m_filterIndex);
     problem->clear();
     if (!path.isEmpty()) {
-        m_services.pumpEvents();
-        m_folder = QFileInfo(path).absolutePath();
-        const QString why = readInto(path);
-        if (!why.isEmpty())
+        QString why;
+        if (const auto picture = read(path, &why))
+            m_canvas.setPicture(*picture);
+        else
             *problem = QStringLiteral("L'image « %1 » n'est pas chargée : %2 ; la carte d'avant reste.")
                                .arg(QFileInfo(path).fileName(), why);
     }
@@ -42,20 +36,47 @@ QString PictureChooser::chooseAndLoad(QString *problem)
 
 bool PictureChooser::load(const QString &path)
 {
-    const bool loaded = readInto(path).isEmpty();
-    m_services.setBusyPointer(false);
-    return loaded;
-}
-
-QString PictureChooser::readInto(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return SystemError::text(errno);
-    m_services.setBusyPointer(true);
     QString why;
-    const auto picture = PictureLoader::read(file, &why);
+    const auto picture = read(path, &why);
     if (picture)
         m_canvas.setPicture(*picture);
-    return why;
+    m_services.setBusyPointer(false);
+    return bool(picture);
+}
+
+QString PictureChooser::chooseFile(const QString &title, QString *why)
+{
+    const QString path = askForFile(title, &m_otherFilterIndex);
+    why->clear();
+    if (!path.isEmpty())
+        read(path, why);
+    m_services.setBusyPointer(false);
+    return path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
+QString PictureChooser::askForFile(const QString &title, int *filterIndex)
+{
+    OpenDialogRequest request;
+    request.title = title;
+    request.defaultExtension = QStringLiteral("bmp");
+    request.filter = PictureLoader::fileFilter();
+    request.initialFolder = m_folder.isEmpty() ? QDir::currentPath() : m_folder;
+    request.filterIndex = filterIndex;
+    const QString path = m_services.openFileName(request);
+    if (!path.isEmpty()) {
+        m_services.pumpEvents();
+        m_folder = QFileInfo(path).absolutePath();
+    }
+    return path;
+}
+
+std::optional<QImage> PictureChooser::read(const QString &path, QString *why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = SystemError::text(errno);
+        return std::nullopt;
+    }
+    m_services.setBusyPointer(true);
+    return PictureLoader::read(file, why);
 }

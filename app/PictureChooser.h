@@ -1,6 +1,11 @@
 #pragma once
 
+#include "route/PictureLoader.h"
+
+#include <QImage>
 #include <QString>
+
+#include <optional>
 
 class Canvas;
 class Services;
@@ -20,10 +25,19 @@ public:
     // Makes the picture at path the background; false, and the canvas untouched, when
     // it does not read as a picture.
     bool load(const QString &path);
+    // Lets the user pick a picture for something other than the background, in a
+    // dialog of that title opened where the last choice was made. The absolute path
+    // chosen, or empty text after a cancel; why says why a file chosen does not read
+    // as a picture, and stays empty when it does.
+    QString chooseFile(const QString &title, QString *why);
 
 private:
-    // Empty text when the picture is the background now, the reason otherwise.
-    QString readInto(const QString &path);
+    // The Open dialog's choice, or empty text after a cancel; filterIndex: the entry
+    // it shows first, then the one it was left on.
+    QString askForFile(const QString &title, int *filterIndex);
+    // The picture at path, or nothing and the reason in why; the mouse pointer is busy
+    // from then on.
+    std::optional<QImage> read(const QString &path, QString *why);
 
     Canvas &m_canvas;
     Services &m_services;
@@ -31,4 +45,6 @@ private:
     // on the entry it was left on.
     QString m_folder;
     int m_filterIndex = 0;
+    // Pictures other than maps are rarely BMP: their dialog starts on every picture.
+    int m_otherFilterIndex = PictureLoader::everyPictureEntry;
 };

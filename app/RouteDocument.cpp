@@ -401,17 +401,46 @@ void RouteDocument::setPauseAfter(int leg, double seconds)
 {
     if (leg < 0 || leg >= m_legs.size())
         return;
-    const double before = m_legs.at(leg).pauseAfter;
-    const double after = std::clamp(seconds, 0.0, RouteLeg::maxPause);
-    if (after == before)
+    RouteLeg after = m_legs.at(leg);
+    after.pauseAfter = std::clamp(seconds, 0.0, RouteLeg::maxPause);
+    changeLeg(leg, after, QStringLiteral("pause après l'étape"));
+}
+
+void RouteDocument::setLegLook(int leg, const RouteLeg &look)
+{
+    if (leg < 0 || leg >= m_legs.size())
         return;
-    const auto apply = [this, leg](double value) {
-        m_legs[leg].pauseAfter = value;
+    const bool picture = look.vehicle == RouteLeg::Vehicle::Picture;
+    if (picture && look.vehiclePicture.isEmpty())
+        return;
+    RouteLeg after = look;
+    after.pauseAfter = m_legs.at(leg).pauseAfter;
+    if (after.outline)
+        after.outline->width = std::clamp(after.outline->width, RouteLeg::minOutline, RouteLeg::maxOutline);
+    after.arc = std::clamp(after.arc, -RouteLeg::maxArc, RouteLeg::maxArc);
+    if (picture) {
+        after.vehicleSize = std::clamp(after.vehicleSize, RouteLeg::minVehicleSize, RouteLeg::maxVehicleSize);
+    } else {
+        after.vehiclePicture.clear();
+        after.vehicleSize = 0;
+    }
+    // The canvas shows the leg's new look at once, as undo and redo show it.
+    if (changeLeg(leg, after, QStringLiteral("aspect de l'étape")))
+        emit pointsReplaced();
+}
+
+bool RouteDocument::changeLeg(int leg, const RouteLeg &after, const QString &text)
+{
+    const RouteLeg before = m_legs.at(leg);
+    if (after == before)
+        return false;
+    const auto apply = [this, leg](const RouteLeg &value) {
+        m_legs[leg] = value;
         markChanged();
     };
     apply(after);
-    push(new DocumentChange(QStringLiteral("pause après l'étape"), [apply, before] { apply(before); },
-                            [apply, after] { apply(after); }));
+    push(new DocumentChange(text, [apply, before] { apply(before); }, [apply, after] { apply(after); }));
+    return true;
 }
 
 void RouteDocument::setPieceStart(int index, bool start)

@@ -136,6 +136,10 @@ public:
     void swapLegs(int leg, int to);
     // Seconds, within 0 and RouteLeg::maxPause.
     void setPauseAfter(int leg, double seconds);
+    // Leg `leg` takes the line, outline, vehicle and arc of look, its pause kept; numbers
+    // are brought within their ranges, and a vehicle other than a picture keeps no
+    // picture. A picture without a path changes nothing.
+    void setLegLook(int leg, const RouteLeg &look);
     // Whether point `index` starts a new piece of its leg; never the leg's first point.
     void setPieceStart(int index, bool start);
     // New reference points for the map: one change, undone like an edit.
@@ -181,6 +185,8 @@ private:
     // The names become labels, as a part of edit.
     void relabel(const QList<RouteLabel> &labels, QUndoCommand *edit);
     void push(QUndoCommand *change);
+    // Leg `leg` becomes after, as one change named text; false when it is so already.
+    bool changeLeg(int leg, const RouteLeg &after, const QString &text);
     void updateStatus();
     void onHistoryMoved();
 

@@ -21,4 +21,6 @@ public:
     // The Open dialog's entries: "Image" for BMP and "Photo" for JPG first, then every
     // picture read here, all together and format by format.
     static QString fileFilter();
+    // Its entry "Toutes les images", counted from 0.
+    static constexpr int everyPictureEntry = 2;
 };

@@ -58,6 +58,13 @@ const char *objectName(Control control)
     case Control::LegDownButton: return "DescendreEtape";
     case Control::LegPauseField: return "PauseEtape";
     case Control::AddTrackButton: return "AjouterTrace";
+    case Control::LegLookGroup: return "LegLook";
+    case Control::LegLineChoice: return "LegLine";
+    case Control::LegOutlineWidthField: return "LegOutlineWidth";
+    case Control::LegOutlineColorButton: return "LegOutlineColor";
+    case Control::LegVehicleChoice: return "LegVehicle";
+    case Control::LegVehicleSizeField: return "LegVehicleSize";
+    case Control::LegArcField: return "LegArc";
     case Control::Canvas: return "Picture1";
     case Control::ResultLine: return "ResultLine";
     case Control::StopButton: return "ResultStop";

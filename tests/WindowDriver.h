@@ -94,6 +94,13 @@ enum class Control {
     LegDownButton,
     LegPauseField,
     AddTrackButton,
+    LegLookGroup,
+    LegLineChoice,
+    LegOutlineWidthField,
+    LegOutlineColorButton,
+    LegVehicleChoice,
+    LegVehicleSizeField,
+    LegArcField,
 };
 Q_DECLARE_METATYPE(Control)
 

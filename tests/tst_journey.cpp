@@ -1,9 +1,14 @@
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
 #include "platform/Canvas.h"
+#include "route/PictureLoader.h"
 #include "route/RouteFile.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QJsonDocument>
 #include <QTableWidget>
 #include <QJsonObject>
@@ -28,13 +33,53 @@ const QByteArray journey = R"({"format": "corvelin-trajet", "version": 2, "legs"
     {"points": [{"x": 50, "y": 250, "width": 6, "color": "#00ff00"},
                 {"x": 380, "y": 250, "width": 6, "color": "#00ff00"}]}]})";
 
-// The window, with the journey opened.
-void openJourney(WindowDriver &driver)
+// The same journey, its first leg with a look of its own: the user's picture at its head.
+const QByteArray lookedJourney = QByteArray(journey).replace(
+        R"("vehicle": "car")", R"("vehicle": {"picture": "bus.png", "size": 40}, "line": "dashed",
+                                  "outline": {"width": 3, "color": "#000000"}, "arc": 0.25)");
+
+// The window, with the journey (or another) opened.
+void openJourney(WindowDriver &driver, const QByteArray &route = journey)
 {
     driver.open();
     const QString path = driver.root() + QStringLiteral("/voyage.trajet");
-    WindowDriver::writeFile(path, journey);
+    WindowDriver::writeFile(path, route);
     driver.openRoute(path);
+}
+
+// A picture with transparent corners beside the route file, as a vehicle would be.
+QString writeBus(const WindowDriver &driver, const QString &name = QStringLiteral("bus.png"))
+{
+    QImage bus(16, 8, QImage::Format_ARGB32);
+    bus.fill(Qt::transparent);
+    bus.setPixel(8, 4, qRgb(200, 0, 0));
+    const QString path = driver.root() + QLatin1Char('/') + name;
+    if (!bus.save(path))
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// What the look's controls of the window "Étapes" show, a control that is off said so.
+QStringList lookFields(const QWidget &legs)
+{
+    QStringList texts;
+    for (const Control control : {Control::LegLineChoice, Control::LegOutlineWidthField, Control::LegOutlineColorButton,
+                                  Control::LegVehicleChoice, Control::LegVehicleSizeField, Control::LegArcField}) {
+        const QWidget *field = WindowDriver::control(legs, control);
+        const auto *box = qobject_cast<const QComboBox *>(field);
+        const auto *spin = qobject_cast<const QAbstractSpinBox *>(field);
+        const auto *button = qobject_cast<const QPushButton *>(field);
+        const QString text = box ? box->currentText() : spin ? spin->text() : button->text();
+        texts << text + (field->isEnabled() ? QString() : QStringLiteral(" (off)"));
+    }
+    return texts;
+}
+
+// A choice in a list as the user makes it: the entry taken, and said so.
+void pick(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    emit box->activated(index);
 }
 
 // The journey opened, its "Étapes" window open with the leg of that row chosen.
@@ -82,6 +127,20 @@ char *toString(const Journey &journey)
                                       .arg(join(journey.legs), join(journey.xs), join(journey.pauses))));
 }
 
+char *toString(const RouteLeg &leg)
+{
+    const QString outline = leg.outline ? QStringLiteral("%1 %2").arg(leg.outline->width).arg(leg.outline->color.name())
+                                        : QStringLiteral("none");
+    return qstrdup(qPrintable(QStringLiteral("pause %1, vehicle %2 %3 %4, line %5, outline %6, arc %7")
+                                      .arg(leg.pauseAfter)
+                                      .arg(int(leg.vehicle))
+                                      .arg(leg.vehiclePicture)
+                                      .arg(leg.vehicleSize)
+                                      .arg(int(leg.line))
+                                      .arg(outline)
+                                      .arg(leg.arc)));
+}
+
 }
 
 Q_DECLARE_METATYPE(Journey)
@@ -113,6 +172,10 @@ private slots:
     void legChangesAreUndone();
     void clicksGoToTheChosenLeg();
     void theListShowsEachLeg();
+    void lookChangesAreUndone_data();
+    void lookChangesAreUndone();
+    void theLookFollowsTheChosenLeg();
+    void anUnreadablePictureChangesNothing();
 };
 
 void TestJourney::gapsStayUndrawn()
@@ -361,6 +424,182 @@ void TestJourney::theListShowsEachLeg()
     QCOMPARE(WindowDriver::control<QDoubleSpinBox>(driver.window(), Control::LegPauseField)->value(), 1.5);
     QVERIFY(!driver.control(Control::LegUpButton)->isEnabled());
     QVERIFY(driver.control(Control::LegDownButton)->isEnabled());
+}
+
+enum class LookChange { Line, OutlineWidth, OutlineColor, Vehicle, Picture, PictureSize, Arc };
+Q_DECLARE_METATYPE(LookChange)
+Q_DECLARE_METATYPE(RouteLeg)
+
+void TestJourney::lookChangesAreUndone_data()
+{
+    QTest::addColumn<LookChange>("change");
+    QTest::addColumn<int>("row");
+    // The chosen leg's look after the change; a picture's path is relative to the route's folder.
+    QTest::addColumn<RouteLeg>("after");
+    RouteLeg first{1.5, RouteLeg::Vehicle::Picture, RouteLeg::Line::Dashed, RouteLeg::Outline{3, QColor(0, 0, 0)},
+                   QStringLiteral("bus.png"), 40, 0.25};
+    const RouteLeg second{0, RouteLeg::Vehicle::None};
+    const auto changed = [](RouteLeg leg, const std::function<void(RouteLeg &)> &change) {
+        change(leg);
+        return leg;
+    };
+    QTest::newRow("dotted") << LookChange::Line << 1
+                            << changed(second, [](RouteLeg &leg) { leg.line = RouteLeg::Line::Dotted; });
+    QTest::newRow("solid") << LookChange::Line << 0
+                           << changed(first, [](RouteLeg &leg) { leg.line = RouteLeg::Line::Solid; });
+    QTest::newRow("outline added")
+            << LookChange::OutlineWidth << 1
+            << changed(second, [](RouteLeg &leg) { leg.outline = RouteLeg::Outline{5, QColor(Qt::white)}; });
+    QTest::newRow("outline removed") << LookChange::OutlineWidth << 0
+                                     << changed(first, [](RouteLeg &leg) { leg.outline.reset(); });
+    QTest::newRow("outline colour")
+            << LookChange::OutlineColor << 0
+            << changed(first, [](RouteLeg &leg) { leg.outline->color = QColor(0x33, 0x66, 0xcc); });
+    QTest::newRow("boat") << LookChange::Vehicle << 1
+                          << changed(second, [](RouteLeg &leg) { leg.vehicle = RouteLeg::Vehicle::Boat; });
+    QTest::newRow("walk instead of a picture") << LookChange::Vehicle << 0 << changed(first, [](RouteLeg &leg) {
+        leg.vehicle = RouteLeg::Vehicle::Walk;
+        leg.vehiclePicture.clear();
+        leg.vehicleSize = 0;
+    });
+    QTest::newRow("picture") << LookChange::Picture << 1 << changed(second, [](RouteLeg &leg) {
+        leg.vehicle = RouteLeg::Vehicle::Picture;
+        leg.vehiclePicture = QStringLiteral("car.png");
+        leg.vehicleSize = 48;
+    });
+    QTest::newRow("another picture keeps its size")
+            << LookChange::Picture << 0
+            << changed(first, [](RouteLeg &leg) { leg.vehiclePicture = QStringLiteral("car.png"); });
+    QTest::newRow("picture size") << LookChange::PictureSize << 0
+                                  << changed(first, [](RouteLeg &leg) { leg.vehicleSize = 96; });
+    QTest::newRow("arc") << LookChange::Arc << 1 << changed(second, [](RouteLeg &leg) { leg.arc = -0.35; });
+}
+
+// Each control of the chosen leg's look changes that leg alone, as one step of the
+// history, undone and redone whole; the canvas and the controls follow.
+void TestJourney::lookChangesAreUndone()
+{
+    QFETCH(LookChange, change);
+    QFETCH(int, row);
+    QFETCH(RouteLeg, after);
+    WindowDriver driver;
+    writeBus(driver);
+    const QString car = writeBus(driver, QStringLiteral("car.png"));
+    openJourney(driver, lookedJourney);
+    if (!after.vehiclePicture.isEmpty())
+        after.vehiclePicture = driver.root() + QLatin1Char('/') + after.vehiclePicture;
+    const QList<RouteLeg> opened = driver.window().document().legs();
+    QList<RouteLeg> changed = opened;
+    changed[row] = after;
+    const QImage openedImage = driver.window().canvas().image();
+    chooseLeg(driver, row);
+    const QWidget &legs = *driver.window().findChild<QGroupBox *>(QStringLiteral("LegLook"))->window();
+    switch (change) {
+    case LookChange::Line:
+        pick(WindowDriver::control<QComboBox>(legs, Control::LegLineChoice), int(after.line));
+        break;
+    case LookChange::OutlineWidth:
+        WindowDriver::control<QSpinBox>(legs, Control::LegOutlineWidthField)->setValue(after.outline ? after.outline->width : 0);
+        break;
+    case LookChange::OutlineColor:
+        driver.services.colorAnswers << after.outline->color;
+        WindowDriver::control<QPushButton>(legs, Control::LegOutlineColorButton)->click();
+        QCOMPARE(driver.services.colorTitles, QStringList{QStringLiteral("Couleur du contour")});
+        QCOMPARE(driver.services.colorInitials, QList<QColor>{opened.at(row).outline->color});
+        break;
+    case LookChange::Vehicle:
+        pick(WindowDriver::control<QComboBox>(legs, Control::LegVehicleChoice), int(after.vehicle));
+        break;
+    case LookChange::Picture:
+        driver.services.openAnswers << car;
+        driver.services.openRequests.clear();
+        pick(WindowDriver::control<QComboBox>(legs, Control::LegVehicleChoice), int(RouteLeg::Vehicle::Picture));
+        QCOMPARE(driver.services.openRequests.size(), 1);
+        QCOMPARE(driver.services.openRequests.first().title, QStringLiteral("Image du véhicule"));
+        QCOMPARE(driver.services.filtersShown.last(), PictureLoader::everyPictureEntry);
+        break;
+    case LookChange::PictureSize:
+        WindowDriver::control<QSpinBox>(legs, Control::LegVehicleSizeField)->setValue(after.vehicleSize);
+        break;
+    case LookChange::Arc:
+        WindowDriver::control<QDoubleSpinBox>(legs, Control::LegArcField)->setValue(after.arc);
+        break;
+    }
+    QCOMPARE(driver.window().document().legs(), changed);
+    QVERIFY(driver.window().document().hasUnsavedChanges());
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+    const QImage changedImage = driver.window().canvas().image();
+    const auto shown = [&legs] {
+        return lookFields(legs) << WindowDriver::control<QComboBox>(legs, Control::LegVehicleChoice)->toolTip();
+    };
+    const QStringList changedFields = shown();
+
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(driver.window().document().legs(), opened);
+    QCOMPARE(driver.window().canvas().image(), openedImage);
+    QVERIFY(shown() != changedFields);
+    QTest::keyClick(&driver.window(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(driver.window().document().legs(), changed);
+    QCOMPARE(driver.window().canvas().image(), changedImage);
+    QCOMPARE(shown(), changedFields);
+}
+
+// The look's controls show the chosen leg's, and stay still while a run goes on.
+void TestJourney::theLookFollowsTheChosenLeg()
+{
+    WindowDriver driver;
+    writeBus(driver);
+    openJourney(driver, lookedJourney);
+    chooseLeg(driver, 0);
+    const QWidget &legs = *driver.window().findChild<QGroupBox *>(QStringLiteral("LegLook"))->window();
+    QCOMPARE(lookFields(legs), (QStringList{"Tirets", "3 px", "#000000", "Image…", "40 px", "0,25"}));
+    QCOMPARE(WindowDriver::control<QComboBox>(legs, Control::LegVehicleChoice)->toolTip(),
+             QStringLiteral("Image du véhicule : ") + driver.root() + QStringLiteral("/bus.png"));
+    WindowDriver::control<QTableWidget>(legs, Control::LegsTable)->selectRow(1);
+    QCOMPARE(lookFields(legs), (QStringList{"Continu", "Aucun", "#FFFFFF (off)", "Aucun", "48 px (off)", "0,00"}));
+    const QStringList vehicles = [&legs] {
+        QStringList texts;
+        const auto *box = WindowDriver::control<QComboBox>(legs, Control::LegVehicleChoice);
+        for (int i = 0; i < box->count(); ++i)
+            texts << box->itemText(i);
+        return texts;
+    }();
+    QCOMPARE(vehicles, (QStringList{"Aucun", "Voiture", "Avion", "Train", "Bateau", "Vélo", "À pied", "Image…"}));
+
+    bool stillDuringTheRun = true;
+    driver.services.onPump = [&] {
+        stillDuringTheRun = stillDuringTheRun && !driver.control(Control::LegLookGroup)->isEnabled();
+    };
+    driver.go();
+    QVERIFY(driver.services.pumps > 0);
+    QVERIFY(stillDuringTheRun);
+    QVERIFY(driver.control(Control::LegLookGroup)->isEnabled());
+}
+
+// A vehicle's picture that does not read is refused, said so in French, and the leg
+// keeps its vehicle; a cancelled choice changes nothing either.
+void TestJourney::anUnreadablePictureChangesNothing()
+{
+    WindowDriver driver;
+    openJourney(driver);
+    const QString broken = driver.root() + QStringLiteral("/cassé.png");
+    WindowDriver::writeFile(broken);
+    chooseLeg(driver, 0);
+    const QList<RouteLeg> opened = driver.window().document().legs();
+    auto *vehicle = WindowDriver::control<QComboBox>(*driver.window().findChild<QGroupBox *>(QStringLiteral("LegLook")),
+                                                     Control::LegVehicleChoice);
+    driver.services.openAnswers << broken << QString();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        pick(vehicle, int(RouteLeg::Vehicle::Picture));
+        QCOMPARE(driver.window().document().legs(), opened);
+        QVERIFY(!driver.window().document().hasUnsavedChanges());
+        QCOMPARE(vehicle->currentText(), QStringLiteral("Voiture"));
+    }
+    QCOMPARE(driver.services.messages.size(), 1);
+    QCOMPARE(driver.services.messages.first().text,
+             QStringLiteral("L'image « cassé.png » n'est pas chargée : ce n'est pas une image que Corvelin sait lire ; "
+                            "l'étape garde son véhicule."));
+    QVERIFY(!driver.services.busyPointer);
 }
 
 void TestJourney::piecesFromThePointMenu_data()

@@ -38,6 +38,7 @@ private slots:
     void fieldWithoutNumberWritesInitialValue();
     void trackReplacingAJourneyIsOneLeg();
     void markerReplacesAVehiclePicture();
+    void legLookStaysInRange();
 };
 
 void TestRouteDocument::changesMarkAndKeepRecovery()
@@ -328,6 +329,41 @@ void TestRouteDocument::markerReplacesAVehiclePicture()
     const auto back = RouteFile::read(path, &problem);
     QVERIFY2(back, qPrintable(problem));
     QCOMPARE(back->legs, document.legs());
+}
+
+// A leg's look is brought within what route files allow, keeps the leg's pause, and is
+// one change that undo takes back; a picture without a file is no look.
+void TestRouteDocument::legLookStaysInRange()
+{
+    RouteDocument document;
+    document.setPauseAfter(0, 2);
+    RouteLeg look;
+    look.pauseAfter = 7;
+    look.vehicle = RouteLeg::Vehicle::Plane;
+    look.vehiclePicture = QStringLiteral("/a/bus.png");
+    look.vehicleSize = 3;
+    look.outline = RouteLeg::Outline{40, QColor(Qt::black)};
+    look.arc = -0.9;
+    document.setLegLook(0, look);
+    RouteLeg kept{2, RouteLeg::Vehicle::Plane, RouteLeg::Line::Solid, RouteLeg::Outline{20, QColor(Qt::black)}};
+    kept.arc = -0.5;
+    QCOMPARE(document.legs(), QList<RouteLeg>{kept});
+
+    look.vehicle = RouteLeg::Vehicle::Picture;
+    document.setLegLook(0, look);
+    kept.vehicle = RouteLeg::Vehicle::Picture;
+    kept.vehiclePicture = look.vehiclePicture;
+    kept.vehicleSize = RouteLeg::minVehicleSize;
+    QCOMPARE(document.legs(), QList<RouteLeg>{kept});
+    look.vehiclePicture.clear();
+    document.setLegLook(0, look);
+    QCOMPARE(document.legs(), QList<RouteLeg>{kept});
+
+    QSignalSpy redrawn(&document, &RouteDocument::pointsReplaced);
+    document.history().undo();
+    QCOMPARE(redrawn.count(), 1);
+    QCOMPARE(document.legs().first().vehicle, RouteLeg::Vehicle::Plane);
+    QCOMPARE(document.history().count(), 3);
 }
 
 QTEST_MAIN(TestRouteDocument)
