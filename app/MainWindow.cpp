@@ -8,6 +8,7 @@
 #include "app/LineWidth.h"
 #include "app/PreviewWindow.h"
 #include "app/MapPlacing.h"
+#include "app/PlaceNames.h"
 #include "app/ResultLine.h"
 #include "app/RunProgress.h"
 #include "app/SequenceFolder.h"
@@ -95,7 +96,8 @@ void MainWindow::buildCanvas()
     m_resultLine = new ResultLine(this);
     m_escapeKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     m_escapeKey->setEnabled(false);
-    m_editor = new RouteEditor(*m_canvasView, m_document, m_route, [this] { redraw(); }, this);
+    m_editor = new RouteEditor(*m_canvasView, m_document, m_route, m_services, [this] { redraw(); }, this);
+    m_placeNames = new PlaceNames(*m_canvasView, m_canvas, m_document, m_route, this);
     m_previewWindow = new PreviewWindow(this);
     m_placing = new MapPlacing(*m_canvasView, m_canvas, m_document, m_controls, *m_resultLine, m_services, this);
     m_legsWindow = new LegsWindow(m_document, *m_editor, m_pictureChooser, m_services, this);
@@ -304,6 +306,7 @@ void MainWindow::onGo()
     addWaitingClicks();
     m_editor->setEditing(false);
     SequenceGenerator generator(m_route, m_canvas, m_frameListing);
+    generator.setLabels(m_document.labels(), m_document.points());
     GenerationDialogue dialogue(m_services, [this, &generator] {
         m_resultLine->written(generator.framesWritten(), generator.bytesWritten());
         return m_run.playGoesOn();
@@ -316,6 +319,8 @@ void MainWindow::onGo()
     m_resultLine->startWriting(m_sequenceFolder, generator.plan().count(),
                                video ? FrameName::videoName(prefix(), options.output) : QString(), options.fps);
     m_run.begin();
+    // The frames show the names as they come.
+    m_placeNames->setHidden(true);
     setCursor(Qt::WaitCursor);
     generator.run(dialogue);
     // The last frames were counted once in their files, after the last look.
@@ -328,6 +333,7 @@ void MainWindow::onGo()
     else
         m_resultLine->finishWriting();
     showWholeRouteAfterStop();
+    m_placeNames->setHidden(false);
     m_run.end();
 }
 
@@ -407,6 +413,7 @@ void MainWindow::onTest()
     addWaitingClicks();
     m_editor->setEditing(false);
     TestPreview preview(m_route, m_canvas, m_services);
+    preview.setLabels(m_document.labels(), m_document.points());
     const AnimationOptions &options = m_document.animation();
     if (const auto refusal = preview.prepare(m_document.settings().frames, options)) {
         m_services.messageBox(refusal->text, refusal->notice ? Services::MessageCode::Information
@@ -427,6 +434,7 @@ void MainWindow::onTest()
     if (counted)
         m_resultLine->startPlaying(preview.frameCount());
     m_run.begin();
+    m_placeNames->setHidden(true);
     preview.run([this, &preview, counted] {
         m_services.pumpEvents();
         if (counted)
@@ -440,6 +448,7 @@ void MainWindow::onTest()
         m_previewWindow->browse(preview.shots(), preview.framesShown() - 1);
     m_canvasView->setOutline(QRectF());
     showWholeRouteAfterStop();
+    m_placeNames->setHidden(false);
     m_run.end();
 }
 

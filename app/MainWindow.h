@@ -15,6 +15,7 @@
 class CanvasView;
 class FramePlan;
 class LegsWindow;
+class PlaceNames;
 class MapPlacing;
 class QScrollArea;
 class QShortcut;
@@ -115,6 +116,7 @@ private:
     RouteEditor *m_editor = nullptr;
     MapPlacing *m_placing = nullptr;
     LegsWindow *m_legsWindow = nullptr;
+    PlaceNames *m_placeNames = nullptr;
 
     WindowControls m_controls;
     QScrollArea *m_canvasArea = nullptr;

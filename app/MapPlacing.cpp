@@ -176,8 +176,10 @@ void MapPlacing::importTrack(const QString &path, bool asLegs)
         const RouteLeg like = m_document.legLike(int(m_document.legs().size()) - 1);
         while (legs.size() < legCount)
             legs << like;
+        // Names of places stay on the route a track comes after, and go with one it replaces.
         m_document.replaceJourney((after ? m_document.points() : QList<RoutePoint>()) + points, legs,
-                                  after ? QStringLiteral("trace ajoutée") : QStringLiteral("trace importée"));
+                                  after ? QStringLiteral("trace ajoutée") : QStringLiteral("trace importée"),
+                                  after ? std::nullopt : std::optional<QList<RouteLabel>>(QList<RouteLabel>()));
     }
     const int outside = track->outside(m_canvas.size());
     const QString count = QStringLiteral("Trace « %1 » : %2 points.").arg(name).arg(track->pixels.size());

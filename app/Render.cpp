@@ -192,6 +192,7 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     listing.setPrefix(prefix);
     Route route(document.points(), canvas, &document.legs());
     SequenceGenerator generator(route, canvas, listing);
+    generator.setLabels(document.labels(), document.points());
     // The folder must be there for its lock; one made here goes again when the run
     // cannot take place.
     const bool made = !QFileInfo::exists(folder);

@@ -95,6 +95,7 @@ RouteFile RouteDocument::toRouteFile() const
     route.picture = m_picturePath;
     route.points = m_points;
     route.legs = m_legs;
+    route.labels = m_labels;
     route.prefix = m_settings.prefix;
     // A field caught without a number (emptied to type another) keeps the value the
     // program starts with; saving refuses it before it gets here.
@@ -220,10 +221,74 @@ RouteEdit *RouteDocument::withTimes(RouteEdit *edit)
 
 void RouteDocument::record(RouteEdit *edit)
 {
-    if (!hadTimes(*edit))
+    recordLabelled(edit, labelsAfter(*edit));
+}
+
+void RouteDocument::recordLabelled(RouteEdit *edit, const QList<RouteLabel> &labels)
+{
+    if (!hadTimes(*edit)) {
+        relabel(labels, edit);
         push(edit);
-    else
-        recordTimed(withTimes(edit));
+        return;
+    }
+    edit = withTimes(edit);
+    relabel(labels, edit);
+    recordTimed(edit);
+}
+
+QList<RouteLabel> RouteDocument::labelsAfter(const RouteEdit &edit) const
+{
+    if (m_labels.isEmpty())
+        return m_labels;
+    const qsizetype inserted = edit.inserted().size();
+    const QList<RoutePoint> before = m_points.mid(0, edit.index()) + edit.removed()
+            + m_points.mid(edit.index() + inserted);
+    return RouteLabel::afterSplice(m_labels, before, m_points, edit.index(), edit.removed().size(), inserted);
+}
+
+void RouteDocument::relabel(const QList<RouteLabel> &labels, QUndoCommand *edit)
+{
+    const QList<RouteLabel> before = m_labels;
+    if (labels == before)
+        return;
+    m_labels = labels;
+    new DocumentChange(QString(), [this, before] { m_labels = before; }, [this, labels] { m_labels = labels; }, edit);
+}
+
+std::optional<RouteLabel> RouteDocument::labelOf(int index) const
+{
+    const auto named = std::find_if(m_labels.cbegin(), m_labels.cend(),
+                                    [&](const RouteLabel &label) { return label.indexIn(m_points) == index; });
+    return named == m_labels.cend() ? std::nullopt : std::optional<RouteLabel>(*named);
+}
+
+void RouteDocument::setLabel(int index, const std::optional<RouteLabel> &label)
+{
+    if (index < 0 || index >= m_points.size())
+        return;
+    QList<RouteLabel> labels;
+    for (const RouteLabel &other : m_labels) {
+        if (other.indexIn(m_points) != index)
+            labels << other;
+    }
+    if (label) {
+        RouteLabel named = *label;
+        named.leg = m_points.at(index).leg;
+        named.point = index - int(std::find_if(m_points.cbegin(), m_points.cend(), [&named](const RoutePoint &point) {
+                                      return point.leg == named.leg;
+                                  }) - m_points.cbegin());
+        labels << named;
+    }
+    if (labels == m_labels)
+        return;
+    const QList<RouteLabel> before = m_labels;
+    const auto apply = [this](const QList<RouteLabel> &value) {
+        m_labels = value;
+        markChanged();
+    };
+    apply(labels);
+    push(new DocumentChange(label ? QStringLiteral("nom du lieu") : QStringLiteral("nom effacé"),
+                            [apply, before] { apply(before); }, [apply, labels] { apply(labels); }));
 }
 
 void RouteDocument::recordCleared(RouteEdit *edit)
@@ -248,22 +313,31 @@ void RouteDocument::replacePoints(const QList<RoutePoint> &points, const QString
     m_points = points;
     auto *edit = new RouteEdit(text, m_points, 0, removed, points);
     becomeOneLeg(edit);
+    relabel(labelsAfter(*edit), edit);
     recordTimed(edit);
     emit pointsReplaced();
     keepEdits();
 }
 
-void RouteDocument::replaceJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text)
+void RouteDocument::replaceJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text,
+                                   const std::optional<QList<RouteLabel>> &labels)
 {
     const QList<RoutePoint> removed = m_points;
     const QList<RouteLeg> legsBefore = m_legs;
+    QList<RouteLabel> kept;
+    if (labels) {
+        kept = *labels;
+    } else {
+        std::copy_if(m_labels.cbegin(), m_labels.cend(), std::back_inserter(kept),
+                     [&points](const RouteLabel &label) { return label.indexIn(points).has_value(); });
+    }
     m_points = points;
     m_legs = legs;
     auto *edit = new RouteEdit(text, m_points, 0, removed, points);
     if (legs != legsBefore)
         new DocumentChange(QString(), [this, legsBefore] { m_legs = legsBefore; }, [this, legs] { m_legs = legs; },
                            edit);
-    record(edit);
+    recordLabelled(edit, kept);
     emit pointsReplaced();
     keepEdits();
 }
@@ -277,7 +351,8 @@ void RouteDocument::addLeg(int after)
     }
     QList<RouteLeg> legs = m_legs;
     legs.insert(after + 1, legLike(after));
-    replaceJourney(points, legs, QStringLiteral("nouvelle étape"));
+    replaceJourney(points, legs, QStringLiteral("nouvelle étape"),
+                   labelsOnLegs([after](int leg) { return leg > after ? leg + 1 : leg; }));
 }
 
 void RouteDocument::removeLeg(int leg)
@@ -294,7 +369,9 @@ void RouteDocument::removeLeg(int leg)
     }
     QList<RouteLeg> legs = m_legs;
     legs.removeAt(leg);
-    replaceJourney(points, legs, QStringLiteral("étape supprimée"));
+    replaceJourney(points, legs, QStringLiteral("étape supprimée"), labelsOnLegs([leg](int other) {
+                       return other == leg ? std::nullopt : std::optional<int>(other > leg ? other - 1 : other);
+                   }));
 }
 
 void RouteDocument::swapLegs(int leg, int to)
@@ -327,7 +404,22 @@ void RouteDocument::swapLegs(int leg, int to)
     }
     QList<RouteLeg> legs = m_legs;
     legs.swapItemsAt(first, first + 1);
-    replaceJourney(points, legs, QStringLiteral("étape déplacée"));
+    replaceJourney(points, legs, QStringLiteral("étape déplacée"), labelsOnLegs([first](int leg) {
+                       return leg == first ? first + 1 : leg == first + 1 ? first : leg;
+                   }));
+}
+
+QList<RouteLabel> RouteDocument::labelsOnLegs(const std::function<std::optional<int>(int)> &legOf) const
+{
+    QList<RouteLabel> labels;
+    for (RouteLabel label : m_labels) {
+        const std::optional<int> leg = legOf(label.leg);
+        if (!leg)
+            continue;
+        label.leg = *leg;
+        labels << label;
+    }
+    return labels;
 }
 
 void RouteDocument::setPauseAfter(int leg, double seconds)
@@ -472,6 +564,7 @@ void RouteDocument::load(const RouteFile &route)
     m_settings = {route.prefix, route.start, route.frames, route.width, ColorValue::toColor(route.color)};
     m_points = route.points;
     m_legs = route.legs;
+    m_labels = route.labels;
     m_georef = route.georef;
     m_others = route.others;
     // Opening refuses a file whose options do not read; a recovery file's always do.

@@ -51,6 +51,14 @@ public:
     const QList<RoutePoint> &points() const { return m_points; }
     // The journey's legs, one at least; clicks go to the last one.
     const QList<RouteLeg> &legs() const { return m_legs; }
+    // The places named, each on a point; they follow their points through every edit,
+    // and go with them.
+    const QList<RouteLabel> &labels() const { return m_labels; }
+    // The name of point index (among all the journey's), when it has one.
+    std::optional<RouteLabel> labelOf(int index) const;
+    // The name of point index (among all the journey's), in place of any it had; none
+    // takes its name away. One change of the history.
+    void setLabel(int index, const std::optional<RouteLabel> &label);
 
     // The picture's absolute path, kept as the route has it even when it did not load;
     // empty for the built-in picture.
@@ -121,8 +129,10 @@ public:
     // The points replaced whole (by an imported track's, with their times), all in one
     // leg: one change.
     void replacePoints(const QList<RoutePoint> &points, const QString &text);
-    // The points and legs replaced by those given, as one change named text.
-    void replaceJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text);
+    // The points and legs replaced by those given, as one change named text, with the
+    // names of places given; without, those whose point is still there stay.
+    void replaceJourney(const QList<RoutePoint> &points, const QList<RouteLeg> &legs, const QString &text,
+                        const std::optional<QList<RouteLabel>> &labels = std::nullopt);
     // The journey's changes, each one change of the history, the route shown anew.
     // A new empty leg after leg `after`, like it (legLike).
     void addLeg(int after);
@@ -171,6 +181,15 @@ private:
     // The journey becomes one leg, its vehicle kept, as a part of edit: a route drawn
     // anew after "tout", or a track's, has one.
     void becomeOneLeg(QUndoCommand *edit);
+    // Records edit with the names of places it leaves.
+    void recordLabelled(RouteEdit *edit, const QList<RouteLabel> &labels);
+    // The names of places once edit, made on the points, is recorded.
+    QList<RouteLabel> labelsAfter(const RouteEdit &edit) const;
+    // The names of places once the legs are numbered anew, legOf giving each leg's new
+    // number; the names of a leg with none go.
+    QList<RouteLabel> labelsOnLegs(const std::function<std::optional<int>(int)> &legOf) const;
+    // The names become labels, as a part of edit.
+    void relabel(const QList<RouteLabel> &labels, QUndoCommand *edit);
     void push(QUndoCommand *change);
     // Leg `leg` becomes after, as one change named text; false when it is so already.
     bool changeLeg(int leg, const RouteLeg &after, const QString &text);
@@ -179,6 +198,7 @@ private:
 
     QList<RoutePoint> m_points;
     QList<RouteLeg> m_legs;
+    QList<RouteLabel> m_labels;
     QString m_picturePath;
     Settings m_settings;
     AnimationOptions m_animation;

@@ -1,5 +1,6 @@
 #include "app/RouteEditor.h"
 
+#include "app/PlaceNameDialog.h"
 #include "app/RouteDocument.h"
 #include "widgets/CanvasView.h"
 #include "route/Route.h"
@@ -34,12 +35,13 @@ double distanceToSegment(const QPointF &point, const QPointF &from, const QPoint
 
 }
 
-RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw,
-                         QObject *parent)
+RouteEditor::RouteEditor(CanvasView &view, RouteDocument &document, Route &route, Services &services,
+                         std::function<void()> redraw, QObject *parent)
     : QObject(parent)
     , m_view(view)
     , m_document(document)
     , m_route(route)
+    , m_services(services)
     , m_redraw(std::move(redraw))
 {
     m_view.installEventFilter(this);
@@ -120,6 +122,11 @@ bool RouteEditor::eventFilter(QObject *watched, QEvent *event)
         release(static_cast<QMouseEvent *>(event));
         return true;
     case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (const std::optional<int> handle =
+                        handleUnder(static_cast<QMouseEvent *>(event)->position(), shownHandles()))
+                askName(*handle);
+        }
         return true;
     default:
         return false;
@@ -311,7 +318,27 @@ void RouteEditor::offerMenu(int index, const QPointF &viewPoint)
             entry(QStringLiteral("Commencer un nouveau morceau ici"),
                   [this, index] { m_document.setPieceStart(index, true); });
     }
+    entry(QStringLiteral("Nommer le lieu…"), [this, index] { askName(index); });
+    if (m_document.labelOf(index))
+        entry(QStringLiteral("Effacer le nom"), [this, index] {
+            m_document.setLabel(index, std::nullopt);
+            m_view.update();
+        });
     m_menu->popup(m_view.mapToGlobal(viewPoint.toPoint()));
+}
+
+void RouteEditor::askName(int index)
+{
+    auto *dialog = new PlaceNameDialog(m_document.labelOf(index).value_or(RouteLabel()), m_services, &m_view);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const RoutePoint point = m_document.points().at(index);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, index, point] {
+        if (index >= m_document.points().size() || m_document.points().at(index) != point)
+            return;
+        m_document.setLabel(index, dialog->label());
+        m_view.update();
+    });
+    dialog->open();
 }
 
 void RouteEditor::paintHandles(QPainter &painter) const

@@ -15,21 +15,24 @@ class QMouseEvent;
 class QPainter;
 class Route;
 class RouteDocument;
+class Services;
 
 // Every change of the route's points, each one change of its history: a click adds a
 // point, "dernier" and "tout" take points off, and while editing is on, points show
 // handles drawn on the view and the mouse moves, inserts and deletes points instead of
-// adding them; a right click on one offers to delete its point or to start or join a
-// piece there. Handles never overlap: at a zoom where points crowd, only some show
+// adding them; a right click on one offers to delete its point, to start or join a
+// piece there, or to name the place or take its name away, which a double click also
+// names. Handles never overlap: at a zoom where points crowd, only some show
 // (all of them once zoomed in), and a click on a segment away from them inserts.
 class RouteEditor : public QObject
 {
     Q_OBJECT
 
 public:
-    // redraw: clears the canvas and replays the route, as the window does.
-    RouteEditor(CanvasView &view, RouteDocument &document, Route &route, std::function<void()> redraw,
-                QObject *parent = nullptr);
+    // redraw: clears the canvas and replays the route, as the window does; services:
+    // where a name's colours are chosen.
+    RouteEditor(CanvasView &view, RouteDocument &document, Route &route, Services &services,
+                std::function<void()> redraw, QObject *parent = nullptr);
 
     // The point of a click, at the end of the leg clicks go to, drawn at once.
     void addPoint(const RoutePoint &point);
@@ -69,13 +72,17 @@ private:
     void release(const QMouseEvent *event);
     void insertAt(int index, const QPointF &viewPoint);
     void remove(int index);
-    // The right click's menu on a point: delete it, or start or join a piece there.
+    // The right click's menu on a point: delete it, start or join a piece there, name it.
     void offerMenu(int index, const QPointF &viewPoint);
+    // « Nommer le lieu » for point index; its name changes when it is accepted, if the
+    // point is still there.
+    void askName(int index);
     void paintHandles(QPainter &painter) const;
 
     CanvasView &m_view;
     RouteDocument &m_document;
     Route &m_route;
+    Services &m_services;
     std::function<void()> m_redraw;
     bool m_editing = false;
     std::optional<int> m_clickedLeg;

@@ -201,6 +201,7 @@ double go(const Cell &cell, RouteDocument &document, const QString &folder)
     listing.setFolder(folder);
     listing.setPrefix(QStringLiteral("Seq"));
     SequenceGenerator generator(route, canvas, listing);
+    generator.setLabels(document.labels(), document.points());
     GenerationDialogue dialogue(services, [] { return true; });
 
     const AnimationOptions options = optionsOf(cell);

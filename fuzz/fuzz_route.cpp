@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the route file reader, as if a user had opened them. A
 // route that reads must also place its map and write itself back into a file that
-// reads the same, its animation options too, and plan frames that stay on the route:
+// reads the same, its animation options too, and plan frames that stay on the route,
+// each named place shown in one of them:
 // anything else aborts, for the fuzzer to keep.
 
 #include "platform/Canvas.h"
@@ -34,6 +35,13 @@ void checkPlan(const RouteFile &route, const AnimationOptions &options)
     // A plan of no frame has none to look at.
     if (count == 0)
         return;
+    // A named place shows from the frame where the head reaches its point, within the plan.
+    for (const RouteLabel &label : route.labels) {
+        const std::optional<int> point = label.indexIn(points);
+        const qint64 arrival = point ? plan.arrivalFrame(*point) : -1;
+        if (arrival < 0 || arrival >= count || plan.frame(arrival).wholeSegments < *point)
+            std::abort();
+    }
     for (const qint64 index : {qint64(0), count / 2, count - 1}) {
         const PlannedFrame frame = plan.frame(index);
         if (frame.wholeSegments < 0 || frame.wholeSegments > segments.size() || !(frame.partial >= 0)
@@ -82,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             transform->toPicture(point.latitude, point.longitude);
     }
     const auto again = RouteFile::fromJson(route->toJson(folder), folder, &problem);
-    if (!again || again->points != route->points || again->legs != route->legs
+    if (!again || again->points != route->points || again->legs != route->legs || again->labels != route->labels
         || again->georef != route->georef || othersThanMarker(again->others) != othersThanMarker(route->others))
         std::abort();
     return 0;

@@ -168,8 +168,20 @@ QRect Canvas::putOverlay(const QRect &area, const std::function<void(QPainter &)
         return QRect();
     m_under = m_image.copy(covered);
     m_underAt = covered.topLeft();
+    return paintIn(covered, paint);
+}
+
+QRect Canvas::paint(const QRect &area, const std::function<void(QPainter &)> &paint)
+{
+    removeOverlay();
+    const QRect covered = area & m_image.rect();
+    return covered.isEmpty() ? QRect() : paintIn(covered, paint);
+}
+
+QRect Canvas::paintIn(const QRect &covered, const std::function<void(QPainter &)> &paint)
+{
     m_drawn += covered;
-    // Clipped, so that putting back what was under it leaves nothing behind.
+    // Clipped, so that putting back what was under an overlay leaves nothing behind.
     QPainter painter(&m_image);
     painter.setClipRect(covered);
     paint(painter);

@@ -69,12 +69,18 @@ public:
     QRect putOverlay(const QRect &area, const std::function<void(QPainter &)> &paint);
     // Returns the area the overlay covered, empty when none was on.
     QRect removeOverlay();
+    // Paints over the drawings for good, clipped to area, what is no line (the names of
+    // places); lines drawn again by takeBackLastLine() or replaceLines() leave it out.
+    // Any overlay comes off first. Returns the area painted.
+    QRect paint(const QRect &area, const std::function<void(QPainter &)> &paint);
 
 signals:
     void changed(const QRect &area);
     void resized(const QSize &size);
 
 private:
+    // Paints within covered, a part of the image, and tells of it.
+    QRect paintIn(const QRect &covered, const std::function<void(QPainter &)> &paint);
     // Puts the background back in area, in the image's own memory.
     void restore(const QRect &area);
     // Puts the background back in area and draws there again the lines reaching into it.

@@ -32,11 +32,12 @@ namespace {
 const char *const firstKeys[] = {"format", "version", "picture", "georef", "points", "times",
                                  "prefix", "start", "frames", "width", "color"};
 const char *const journeyKeys[] = {"format", "version", "picture", "georef", "prefix", "start",
-                                   "frames", "width", "color", "legs"};
+                                   "frames", "width", "color", "legs", "labels"};
 const char *const legKeys[] = {"points", "pauseAfter", "vehicle", "line", "outline", "arc"};
 const char *const outlineKeys[] = {"width", "color"};
 const char *const vehicleKeys[] = {"picture", "size"};
 const char *const pointKeys[] = {"x", "y", "width", "color", "time", "break"};
+const char *const labelKeys[] = {"leg", "point", "text", "side", "size", "color", "halo"};
 
 const QString animationKey = QStringLiteral("animation");
 const QString markerKey = QStringLiteral("marker");
@@ -411,6 +412,102 @@ std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, VehiclePictu
     return legs;
 }
 
+// The places named, each on a point of legs (whose points are points), or the reason
+// they are none.
+std::optional<QList<RouteLabel>> journeyLabels(const QJsonValue &value, const QList<RouteLeg> &legs,
+                                               const QList<RoutePoint> &points, QString *problem)
+{
+    if (!value.isArray()) {
+        *problem = QStringLiteral("la clé %1 doit être une liste").arg(quoted(QStringLiteral("labels")));
+        return std::nullopt;
+    }
+    QList<qsizetype> pointsOfLeg(legs.size(), 0);
+    for (const RoutePoint &point : points)
+        ++pointsOfLeg[std::min<qsizetype>(point.leg, legs.size() - 1)];
+    QList<RouteLabel> labels;
+    const QJsonArray list = value.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString where = QStringLiteral("labels[%1]").arg(i);
+        const auto name = [&where](const char *key) { return where + QLatin1Char('.') + QLatin1String(key); };
+        if (!list.at(i).isObject()) {
+            *problem = QStringLiteral("%1 doit être un objet").arg(quoted(where));
+            return std::nullopt;
+        }
+        const QJsonObject json = list.at(i).toObject();
+        *problem = unknownKey(json, labelKeys, where);
+        for (const char *key : {"leg", "point", "text"}) {
+            if (problem->isEmpty() && !json.contains(QLatin1String(key)))
+                *problem = QStringLiteral("la clé %1 manque").arg(quoted(name(key)));
+        }
+        if (!problem->isEmpty())
+            return std::nullopt;
+        RouteLabel label;
+        const auto leg = numberIn(json.value(QLatin1String("leg")), name("leg"), 0, double(legs.size() - 1), true,
+                                  problem);
+        if (!leg)
+            return std::nullopt;
+        label.leg = int(*leg);
+        const qsizetype count = pointsOfLeg.at(label.leg);
+        if (count == 0) {
+            *problem = QStringLiteral("la clé %1 : l'étape %2 n'a aucun point").arg(quoted(name("point"))).arg(label.leg);
+            return std::nullopt;
+        }
+        const auto point = numberIn(json.value(QLatin1String("point")), name("point"), 0, double(count - 1), true,
+                                    problem);
+        if (!point)
+            return std::nullopt;
+        label.point = int(*point);
+        const QJsonValue text = json.value(QLatin1String("text"));
+        const qsizetype length = text.toString().toUcs4().size();
+        if (!text.isString() || length < 1 || length > RouteLabel::maxText) {
+            *problem = QStringLiteral("la clé %1 doit être un texte de 1 à %2 caractères")
+                               .arg(quoted(name("text")))
+                               .arg(RouteLabel::maxText);
+            return std::nullopt;
+        }
+        label.text = text.toString();
+        const QJsonValue side = json.value(QLatin1String("side"));
+        if (!side.isUndefined()) {
+            const auto named = RouteLabel::sideNamed(side.toString());
+            if (!side.isString() || !named) {
+                *problem = QStringLiteral("la clé %1 doit valoir %2").arg(quoted(name("side")), oneOf(RouteLabel::sideNames));
+                return std::nullopt;
+            }
+            label.side = *named;
+        }
+        if (json.contains(QLatin1String("size"))) {
+            const auto size = numberIn(json.value(QLatin1String("size")), name("size"), RouteLabel::minSize,
+                                       RouteLabel::maxSize, false, problem);
+            if (!size)
+                return std::nullopt;
+            label.size = *size;
+        }
+        for (const auto &[key, color] : {std::pair{"color", &label.color}, std::pair{"halo", &label.halo}}) {
+            if (!json.contains(QLatin1String(key)))
+                continue;
+            const auto read = hexColor(json.value(QLatin1String(key)), name(key), problem);
+            if (!read)
+                return std::nullopt;
+            *color = *read;
+        }
+        labels << label;
+    }
+    return labels;
+}
+
+// The places named, each on a line of its own, indented to sit under the key.
+QByteArray labelsText(const QList<RouteLabel> &labels)
+{
+    QByteArrayList lines;
+    for (const RouteLabel &label : labels) {
+        lines << "        {\"leg\": " + jsonText(label.leg) + ", \"point\": " + jsonText(label.point)
+                        + ", \"text\": " + jsonText(label.text) + ", \"side\": " + jsonText(RouteLabel::nameOf(label.side))
+                        + ", \"size\": " + jsonText(label.size) + ", \"color\": " + jsonText(label.color.name())
+                        + ", \"halo\": " + jsonText(label.halo.name()) + "}";
+    }
+    return "[\n" + lines.join(",\n") + "\n    ]";
+}
+
 // What runs at the head of a first-version route, as its animation says: the car or
 // nothing (its options' reader refuses any other word).
 RouteLeg::Vehicle firstVehicle(const QJsonObject &others)
@@ -549,6 +646,12 @@ std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, Q
         if (!legs)
             return std::nullopt;
         route.legs = *legs;
+        if (json.contains(QLatin1String("labels"))) {
+            const auto labels = journeyLabels(json.value(QLatin1String("labels")), route.legs, route.points, problem);
+            if (!labels)
+                return std::nullopt;
+            route.labels = *labels;
+        }
     } else {
         const QJsonValue points = json.value(pointsKey);
         if (!points.isArray()) {
@@ -639,7 +742,7 @@ int RouteFile::writtenVersion() const
     // The first version keeps times only when every point has one.
     const bool allTimesOrNone = RoutePoint::timesOf(points).size() == points.size()
             || std::none_of(points.cbegin(), points.cend(), [](const RoutePoint &point) { return point.time; });
-    return oneLeg && plain && allTimesOrNone ? 1 : 2;
+    return oneLeg && plain && allTimesOrNone && labels.isEmpty() ? 1 : 2;
 }
 
 QByteArray RouteFile::toJson(const QString &folder) const
@@ -647,8 +750,10 @@ QByteArray RouteFile::toJson(const QString &folder) const
     const QString picturePathText = picturePath(picture, folder);
     const bool journey = writtenVersion() >= 2;
     QJsonObject kept = others;
-    if (journey)
+    if (journey) {
         kept.remove(QStringLiteral("legs"));
+        kept.remove(QStringLiteral("labels"));
+    }
     QJsonObject animation = others.value(animationKey).toObject();
     if (journey && animation.contains(markerKey)) {
         // Each leg names its vehicle.
@@ -706,10 +811,19 @@ QByteArray RouteFile::toJson(const QString &folder) const
     }
     if (journey)
         order << QStringLiteral("legs");
+    // Only when there are some, so that a journey without names is written as before.
+    if (journey && !labels.isEmpty())
+        order << QStringLiteral("labels");
     QByteArray text = "{\n";
     for (const QString &key : order) {
-        const bool legsKey = journey && key == QLatin1String("legs");
-        text += "    " + jsonText(key) + ": " + (legsKey ? legsText(legs, points, folder) : jsonText(json.value(key)));
+        QByteArray value;
+        if (journey && key == QLatin1String("legs"))
+            value = legsText(legs, points, folder);
+        else if (journey && key == QLatin1String("labels"))
+            value = labelsText(labels);
+        else
+            value = jsonText(json.value(key));
+        text += "    " + jsonText(key) + ": " + value;
         text += key == order.constLast() ? "\n" : ",\n";
     }
     return text + "}\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "route/Georef.h"
+#include "route/RouteLabel.h"
 #include "route/RouteLeg.h"
 #include "route/RoutePoint.h"
 
@@ -51,6 +52,8 @@ public:
     QList<RoutePoint> points;
     // One for each leg, never none; a leg may have no point yet.
     QList<RouteLeg> legs{RouteLeg()};
+    // The places named on the map, in the order they are drawn; only in version 2.
+    QList<RouteLabel> labels;
     QString prefix = initialPrefix;
     int start = initialStart;
     int frames = initialFrames;

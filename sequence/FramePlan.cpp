@@ -286,6 +286,29 @@ PlannedFrame FramePlan::frame(qint64 index) const
     return animationFrame(index - animationStart());
 }
 
+qint64 FramePlan::arrivalFrame(int point) const
+{
+    // The head never goes back: the frames that have reached the point come after all
+    // those that have not.
+    qint64 low = 0;
+    qint64 high = count();
+    while (low < high) {
+        const qint64 middle = low + (high - low) / 2;
+        if (frame(middle).wholeSegments >= point)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+qint64 FramePlan::lastGrowthFrame(int point) const
+{
+    const auto leg = std::find_if(m_legs.cbegin(), m_legs.cend(), [point](const Leg &each) { return point <= each.last; });
+    const Leg &holding = leg == m_legs.cend() ? m_legs.back() : *leg;
+    return animationStart() + holding.start + holding.growth - 1;
+}
+
 PlannedFrame FramePlan::animationFrame(qint64 index) const
 {
     // The last leg starting at or before the frame: one whose growth and pause take no

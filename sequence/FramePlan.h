@@ -72,6 +72,13 @@ public:
     };
     std::vector<Pause> pauses() const;
 
+    // The first frame (from 0) whose head stands at point `point` or beyond it, as the
+    // head and the marker get there: 0 for the journey's first point.
+    qint64 arrivalFrame(int point) const;
+    // The last frame of the growth of the leg point `point` belongs to; before its first
+    // when that leg takes no frame to grow.
+    qint64 lastGrowthFrame(int point) const;
+
     const QList<RouteSegment> &segments() const { return m_segments; }
     // The vehicles the legs show, each once (legs alike in their vehicle share it): a
     // leg for its vehicle alone.

@@ -2,25 +2,46 @@
 
 #include "platform/Canvas.h"
 #include "platform/LineStroke.h"
+#include "sequence/FrameLabels.h"
 #include "sequence/FramePlan.h"
 
 #include <QPainter>
 
-FrameRenderer::FrameRenderer(Canvas &canvas, const FramePlan &plan)
+FrameRenderer::FrameRenderer(Canvas &canvas, const FramePlan &plan, const FrameLabels *labels)
     : m_canvas(canvas)
     , m_plan(plan)
     , m_vehicles(plan.vehicles())
 {
+    if (labels && labels->count() > 0)
+        m_labels.emplace(canvas, *labels);
 }
 
 QRect FrameRenderer::render(const PlannedFrame &frame)
 {
-    if (!m_first && frame == m_last)
+    return render(frame, std::nullopt);
+}
+
+QRect FrameRenderer::render(qint64 index)
+{
+    return render(m_plan.frame(index), index);
+}
+
+QRect FrameRenderer::render(const PlannedFrame &frame, std::optional<qint64> index)
+{
+    const bool labelsChange = m_labels && index && m_labels->changesAt(*index);
+    if (!m_first && frame == m_last && !labelsChange)
         return QRect();
     m_last = frame;
-    // The overlay comes off first: whole segments are drawn on the route's drawing alone.
+    // The overlay comes off first: whole segments are drawn on the route's drawing alone,
+    // under the names.
     QRect changed = m_canvas.removeOverlay();
-    changed |= drawWholeSegments(frame.wholeSegments);
+    if (m_labels && index && (labelsChange || frame.wholeSegments != m_drawn)) {
+        m_labels->takeOff();
+        changed |= drawWholeSegments(frame.wholeSegments);
+        changed |= m_labels->putOn(*index);
+    } else {
+        changed |= drawWholeSegments(frame.wholeSegments);
+    }
     changed |= drawOverlay(frame);
     if (m_first) {
         m_first = false;
@@ -37,6 +58,8 @@ const QImage &FrameRenderer::frame() const
 void FrameRenderer::finish(bool wholeRoute)
 {
     m_canvas.removeOverlay();
+    if (m_labels)
+        m_labels->takeOff();
     if (wholeRoute)
         drawWholeSegments(int(m_plan.segments().size()));
 }

@@ -10,6 +10,7 @@
 #include "sequence/FrameName.h"
 #include "sequence/GenerationObserver.h"
 #include "sequence/CameraPath.h"
+#include "sequence/FrameLabels.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/ShotRenderer.h"
 
@@ -110,24 +111,33 @@ QString SequenceGenerator::readSettings(const QString &prefix, std::optional<int
     return QString();
 }
 
+void SequenceGenerator::setLabels(const QList<RouteLabel> &labels, const QList<RoutePoint> &points)
+{
+    m_labels = labels;
+    m_labelPoints = points;
+}
+
 bool SequenceGenerator::run(GenerationObserver &observer)
 {
     m_canvas.clear();
     observer.canvasChanged();
-    FrameRenderer renderer(m_canvas, *m_plan);
+    const FrameLabels canvasLabels(m_labels, m_labelPoints, *m_plan, m_fps, m_canvas.size());
+    FrameRenderer renderer(m_canvas, *m_plan, &canvasLabels);
     // The transparent outputs draw the route a second time, alone, beside what is shown;
     // a camera makes frames of its own, the canvas showing the whole map meanwhile.
     const bool transparent = Output::isTransparent(m_output);
     Canvas routeAlone{QImage()};
     std::optional<FrameRenderer> overlay;
     std::optional<CameraPath> path;
+    std::optional<FrameLabels> shotLabels;
     std::optional<ShotRenderer> shots;
     if (!m_camera.followsPicture()) {
         path.emplace(*m_plan, m_canvas.size(), m_camera, m_fps);
-        shots.emplace(transparent ? QImage() : m_canvas.picture(), *m_plan, *path, m_camera);
+        shotLabels.emplace(m_labels, m_labelPoints, *m_plan, m_fps, m_camera.size);
+        shots.emplace(transparent ? QImage() : m_canvas.picture(), *m_plan, *path, m_camera, &*shotLabels);
     } else if (transparent) {
         routeAlone.setTransparent(m_canvas.size());
-        overlay.emplace(routeAlone, *m_plan);
+        overlay.emplace(routeAlone, *m_plan, &canvasLabels);
     }
     m_writer = makeWriter(observer);
     FrameWriter *const writer = m_writer.get();
@@ -136,7 +146,7 @@ bool SequenceGenerator::run(GenerationObserver &observer)
     for (qint64 i = 0; i < m_plan->count() && wentThrough; ++i) {
         QRect changed;
         if (!shots || i == 0 || observer.milliseconds() - canvasShownAt >= canvasEveryMs) {
-            changed = renderer.render(m_plan->frame(i));
+            changed = renderer.render(i);
             canvasShownAt = observer.milliseconds();
         }
         // Events are seen and the stop asked before the frame is handed over, and again
@@ -158,7 +168,7 @@ bool SequenceGenerator::run(GenerationObserver &observer)
             const QRect shotChanged = shots->render(i);
             written = writer->write(shots->frame(), shotChanged);
         } else if (overlay) {
-            const QRect overlayChanged = overlay->render(m_plan->frame(i));
+            const QRect overlayChanged = overlay->render(i);
             written = writer->write(overlay->frame(), overlayChanged);
         } else {
             written = writer->write(renderer.frame(), changed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "route/RouteLabel.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/FramePlan.h"
 #include "sequence/FolderLock.h"
@@ -46,6 +47,9 @@ public:
     // frame was written.
     bool run(GenerationObserver &observer);
 
+    // The names of places the frames show, on the route's points.
+    void setLabels(const QList<RouteLabel> &labels, const QList<RoutePoint> &points);
+
     // The plan of the run, once check() has accepted the settings.
     const FramePlan &plan() const { return *m_plan; }
     // How far the run got: whole files written, and why it ended early when a frame
@@ -84,6 +88,8 @@ private:
     CameraOptions m_camera;
     qint64 m_startNumber = 1;
     std::optional<FramePlan> m_plan;
+    QList<RouteLabel> m_labels;
+    QList<RoutePoint> m_labelPoints;
     // The run's writer, kept for its counts once the run is over.
     std::unique_ptr<FrameWriter> m_writer;
     QString m_failure;

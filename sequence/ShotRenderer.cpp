@@ -2,6 +2,7 @@
 
 #include "platform/LineStroke.h"
 #include "platform/PictureResampler.h"
+#include "sequence/FrameLabels.h"
 
 #include <QPainter>
 
@@ -50,11 +51,12 @@ bool clip(QPointF &a, QPointF &b, const QRectF &bounds)
 }
 
 ShotRenderer::ShotRenderer(const QImage &picture, const FramePlan &plan, const CameraPath &path,
-                           const CameraOptions &options)
+                           const CameraOptions &options, const FrameLabels *labels)
     : m_plan(plan)
     , m_path(path)
     , m_background(options.background)
     , m_vehicles(plan.vehicles())
+    , m_labels(labels && labels->count() > 0 ? labels : nullptr)
     , m_frame(options.size, picture.isNull() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32)
 {
     if (!picture.isNull())
@@ -67,7 +69,8 @@ QRect ShotRenderer::render(qint64 index)
 {
     const PlannedFrame planned = m_plan.frame(index);
     const Shot &shot = m_path.shot(index);
-    if (!m_first && shot == m_shot && planned == m_lastFrame)
+    const bool labelsChange = labelsChangeAt(index);
+    if (!m_first && shot == m_shot && planned == m_lastFrame && !labelsChange)
         return QRect();
     QRect changed;
     if (m_first || shot != m_shot || planned.wholeSegments < m_sceneSegments) {
@@ -75,6 +78,8 @@ QRect ShotRenderer::render(qint64 index)
         m_transform = shot.toFrame(m_frame.size());
         paintScene(m_frame, shot, planned.wholeSegments);
         m_sceneValid = false;
+        placeLabels();
+        paintLabels(m_frame, index);
         changed = m_frame.rect();
     } else {
         // The camera stands still: the head comes off, new segments go on.
@@ -86,6 +91,16 @@ QRect ShotRenderer::render(qint64 index)
         const QRect added = paintSegments(m_scene, m_sceneSegments, planned.wholeSegments);
         copyArea(m_scene, m_frame, added);
         changed = m_lastHead | added;
+        // The names lie over the scene: taken off and put on again, all of them, when
+        // one fades or what lies under one changed.
+        const QRect under = m_lastHead | added;
+        const bool covered = std::any_of(m_labelAreas.cbegin(), m_labelAreas.cend(),
+                                         [&under](const QRect &area) { return area.intersects(under); });
+        if (labelsChange || covered) {
+            for (const QRect &area : m_labelAreas)
+                copyArea(m_scene, m_frame, area);
+            changed |= paintLabels(m_frame, index);
+        }
     }
     m_sceneSegments = planned.wholeSegments;
     m_lastHead = paintHead(m_frame, planned, m_vehicles.at(planned.vehicle));
@@ -129,6 +144,39 @@ QRect ShotRenderer::paintSegments(QImage &target, int from, int to) const
         touched |= area;
     }
     return touched;
+}
+
+void ShotRenderer::placeLabels()
+{
+    m_labelAreas.clear();
+    if (!m_labels)
+        return;
+    for (qsizetype i = 0; i < m_labels->count(); ++i)
+        m_labelAreas.push_back(m_labels->area(i, m_transform.map(m_labels->point(i)), m_frame.size()) & m_frame.rect());
+    m_labelOpacities.resize(m_labelAreas.size(), 0);
+}
+
+bool ShotRenderer::labelsChangeAt(qint64 index) const
+{
+    for (size_t i = 0; i < m_labelOpacities.size(); ++i) {
+        if (m_labels->opacity(qsizetype(i), index) != m_labelOpacities[i])
+            return true;
+    }
+    return false;
+}
+
+QRect ShotRenderer::paintLabels(QImage &target, qint64 index)
+{
+    QRect changed;
+    QPainter painter(&target);
+    for (size_t i = 0; i < m_labelAreas.size(); ++i) {
+        const double opacity = m_labels->opacity(qsizetype(i), index);
+        if (opacity != m_labelOpacities[i])
+            changed |= m_labelAreas[i];
+        m_labelOpacities[i] = opacity;
+        m_labels->draw(painter, qsizetype(i), m_labelAreas[i], opacity);
+    }
+    return changed;
 }
 
 QRect ShotRenderer::paintHead(QImage &target, const PlannedFrame &frame, const VehicleMarker *vehicle) const

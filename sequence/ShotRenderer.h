@@ -8,20 +8,24 @@
 #include <QRect>
 
 #include <memory>
+#include <vector>
 
+class FrameLabels;
 class PictureResampler;
 
 // Makes the frames of a plan as a camera sees them, at the frame size the camera
 // options give: the picture resampled for the frame's shot, and the route drawn over it
-// in the frame's own pixels, so that its edges stay sharp at any zoom. A camera that
+// in the frame's own pixels, so that its edges stay sharp at any zoom, and the names of
+// places over it, at their own size whatever the zoom, inside the frame. A camera that
 // stands still between two frames costs only what changed; one that moves, the whole
 // frame.
 class ShotRenderer
 {
 public:
-    // A null picture gives frames of the route alone on full transparency.
+    // A null picture gives frames of the route alone on full transparency. labels: the
+    // names of places, made for frames of the options' size; none when null.
     ShotRenderer(const QImage &picture, const FramePlan &plan, const CameraPath &path,
-                 const CameraOptions &options);
+                 const CameraOptions &options, const FrameLabels *labels = nullptr);
     ~ShotRenderer();
 
     // Makes frame index of the plan and returns where it differs from the frame made
@@ -34,6 +38,13 @@ private:
     void paintScene(QImage &target, const Shot &shot, int count);
     // Segments from..to - 1 (0-based) through the shot; returns the area touched.
     QRect paintSegments(QImage &target, int from, int to) const;
+    // Where each name stands in the shot.
+    void placeLabels();
+    // Whether frame index shows a name otherwise than the frame made before.
+    bool labelsChangeAt(qint64 index) const;
+    // The names of frame index over target; returns the area of those whose opacity
+    // changed since the frame made before.
+    QRect paintLabels(QImage &target, qint64 index);
     // The growing piece and the vehicle; returns their area.
     QRect paintHead(QImage &target, const PlannedFrame &frame, const VehicleMarker *vehicle) const;
 
@@ -42,6 +53,10 @@ private:
     QRgb m_background;
     std::unique_ptr<PictureResampler> m_picture;
     VehicleMarkers m_vehicles;
+    const FrameLabels *m_labels;
+    // Where each name stands in the frame made last, and how much of it showed.
+    std::vector<QRect> m_labelAreas;
+    std::vector<double> m_labelOpacities;
 
     QImage m_frame;
     // For a camera standing still: the frame without its head, kept to take the head off.

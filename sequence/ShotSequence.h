@@ -2,6 +2,7 @@
 
 #include "sequence/CameraOptions.h"
 #include "sequence/CameraPath.h"
+#include "sequence/FrameLabels.h"
 #include "sequence/FramePlan.h"
 #include "sequence/ShotRenderer.h"
 
@@ -14,8 +15,10 @@
 class ShotSequence
 {
 public:
-    // picture: the background the route is drawn over.
-    ShotSequence(const QImage &picture, const FramePlan &plan, const CameraOptions &camera, int fps);
+    // picture: the background the route is drawn over; labels: the names of places on
+    // points, the route's.
+    ShotSequence(const QImage &picture, const FramePlan &plan, const CameraOptions &camera, int fps,
+                 const QList<RouteLabel> &labels, const QList<RoutePoint> &points);
     ShotSequence(const ShotSequence &) = delete;
     ShotSequence &operator=(const ShotSequence &) = delete;
 
@@ -31,5 +34,6 @@ private:
     const CameraOptions m_camera;
     const int m_fps;
     const CameraPath m_path;
+    const FrameLabels m_labels;
     ShotRenderer m_shots;
 };

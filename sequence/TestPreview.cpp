@@ -3,6 +3,7 @@
 #include "platform/Canvas.h"
 #include "platform/Clock.h"
 #include "route/Route.h"
+#include "sequence/FrameLabels.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/SequenceGenerator.h"
 #include "sequence/ShotSequence.h"
@@ -44,17 +45,24 @@ bool TestPreview::playsFrames() const
     return m_options.growth == AnimationOptions::Growth::Smooth || !m_options.camera.followsPicture();
 }
 
+void TestPreview::setLabels(const QList<RouteLabel> &labels, const QList<RoutePoint> &points)
+{
+    m_labels = labels;
+    m_labelPoints = points;
+}
+
 void TestPreview::run(const std::function<bool()> &goesOn)
 {
     m_canvas.clear();
-    FrameRenderer renderer(m_canvas, *m_plan);
+    const FrameLabels labels(m_labels, m_labelPoints, *m_plan, m_options.fps, m_canvas.size());
+    FrameRenderer renderer(m_canvas, *m_plan, &labels);
     bool wentThrough;
     if (!m_options.camera.followsPicture())
         wentThrough = playShots(renderer, goesOn);
     else if (m_options.growth == AnimationOptions::Growth::Points)
         wentThrough = playBatches(renderer, goesOn);
     else
-        wentThrough = playFrames([&](qint64 index) { renderer.render(m_plan->frame(index)); }, goesOn);
+        wentThrough = playFrames([&](qint64 index) { renderer.render(index); }, goesOn);
     renderer.finish(wentThrough);
 }
 
@@ -65,9 +73,10 @@ void TestPreview::shown(qint64 index)
 
 bool TestPreview::playShots(FrameRenderer &renderer, const std::function<bool()> &goesOn)
 {
-    m_shots = std::make_shared<ShotSequence>(m_canvas.picture(), *m_plan, m_options.camera, m_options.fps);
+    m_shots = std::make_shared<ShotSequence>(m_canvas.picture(), *m_plan, m_options.camera, m_options.fps, m_labels,
+                                             m_labelPoints);
     return playFrames([&](qint64 index) {
-        renderer.render(m_plan->frame(index));
+        renderer.render(index);
         const QImage &frame = m_shots->frame(index);
         if (m_viewer)
             m_viewer(index, frame, m_shots->shown(index));
@@ -79,7 +88,7 @@ bool TestPreview::playBatches(FrameRenderer &renderer, const std::function<bool(
     // Every step shown is held until the next second; a quit asked meanwhile ends
     // the preview without one more wait.
     for (qint64 i = 0; i < m_plan->count(); ++i) {
-        renderer.render(m_plan->frame(i));
+        renderer.render(i);
         shown(i);
         if (!goesOn())
             return false;

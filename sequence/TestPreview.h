@@ -1,5 +1,6 @@
 #pragma once
 
+#include "route/RouteLabel.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/FramePlan.h"
 #include "sequence/RunRefusal.h"
@@ -38,6 +39,8 @@ public:
     std::optional<RunRefusal> prepare(std::optional<int> framesPerPoint, const AnimationOptions &options);
     // Whether every frame is played at the rate, to be counted as it goes.
     bool playsFrames() const;
+    // The names of places the canvas shows as the route grows, on the route's points.
+    void setLabels(const QList<RouteLabel> &labels, const QList<RoutePoint> &points);
     // Needed for frames at a size of their own.
     void setShotViewer(ShotViewer viewer) { m_viewer = std::move(viewer); }
     // goesOn is asked after each step and every nap of a wait for the next one, the
@@ -61,6 +64,8 @@ private:
     Clock &m_clock;
     AnimationOptions m_options;
     std::optional<FramePlan> m_plan;
+    QList<RouteLabel> m_labels;
+    QList<RoutePoint> m_labelPoints;
     ShotViewer m_viewer;
     std::shared_ptr<ShotSequence> m_shots;
     qint64 m_shown = 0;

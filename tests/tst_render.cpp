@@ -1,5 +1,7 @@
+#include "PictureDifference.h"
 #include "WindowDriver.h"
 #include "app/MainWindow.h"
+#include "platform/Canvas.h"
 #include "route/RouteFile.h"
 #include "sequence/AnimationOptions.h"
 #include "sequence/FolderLock.h"
@@ -95,6 +97,7 @@ private slots:
     void importMakesLegsAndPieces();
     void importedLegsTakeTheRoutesLook();
     void journeyAsGo();
+    void namedPlacesAsGo();
 };
 
 void TestRender::sameFramesAsGo()
@@ -595,6 +598,52 @@ void TestRender::journeyAsGo()
                                                  QStringLiteral("--output"), QStringLiteral("rendu")});
     QVERIFY2(result.status == 0, qPrintable(result.err));
     QCOMPARE(files(driver.root() + QStringLiteral("/rendu")), go);
+}
+
+void TestRender::namedPlacesAsGo()
+{
+    // The names of a journey's places in the frames GO writes, and in those --render
+    // writes; the frames before the head reaches the second name's point are those of
+    // the journey without it.
+    const QByteArray journey = R"({"format": "corvelin-trajet", "version": 2, "legs": [
+        {"points": [{"x": 20, "y": 150, "width": 4, "color": "#0000ff"},
+                    {"x": 200, "y": 150, "width": 4, "color": "#0000ff"}], "pauseAfter": 0.2},
+        {"points": [{"x": 50, "y": 250, "width": 6, "color": "#00ff00"},
+                    {"x": 380, "y": 250, "width": 6, "color": "#00ff00"}]}]})";
+    const QByteArray labels = R"(, "labels": [{"leg": 0, "point": 0, "text": "Brest", "size": 0.05},
+                                             {"leg": 1, "point": 1, "text": "Rennes", "side": "above"}]})";
+    WindowDriver driver;
+    driver.open();
+    const QString route = driver.root() + QStringLiteral("/voyage.trajet");
+    WindowDriver::writeFile(route, journey.chopped(1) + labels);
+    driver.openRoute(route);
+    driver.go();
+    const QMap<QString, QByteArray> go = files(driver.sequences());
+    QCOMPARE(go.size(), 9);
+    // The run leaves no name on the canvas: the window shows them over it.
+    QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+    const Result result = render(driver.root(), {QStringLiteral("--render"), route,
+                                                 QStringLiteral("--output"), QStringLiteral("rendu")});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    // The same frames, but for the letters' edges: the window's font engine gives their
+    // outlines a shade apart from the command line's.
+    const QMap<QString, QByteArray> rendered = files(driver.root() + QStringLiteral("/rendu"));
+    QCOMPARE(rendered.keys(), go.keys());
+    for (const QString &name : go.keys()) {
+        const double psnr = PictureDifference::psnr(QImage::fromData(go.value(name)), QImage::fromData(rendered.value(name)));
+        QVERIFY2(psnr > 50, qPrintable(QStringLiteral("%1: %2 dB").arg(name).arg(psnr)));
+    }
+
+    const QString unnamed = driver.root() + QStringLiteral("/sans-noms.trajet");
+    WindowDriver::writeFile(unnamed, journey.chopped(1) + R"(, "labels": [{"leg": 0, "point": 0, "text": "Brest", "size": 0.05}]})");
+    const Result plain = render(driver.root(), {QStringLiteral("--render"), unnamed,
+                                                QStringLiteral("--output"), QStringLiteral("sans")});
+    QVERIFY2(plain.status == 0, qPrintable(plain.err));
+    const QMap<QString, QByteArray> without = files(driver.root() + QStringLiteral("/sans"));
+    // Batches of one frame: the last point is reached in the last frame.
+    for (int i = 1; i <= 8; ++i)
+        QCOMPARE(without.value(WindowDriver::frameName(i)), rendered.value(WindowDriver::frameName(i)));
+    QVERIFY(without.value(WindowDriver::frameName(9)) != rendered.value(WindowDriver::frameName(9)));
 }
 
 QTEST_MAIN(TestRender)

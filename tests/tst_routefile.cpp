@@ -26,6 +26,14 @@ QByteArray journey(const QByteArray &point = R"({"x": 3, "y": 4, "width": 4, "co
             + point + "]" + leg + "}]}";
 }
 
+// The journey above with its places named as given.
+QByteArray labelled(const QByteArray &labels)
+{
+    QByteArray file = journey();
+    file.chop(1);
+    return file + R"(, "labels": )" + labels + "}";
+}
+
 RoutePoint twipsPoint(const QPoint &twips, int width, const QColor &color,
                       std::optional<qint64> time = std::nullopt)
 {
@@ -54,6 +62,7 @@ private slots:
     void writtenFileWritesBackByteForByte();
     void journeyReads();
     void looksReadAndWriteBack();
+    void labelsReadAndWriteBack();
     void versionWritten_data();
     void versionWritten();
     void picturePath_data();
@@ -365,6 +374,48 @@ void TestRouteFile::looksReadAndWriteBack()
     }
 }
 
+void TestRouteFile::labelsReadAndWriteBack()
+{
+    QString problem;
+    const auto route = RouteFile::fromJson(
+            labelled(R"([{"leg": 1, "point": 1, "text": "Saint-Étienne", "side": "below", "size": 0.2, "color": "#ABCDEF", "halo": "#000000"},)"
+                     R"( {"leg": 0, "point": 0, "text": "Lyon"}])"),
+            QString(), &problem);
+    QVERIFY2(route, qPrintable(problem));
+    RouteLabel named{1, 1, QStringLiteral("Saint-Étienne"), RouteLabel::Side::Below, 0.2, QColor(0xab, 0xcd, 0xef),
+                     QColor(Qt::black)};
+    // Missing keys take their defaults.
+    RouteLabel plain{0, 0, QStringLiteral("Lyon"), RouteLabel::Side::Auto, 0.035, QColor(0x20, 0x20, 0x20),
+                     QColor(Qt::white)};
+    QCOMPARE(route->labels, (QList<RouteLabel>{named, plain}));
+    QVERIFY(!route->others.contains(QStringLiteral("labels")));
+
+    const QByteArray written = route->toJson(QString());
+    QVERIFY2(written.contains("\n        {\"leg\": 0, \"point\": 0, \"text\": \"Lyon\", \"side\": \"auto\", \"size\": 0.035, "
+                              "\"color\": \"#202020\", \"halo\": \"#ffffff\"}\n    ]"),
+             written.constData());
+    const auto back = RouteFile::fromJson(written, QString(), &problem);
+    QVERIFY2(back, qPrintable(problem));
+    QCOMPARE(back->labels, route->labels);
+    QCOMPARE(back->toJson(QString()), written);
+
+    // A named place makes the route one of version 2, even with a single plain leg.
+    RouteFile single;
+    single.points = {twipsPoint(QPoint(15, 30), 4, Qt::blue)};
+    QCOMPARE(single.writtenVersion(), 1);
+    single.labels = {plain};
+    QCOMPARE(single.writtenVersion(), 2);
+    const auto reread = RouteFile::fromJson(single.toJson(QString()), QString(), &problem);
+    QVERIFY2(reread, qPrintable(problem));
+    QCOMPARE(reread->labels, single.labels);
+
+    // Without names, no key: the journey is written as before.
+    const auto none = RouteFile::fromJson(labelled("[]"), QString(), &problem);
+    QVERIFY2(none, qPrintable(problem));
+    QVERIFY(none->labels.isEmpty());
+    QVERIFY(!none->toJson(QString()).contains("labels"));
+}
+
 void TestRouteFile::versionWritten_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -623,6 +674,45 @@ void TestRouteFile::badFile_data()
             << minimal(R"(, "georef": {"projection": "mercator", "points": [)" + point
                        + R"(, {"x": 1, "y": 2, "lat": -85.1, "lon": 0}]})")
             << "le point de calage 2 : la latitude -85,1 est au-delà de ±85,05°";
+    const auto label = [](const QByteArray &keys) {
+        return labelled(R"([{"leg": 1, "point": 1, "text": "Lyon"}, {)" + keys + "}]");
+    };
+    QTest::newRow("labels no list") << labelled(R"({"leg": 0})") << "« labels » doit être une liste";
+    QTest::newRow("label no object") << labelled(R"([{"leg": 0, "point": 0, "text": "a"}, "Lyon"])")
+                                     << "« labels[1] » doit être un objet";
+    QTest::newRow("label unknown key") << label(R"("leg": 0, "point": 0, "text": "a", "font": "Arial")")
+                                       << "« labels[1].font » est inconnue";
+    QTest::newRow("label no text") << label(R"("leg": 0, "point": 0)") << "« labels[1].text » manque";
+    QTest::newRow("label no point") << label(R"("leg": 0, "text": "a")") << "« labels[1].point » manque";
+    QTest::newRow("label leg beyond") << label(R"("leg": 2, "point": 0, "text": "a")")
+                                      << "« labels[1].leg » vaut 2, hors de 0 à 1";
+    QTest::newRow("label leg negative") << label(R"("leg": -1, "point": 0, "text": "a")")
+                                        << "« labels[1].leg » vaut -1, hors de 0 à 1";
+    QTest::newRow("label leg fraction") << label(R"("leg": 0.5, "point": 0, "text": "a")")
+                                        << "« labels[1].leg » doit être un nombre entier";
+    QTest::newRow("label leg text") << label(R"("leg": "0", "point": 0, "text": "a")")
+                                    << "« labels[1].leg » doit être un nombre entier";
+    QTest::newRow("label point beyond") << label(R"("leg": 0, "point": 1, "text": "a")")
+                                        << "« labels[1].point » vaut 1, hors de 0 à 0";
+    QTest::newRow("label point fraction") << label(R"("leg": 1, "point": 1.5, "text": "a")")
+                                          << "« labels[1].point » doit être un nombre entier";
+    QTest::newRow("label text empty") << label(R"("leg": 0, "point": 0, "text": "")")
+                                      << "« labels[1].text » doit être un texte de 1 à 200 caractères";
+    QTest::newRow("label text long") << label(R"("leg": 0, "point": 0, "text": ")" + QByteArray(201, 'a') + "\"")
+                                     << "« labels[1].text » doit être un texte de 1 à 200 caractères";
+    QTest::newRow("label text number") << label(R"("leg": 0, "point": 0, "text": 5)") << "« labels[1].text »";
+    QTest::newRow("label side unknown") << label(R"("leg": 0, "point": 0, "text": "a", "side": "north")")
+                                        << "« labels[1].side » doit valoir « auto », « left », « right », « above » ou « below »";
+    QTest::newRow("label size small") << label(R"("leg": 0, "point": 0, "text": "a", "size": 0)")
+                                      << "« labels[1].size » vaut 0, hors de 0.01 à 0.2";
+    QTest::newRow("label size large") << label(R"("leg": 0, "point": 0, "text": "a", "size": 0.25)")
+                                      << "« labels[1].size » vaut 0.25, hors de 0.01 à 0.2";
+    QTest::newRow("label size text") << label(R"("leg": 0, "point": 0, "text": "a", "size": "0.1")")
+                                     << "« labels[1].size » doit être un nombre";
+    QTest::newRow("label colour short") << label(R"("leg": 0, "point": 0, "text": "a", "color": "#000")")
+                                        << "« labels[1].color » doit être une couleur « #rrvvbb »";
+    QTest::newRow("label halo a name") << label(R"("leg": 0, "point": 0, "text": "a", "halo": "white")")
+                                       << "« labels[1].halo » doit être une couleur « #rrvvbb »";
 }
 
 void TestRouteFile::badFile()

@@ -1,0 +1,181 @@
+#include "sequence/FrameLabels.h"
+
+#include "route/RoutePoint.h"
+#include "sequence/FramePlan.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QPointF unit(const QPointF &vector)
+{
+    const double length = std::hypot(vector.x(), vector.y());
+    return length > 1e-9 ? vector / length : QPointF();
+}
+
+bool isNull(const QPointF &vector)
+{
+    return vector.x() == 0 && vector.y() == 0;
+}
+
+// Where a shape of that size along one axis goes: inside [0, room] when it fits, at its
+// start otherwise, so that the start of a name wider than the frame shows.
+int inside(int at, int size, int room)
+{
+    return size > room ? 0 : std::clamp(at, 0, room - size);
+}
+
+}
+
+FrameLabels::FrameLabels(const QList<RouteLabel> &labels, const QList<RoutePoint> &points, const FramePlan &plan,
+                         double fps, const QSize &frame)
+    : m_fade(fadeFrames(fps))
+{
+    for (const RouteLabel &named : labels) {
+        const std::optional<int> index = named.indexIn(points);
+        if (!index || size_t(*index) >= plan.ends().size())
+            continue;
+        const int point = *index;
+        Label label;
+        label.picture = picture(named, frame);
+        label.point = plan.ends().at(size_t(point));
+        label.away = awayFrom(named.side, plan.segments(), point);
+        label.arrival = plan.arrivalFrame(point);
+        label.whole = point == 0 ? 0 : plan.lastGrowthFrame(point);
+        m_labels.push_back(std::move(label));
+    }
+}
+
+qint64 FrameLabels::fadeFrames(double fps)
+{
+    return std::max<qint64>(1, qint64(std::floor(fadeSeconds * fps + 0.5)));
+}
+
+double FrameLabels::opacity(qsizetype label, qint64 index) const
+{
+    const Label &shown = m_labels[size_t(label)];
+    if (index < shown.arrival)
+        return 0;
+    if (index >= shown.whole)
+        return 1;
+    return std::min(1.0, double(index - shown.arrival + 1) / double(m_fade));
+}
+
+QRect FrameLabels::area(qsizetype label, const QPointF &at, const QSize &frame) const
+{
+    const Label &shown = m_labels[size_t(label)];
+    return placed(shown.picture.size(), at, shown.away, frame);
+}
+
+void FrameLabels::draw(QPainter &painter, qsizetype label, const QRect &area, double opacity) const
+{
+    if (opacity <= 0)
+        return;
+    painter.save();
+    painter.setOpacity(opacity);
+    painter.drawImage(area.topLeft(), m_labels[size_t(label)].picture);
+    painter.restore();
+}
+
+FrameLabels::Letters FrameLabels::letters(const RouteLabel &label, int frameHeight)
+{
+    // Every attribute given, none taken from the application's font.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, int(std::lround(label.size * frameHeight))));
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    font.setStretch(QFont::Unstretched);
+    font.setKerning(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoFontMerging));
+    Letters letters;
+    letters.path.addText(0, 0, font, label.text);
+    letters.halo = std::max(2.0, font.pixelSize() * 0.1);
+    const QRectF bounds = letters.path.boundingRect().adjusted(-letters.halo - 1, -letters.halo - 1, letters.halo + 1,
+                                                               letters.halo + 1);
+    letters.path.translate(-bounds.topLeft());
+    letters.size = QSize(std::max(1, int(std::ceil(bounds.width()))), std::max(1, int(std::ceil(bounds.height()))));
+    return letters;
+}
+
+void FrameLabels::paint(QPainter &painter, const RouteLabel &label, const Letters &letters)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.strokePath(letters.path, QPen(label.halo, 2 * letters.halo, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.fillPath(letters.path, label.color);
+    painter.restore();
+}
+
+QImage FrameLabels::picture(const RouteLabel &label, const QSize &frame)
+{
+    const Letters shape = letters(label, frame.height());
+    QImage picture(shape.size.boundedTo(QSize(std::max(1, frame.width()), std::max(1, frame.height()))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    paint(painter, label, shape);
+    painter.end();
+    return picture;
+}
+
+QPointF FrameLabels::awayFrom(RouteLabel::Side side, const QList<RouteSegment> &segments, int point)
+{
+    switch (side) {
+    case RouteLabel::Side::Left:
+        return QPointF(-1, 0);
+    case RouteLabel::Side::Right:
+        return QPointF(1, 0);
+    case RouteLabel::Side::Above:
+        return QPointF(0, -1);
+    case RouteLabel::Side::Below:
+        return QPointF(0, 1);
+    case RouteLabel::Side::Auto:
+        break;
+    }
+    // The lines that leave the point, back along the one it ends and on along the next.
+    const auto arm = [&segments](int index, bool back) {
+        if (index < 0 || index >= segments.size() || !segments.at(index).drawn)
+            return QPointF();
+        const RouteSegment &segment = segments.at(index);
+        return unit(back ? segment.from - segment.to : segment.to - segment.from);
+    };
+    const QPointF in = arm(point - 1, true);
+    const QPointF out = arm(point, false);
+    if (isNull(in) && isNull(out))
+        return QPointF(0, -1);
+    if (isNull(in) || isNull(out))
+        return -(isNull(in) ? out : in);
+    const QPointF bisector = unit(in + out);
+    if (!isNull(bisector))
+        return -bisector;
+    // A straight line: the side above it, or right of one that runs straight up or down.
+    const QPointF across(out.y(), -out.x());
+    if (std::abs(across.y()) < 1e-9)
+        return QPointF(1, 0);
+    return across.y() < 0 ? across : -across;
+}
+
+QRect FrameLabels::placed(const QSize &picture, const QPointF &at, const QPointF &away, const QSize &frame)
+{
+    // From the point to the picture's edge, a quarter of its height of room between.
+    const double halfWidth = picture.width() / 2.0;
+    const double halfHeight = picture.height() / 2.0;
+    double reach = std::numeric_limits<double>::max();
+    if (std::abs(away.x()) > 1e-9)
+        reach = std::min(reach, halfWidth / std::abs(away.x()));
+    if (std::abs(away.y()) > 1e-9)
+        reach = std::min(reach, halfHeight / std::abs(away.y()));
+    const QPointF centre = at + away * (reach + picture.height() / 4.0);
+    const int left = int(std::lround(centre.x() - halfWidth));
+    const int top = int(std::lround(centre.y() - halfHeight));
+    return QRect(inside(left, picture.width(), frame.width()), inside(top, picture.height(), frame.height()),
+                 picture.width(), picture.height());
+}
