@@ -150,7 +150,7 @@ void TestLabels::namesShowOnTime()
         // The frame where the head and the marker get to the point, never one later.
         QVERIFY(plan.frame(arrival).wholeSegments >= point);
         QVERIFY(plan.frame(arrival - 1).wholeSegments < point);
-        QVERIFY(plan.frame(arrival).marker);
+        QVERIFY(plan.frame(arrival).vehicle >= 0);
         QCOMPARE(frames.opacity(i, arrival - 1), 0.0);
         QVERIFY2(frames.opacity(i, arrival) > 0, qPrintable(QString::number(i)));
         // Fading in a step a frame, whole at the end of its leg's growth at the latest.
