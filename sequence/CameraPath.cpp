@@ -23,6 +23,9 @@ constexpr double cutStep = 0.25;
 // while the head crosses at most slowPace of the width a frame.
 constexpr double steadyAcceleration = 0.002;
 constexpr double slowPace = 0.02;
+// A leg that starts within this part of the frame's width from where the one before
+// ends is followed as it sets off, with no travel during the pause.
+constexpr double nearby = 0.2;
 
 // From 0 to 1 as t goes from 0 to 1, starting and stopping with no speed.
 double gently(double t)
@@ -108,7 +111,8 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
         head[size_t(i + 1)] = plan.frame(plan.animationStart() + i).head;
     const double frameWidth = options.size.width();
     const double widest = frameWidth / (options.automaticZoom ? options.autoZoom.low : options.zoom);
-    travelDuringPauses(plan, head, cutStep * widest);
+    const double narrowest = frameWidth / (options.automaticZoom ? options.autoZoom.high : options.zoom);
+    travelDuringPauses(plan, head, nearby * narrowest, cutStep * widest);
 
     const std::vector<double> zoom = zooms(head, options, fps);
     std::vector<double> halfWidth(zoom.size()), halfHeight(zoom.size());
@@ -140,19 +144,22 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
     ease(last, overview, head.back(), easing, false);
 }
 
-void CameraPath::travelDuringPauses(const FramePlan &plan, std::vector<QPointF> &head, double fastest)
+void CameraPath::travelDuringPauses(const FramePlan &plan, std::vector<QPointF> &head, double nearest,
+                                    double fastest)
 {
     // During a pause between legs the camera travels, starting and stopping gently, to
     // where the next leg starts, rather than cutting there when it begins: the head it
     // follows moves there while the one drawn waits. A pause too short for the camera
-    // to travel that far keeps the cut.
+    // to travel that far keeps the cut; a leg that starts nearer than nearest needs no
+    // travel, the camera following the head as it sets off again.
     for (const FramePlan::Pause &pause : plan.pauses()) {
         const size_t before = size_t(pause.first), after = size_t(pause.first + pause.count + 1);
         if (after >= head.size())
             continue;
         const QPointF from = head[before], to = head[after];
         // The gentle travel's fastest step is one and a half times its mean.
-        if (1.5 * std::hypot(to.x() - from.x(), to.y() - from.y()) / double(pause.count + 1) > fastest)
+        const double distance = std::hypot(to.x() - from.x(), to.y() - from.y());
+        if (distance < nearest || 1.5 * distance / double(pause.count + 1) > fastest)
             continue;
         for (qint64 j = 1; j <= pause.count; ++j)
             head[before + size_t(j)] = from + (to - from) * gently(double(j) / double(pause.count + 1));
@@ -178,21 +185,24 @@ std::vector<double> CameraPath::zooms(const std::vector<QPointF> &head, const Ca
         need[i] = std::max(step[i], step[i + 1]) * fps / options.autoZoom.screenSpeed;
     // Half a second either side: a corner, where a frame's step is shorter, is no slowing down.
     need = runningMaximum(need, fps / 2);
-    // At most twice as wide a second: a fast stretch is seen coming and the zoom moves
-    // out before it begins.
-    const double ratio = std::exp2(1.0 / fps);
-    std::vector<double> lower(n), upper(n, widest);
+    // Planned as the width's logarithm, in which a factor of 2 a second is a speed
+    // limit: a fast stretch is seen coming and the zoom moves out before it begins.
+    const double limit = 1.0 / fps;
+    std::vector<double> lower(n), upper(n, std::log2(widest));
     for (size_t i = n; i-- > 0;) {
-        lower[i] = std::clamp(need[i], narrowest, widest);
+        lower[i] = std::log2(std::clamp(need[i], narrowest, widest));
         if (i + 1 < n)
-            lower[i] = std::max(lower[i], lower[i + 1] / ratio);
+            lower[i] = std::max(lower[i], lower[i + 1] - limit);
     }
+    // Its distance to the closest zoom allowed weighs as much as its changes, so that it
+    // comes in as soon as it may; the changes of its acceleration, over a second or
+    // the smoothing, keep it moving gently.
     const double frames = std::max(options.smoothing * fps, double(fps));
-    PathProgramme programme(lower, upper, lower, {1 / (frames * frames), 1 / frames, 1, frames});
-    programme.limitRatio(ratio);
+    PathProgramme programme(lower, upper, lower, {1, 1, 1, frames});
+    programme.limitSpeed(limit);
     std::vector<double> zoom = programme.solve();
     for (double &width : zoom)
-        width = frameWidth / width;
+        width = frameWidth / std::exp2(width);
     return zoom;
 }
 

@@ -57,7 +57,8 @@ private:
     };
 
     void follow(const FramePlan &plan, const QSize &picture, const CameraOptions &options, int fps);
-    static void travelDuringPauses(const FramePlan &plan, std::vector<QPointF> &head, double fastest);
+    static void travelDuringPauses(const FramePlan &plan, std::vector<QPointF> &head, double nearest,
+                                   double fastest);
     // Each frame's zoom: the options' own, or planned from the head's pace.
     static std::vector<double> zooms(const std::vector<QPointF> &head, const CameraOptions &options, int fps);
     static std::vector<Piece> piecesOf(const std::vector<QPointF> &head, const std::vector<double> &halfWidth,

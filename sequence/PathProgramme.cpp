@@ -58,7 +58,7 @@ public:
     // (none when cap is negative), each costing cost: |expression| in the objective.
     void addAbsolute(int row, double cost, double cap)
     {
-        const int type = cap >= 0 ? GLP_DB : GLP_LO;
+        const int type = cap > 0 ? GLP_DB : cap == 0 ? GLP_FX : GLP_LO;
         const double upper = std::max(cap, 0.0);
         set(row, addColumn(type, 0, upper, cost), -1);
         set(row, addColumn(type, 0, upper, cost), 1);
@@ -97,9 +97,9 @@ void PathProgramme::limitAcceleration(std::vector<double> limit)
     m_limit = std::move(limit);
 }
 
-void PathProgramme::limitRatio(double ratio)
+void PathProgramme::limitSpeed(double limit)
 {
-    m_ratio = ratio;
+    m_speedLimit = limit;
 }
 
 std::vector<double> PathProgramme::solve() const
@@ -135,8 +135,8 @@ std::optional<std::vector<double>> PathProgramme::solveWindow(const std::vector<
 {
     const int n = int(m_target.size());
     // Positions are written from the window's first target: small numbers keep the
-    // solver's tolerances small in pixels. A ratio holds only from zero.
-    const double origin = m_ratio > 0 ? 0 : m_target[size_t(first)];
+    // solver's tolerances small in pixels.
+    const double origin = m_target[size_t(first)];
     Programme programme;
     std::vector<int> columns;
     for (int k = first; k < end; ++k) {
@@ -160,7 +160,7 @@ std::optional<std::vector<double>> PathProgramme::solveWindow(const std::vector<
     }
     const double weights[] = {m_weights.speed, m_weights.acceleration, m_weights.jerk};
     for (int order = 1; order <= 3; ++order) {
-        const bool capped = order == 2 && limited;
+        const bool capped = (order == 1 && m_speedLimit >= 0) || (order == 2 && limited);
         if (weights[order - 1] <= 0 && !capped)
             continue;
         // Differences ending at position p, over frames p - order to p; before the first
@@ -187,16 +187,12 @@ std::optional<std::vector<double>> PathProgramme::solveWindow(const std::vector<
             const int row = programme.addRow(GLP_FX, 0, 0);
             for (const auto &[at, coefficient] : terms)
                 programme.set(row, at, coefficient);
-            programme.addAbsolute(row, weights[order - 1], capped ? m_limit[size_t(std::clamp(p - 1, 0, n - 1))] : -1);
-        }
-    }
-    if (m_ratio > 0) {
-        for (int k = first + 1; k < end; ++k) {
-            for (const auto &[later, earlier] : {std::pair(k, k - 1), std::pair(k - 1, k)}) {
-                const int row = programme.addRow(GLP_UP, 0, 0);
-                programme.set(row, column(later), 1);
-                programme.set(row, column(earlier), -m_ratio);
-            }
+            double cap = -1;
+            if (order == 1)
+                cap = m_speedLimit;
+            else if (order == 2 && limited)
+                cap = m_limit[size_t(std::clamp(p - 1, 0, n - 1))];
+            programme.addAbsolute(row, weights[order - 1], cap);
         }
     }
     if (!programme.solve())

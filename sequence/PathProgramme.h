@@ -28,8 +28,8 @@ public:
 
     // |c(k + 1) - 2 c(k) + c(k - 1)| at most limit[k] where a window can keep it so.
     void limitAcceleration(std::vector<double> limit);
-    // Each value at most ratio times the one before, and at least the one before over ratio.
-    void limitRatio(double ratio);
+    // |c(k) - c(k - 1)| at most limit in every frame, which must keep the bounds reachable.
+    void limitSpeed(double limit);
 
     std::vector<double> solve() const;
 
@@ -48,5 +48,5 @@ private:
     std::vector<double> m_target;
     Weights m_weights;
     std::vector<double> m_limit;
-    double m_ratio = 0;
+    double m_speedLimit = -1;
 };

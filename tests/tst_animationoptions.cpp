@@ -57,6 +57,7 @@ private slots:
     void missingKeysTakeDefaults();
     void roundTrip();
     void secondsWrittenOnlyInUse();
+    void automaticZoomWrittenOnlyInUse();
     void badValueNamesItsKey_data();
     void badValueNamesItsKey();
     void dialogShowsAndReturnsOptions();
@@ -101,6 +102,32 @@ void TestAnimationOptions::roundTrip()
     QCOMPARE(camera.value("background").toInt(), 0x563412);
     const auto read = AnimationOptions::fromJson(written, nullptr);
     QVERIFY(read && *read == options);
+}
+
+void TestAnimationOptions::automaticZoomWrittenOnlyInUse()
+{
+    // "auto" in place of the zoom; its settings only away from their defaults, and kept
+    // when the zoom is fixed again.
+    AnimationOptions options = everythingChanged();
+    options.camera.automaticZoom = true;
+    QJsonObject camera = options.toJson().value("camera").toObject();
+    QCOMPARE(camera.value("zoom").toString(), QStringLiteral("auto"));
+    QVERIFY(!camera.contains("autoZoom"));
+    // The key holds one zoom: the fixed one is not kept beside "auto".
+    AnimationOptions automatic = options;
+    automatic.camera.zoom = CameraOptions().zoom;
+    QVERIFY(AnimationOptions::fromJson(options.toJson(), nullptr) == automatic);
+    options.camera.automaticZoom = false;
+    options.camera.autoZoom = {0.05, 8, 1.5};
+    camera = options.toJson().value("camera").toObject();
+    QCOMPARE(camera.value("zoom").toDouble(), 0.75);
+    QCOMPARE(camera.value("autoZoom").toObject(), json(R"({"min": 0.05, "max": 8, "screenSpeed": 1.5})"));
+    QVERIFY(AnimationOptions::fromJson(options.toJson(), nullptr) == options);
+    const auto partial = AnimationOptions::fromJson(json(R"({"camera": {"zoom": "auto", "autoZoom": {"max": 4}}})"),
+                                                    nullptr);
+    QVERIFY(partial && partial->camera.automaticZoom);
+    QCOMPARE(partial->camera.autoZoom.high, 4.0);
+    QCOMPARE(partial->camera.autoZoom.low, CameraOptions::AutoZoom().low);
 }
 
 void TestAnimationOptions::secondsWrittenOnlyInUse()
@@ -185,6 +212,17 @@ void TestAnimationOptions::badValueNamesItsKey_data()
     QTest::newRow("smoothing as text") << QByteArray(R"({"camera": {"smoothing": "1"}})") << "animation.camera.smoothing";
     QTest::newRow("mode misspelled") << QByteArray(R"({"camera": {"mode": "folow"}})") << "animation.camera.mode";
     QTest::newRow("overview as number") << QByteArray(R"({"camera": {"overview": 1}})") << "animation.camera.overview";
+    QTest::newRow("zoom as other text") << QByteArray(R"({"camera": {"zoom": "automatique"}})") << "animation.camera.zoom";
+    QTest::newRow("zoom null") << QByteArray(R"({"camera": {"zoom": null}})") << "animation.camera.zoom";
+    QTest::newRow("autoZoom not an object") << QByteArray(R"({"camera": {"autoZoom": 2}})") << "animation.camera.autoZoom";
+    const std::pair<const char *, const char *> autoZooms[] = {
+        {R"({"min": 0.04})", "min"}, {R"({"min": 9})", "min"}, {R"({"max": 0.01})", "max"},
+        {R"({"max": 8.5})", "max"}, {R"({"min": "0.1"})", "min"}, {R"({"min": 2, "max": 1})", "min"},
+        {R"({"screenSpeed": 0.005})", "screenSpeed"}, {R"({"screenSpeed": 6})", "screenSpeed"},
+        {R"({"screenSpeed": true})", "screenSpeed"}};
+    for (const auto &[object, key] : autoZooms)
+        QTest::newRow(object) << QByteArray(R"({"camera": {"zoom": "auto", "autoZoom": )") + object + "}}"
+                              << QStringLiteral("animation.camera.autoZoom.") + QLatin1String(key);
     QTest::newRow("background too big") << QByteArray(R"({"camera": {"background": 16777216}})") << "animation.camera.background";
 }
 
