@@ -1,5 +1,6 @@
 #include "sequence/CameraPath.h"
 
+#include "platform/BothCores.h"
 #include "sequence/FramePlan.h"
 #include "sequence/PathProgramme.h"
 
@@ -121,10 +122,14 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
         halfHeight[i] = options.size.height() / (2 * zoom[i]);
     }
     const std::vector<Piece> pieces = piecesOf(head, halfWidth, options.smoothing * fps);
-    const std::vector<double> x = followAxis(head, &QPointF::x, halfWidth, picture.width(), pieces,
-                                             options.smoothing * fps);
-    const std::vector<double> y = followAxis(head, &QPointF::y, halfHeight, picture.height(), pieces,
-                                             options.smoothing * fps);
+    // The two axes are planned at once, one on each core.
+    std::vector<double> x, y;
+    BothCores::splitRows(2, [&](int axis, int) {
+        if (axis == 0)
+            x = followAxis(head, &QPointF::x, halfWidth, picture.width(), pieces, options.smoothing * fps);
+        else
+            y = followAxis(head, &QPointF::y, halfHeight, picture.height(), pieces, options.smoothing * fps);
+    });
 
     // The frame before the animation is a hold's or the last of the move in.
     const qint64 easing = plan.easeFrames();

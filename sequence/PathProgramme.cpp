@@ -71,6 +71,9 @@ public:
         glp_init_smcp(&parameters);
         parameters.msg_lev = GLP_MSG_OFF;
         parameters.presolve = GLP_ON;
+        // Every cost is at least 0, so the first basis is already dual feasible: the
+        // dual simplex takes a few times fewer steps than the primal.
+        parameters.meth = GLP_DUALP;
         return glp_simplex(m_problem.get(), &parameters) == 0 && glp_get_status(m_problem.get()) == GLP_OPT;
     }
 
@@ -127,6 +130,9 @@ std::vector<double> PathProgramme::solve() const
             break;
         first += keptFrames - carried;
     }
+    // GLPK keeps an environment for each thread that uses it; a pool's thread may end
+    // long after, so it goes now.
+    glp_free_env();
     return path;
 }
 

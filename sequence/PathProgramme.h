@@ -33,9 +33,10 @@ public:
 
     std::vector<double> solve() const;
 
-    // Frames a window plans, and those it keeps for the next one to start from.
-    static constexpr int windowFrames = 240;
-    static constexpr int keptFrames = 160;
+    // Frames a window plans, and those it keeps for the next one to start from: the
+    // rest is what it sees coming. A simplex's time grows faster than its window.
+    static constexpr int windowFrames = 120;
+    static constexpr int keptFrames = 80;
 
 private:
     // Plans frames from first to end - 1, the first fixed ones taken from path; nothing

@@ -43,6 +43,7 @@ AnimationOptions everythingChanged()
     options.camera.overview = false;
     options.camera.ease = 0.5;
     options.camera.smoothing = 10;
+    options.camera.autoZoom = {0.2, 3, 0.5};
     options.camera.background = qRgb(0x12, 0x34, 0x56);
     return options;
 }
@@ -61,6 +62,7 @@ private slots:
     void badValueNamesItsKey_data();
     void badValueNamesItsKey();
     void dialogShowsAndReturnsOptions();
+    void dialogChoosesTheAutomaticZoom();
     void dialogTellsLengthsInSeconds();
     void timePaceOnlyForTimedRoutes();
     void buttonOpensDialogAndNewStartRemembers();
@@ -110,6 +112,7 @@ void TestAnimationOptions::automaticZoomWrittenOnlyInUse()
     // when the zoom is fixed again.
     AnimationOptions options = everythingChanged();
     options.camera.automaticZoom = true;
+    options.camera.autoZoom = CameraOptions::AutoZoom();
     QJsonObject camera = options.toJson().value("camera").toObject();
     QCOMPARE(camera.value("zoom").toString(), QStringLiteral("auto"));
     QVERIFY(!camera.contains("autoZoom"));
@@ -278,6 +281,32 @@ void TestAnimationOptions::dialogShowsAndReturnsOptions()
     QVERIFY(dialog.options().camera.followsPicture());
     QVERIFY(!WindowDriver::control<QComboBox>(dialog, Control::CameraModeChoice)->isEnabled());
     QVERIFY(!WindowDriver::control<QDoubleSpinBox>(dialog, Control::CameraZoomField)->isEnabled());
+}
+
+void TestAnimationOptions::dialogChoosesTheAutomaticZoom()
+{
+    AnimationDialog dialog(everythingChanged());
+    auto *automatic = dialog.findChild<QCheckBox *>(QStringLiteral("automaticZoom"));
+    auto *zoom = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("zoom"));
+    auto *low = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("min"));
+    auto *high = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("max"));
+    auto *screenSpeed = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("screenSpeed"));
+    QVERIFY(automatic && zoom && low && high && screenSpeed);
+    QCOMPARE(automatic->text(), QStringLiteral("Automatique"));
+    // Either the fixed zoom or the automatic one's settings.
+    QVERIFY(zoom->isEnabled() && !low->isEnabled() && !high->isEnabled() && !screenSpeed->isEnabled());
+    automatic->setChecked(true);
+    QVERIFY(!zoom->isEnabled() && low->isEnabled() && high->isEnabled() && screenSpeed->isEnabled());
+    high->setValue(4);
+    screenSpeed->setValue(1.5);
+    // The farthest zoom cannot pass the closest, nor the closest the farthest.
+    low->setValue(6);
+    QCOMPARE(low->value(), 4.0);
+    high->setValue(0.1);
+    QCOMPARE(high->value(), 4.0);
+    const CameraOptions camera = dialog.options().camera;
+    QVERIFY(camera.automaticZoom);
+    QVERIFY(camera.autoZoom == (CameraOptions::AutoZoom{4, 4, 1.5}));
 }
 
 void TestAnimationOptions::dialogTellsLengthsInSeconds()
