@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QLocale>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -73,7 +74,19 @@ CameraGroup::CameraGroup(const CameraOptions &options, QWidget *parent)
     m_mode->addItem(QStringLiteral("Suivre la tête du trait"), int(CameraOptions::Mode::Follow));
     m_mode->setCurrentIndex(m_mode->findData(int(options.mode)));
 
-    m_zoom = decimal(CameraOptions::minZoom, CameraOptions::maxZoom, 0.05, options.zoom, QStringLiteral(" ×"), this);
+    const QString times = QStringLiteral(" ×");
+    m_zoom = decimal(CameraOptions::minZoom, CameraOptions::maxZoom, 0.05, options.zoom, times, this);
+    m_automaticZoom = new QCheckBox(QStringLiteral("Automatique"), this);
+    m_automaticZoom->setChecked(options.automaticZoom);
+    m_automaticZoom->setToolTip(QStringLiteral("Le zoom suit l'allure de la tête du trait : "
+                                               "proche quand elle va lentement, éloigné quand elle va vite"));
+    // The closest zoom is never below the farthest: each bounds the other.
+    m_autoLow = decimal(CameraOptions::minZoom, options.autoZoom.high, 0.05, options.autoZoom.low, times, this);
+    m_autoHigh = decimal(options.autoZoom.low, CameraOptions::maxZoom, 0.05, options.autoZoom.high, times, this);
+    m_screenSpeed = decimal(CameraOptions::minScreenSpeed, CameraOptions::maxScreenSpeed, 0.05,
+                            options.autoZoom.screenSpeed, QStringLiteral(" image/s"), this);
+    m_screenSpeed->setToolTip(QStringLiteral("La plus grande vitesse de la tête du trait dans l'image, "
+                                             "en largeurs d'image par seconde"));
     m_overview = new QCheckBox(QStringLiteral("Commencer et finir sur tout le trajet"), this);
     m_overview->setChecked(options.overview);
     const QString seconds = QStringLiteral(" s");
@@ -85,6 +98,10 @@ CameraGroup::CameraGroup(const CameraOptions &options, QWidget *parent)
     m_size->setObjectName(QStringLiteral("size"));
     m_mode->setObjectName(QStringLiteral("mode"));
     m_zoom->setObjectName(QStringLiteral("zoom"));
+    m_automaticZoom->setObjectName(QStringLiteral("automaticZoom"));
+    m_autoLow->setObjectName(QStringLiteral("min"));
+    m_autoHigh->setObjectName(QStringLiteral("max"));
+    m_screenSpeed->setObjectName(QStringLiteral("screenSpeed"));
     m_overview->setObjectName(QStringLiteral("overview"));
     m_ease->setObjectName(QStringLiteral("ease"));
     m_smoothing->setObjectName(QStringLiteral("smoothing"));
@@ -93,7 +110,13 @@ CameraGroup::CameraGroup(const CameraOptions &options, QWidget *parent)
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("Taille des images :"), m_size);
     form->addRow(QStringLiteral("Montrer :"), m_mode);
-    form->addRow(QStringLiteral("Zoom en suivant :"), m_zoom);
+    auto *zoomRow = new QHBoxLayout;
+    zoomRow->addWidget(m_zoom, 1);
+    zoomRow->addWidget(m_automaticZoom);
+    form->addRow(QStringLiteral("Zoom en suivant :"), zoomRow);
+    form->addRow(QStringLiteral("Zoom le plus éloigné :"), m_autoLow);
+    form->addRow(QStringLiteral("Zoom le plus proche :"), m_autoHigh);
+    form->addRow(QStringLiteral("Vitesse dans l'image :"), m_screenSpeed);
     form->addRow(QString(), m_overview);
     form->addRow(QStringLiteral("Durée du zoom :"), m_ease);
     form->addRow(QStringLiteral("Lissage du mouvement :"), m_smoothing);
@@ -102,6 +125,9 @@ CameraGroup::CameraGroup(const CameraOptions &options, QWidget *parent)
     connect(m_size, &QComboBox::currentTextChanged, this, &CameraGroup::choicesChanged);
     connect(m_mode, &QComboBox::currentIndexChanged, this, &CameraGroup::choicesChanged);
     connect(m_overview, &QCheckBox::toggled, this, &CameraGroup::choicesChanged);
+    connect(m_automaticZoom, &QCheckBox::toggled, this, &CameraGroup::choicesChanged);
+    connect(m_autoLow, &QDoubleSpinBox::valueChanged, m_autoHigh, &QDoubleSpinBox::setMinimum);
+    connect(m_autoHigh, &QDoubleSpinBox::valueChanged, m_autoLow, &QDoubleSpinBox::setMaximum);
     connect(m_ease, &QDoubleSpinBox::valueChanged, this, &CameraGroup::lengthChanged);
     connect(m_background, &QPushButton::clicked, this, &CameraGroup::chooseBackground);
     choicesChanged();
@@ -118,6 +144,8 @@ CameraOptions CameraGroup::options() const
     options.size = typedSize(m_size->currentText()).value_or(QSize());
     options.mode = CameraOptions::Mode(m_mode->currentData().toInt());
     options.zoom = m_zoom->value();
+    options.automaticZoom = m_automaticZoom->isChecked();
+    options.autoZoom = {m_autoLow->value(), m_autoHigh->value(), m_screenSpeed->value()};
     options.overview = m_overview->isChecked();
     options.ease = m_ease->value();
     options.smoothing = m_smoothing->value();
@@ -133,7 +161,11 @@ void CameraGroup::choicesChanged()
     const bool framed = !size || !size->isEmpty();
     const bool follows = framed && CameraOptions::Mode(m_mode->currentData().toInt()) == CameraOptions::Mode::Follow;
     m_mode->setEnabled(framed);
-    m_zoom->setEnabled(follows);
+    const bool automatic = m_automaticZoom->isChecked();
+    m_zoom->setEnabled(follows && !automatic);
+    m_automaticZoom->setEnabled(follows);
+    for (QDoubleSpinBox *setting : {m_autoLow, m_autoHigh, m_screenSpeed})
+        setting->setEnabled(follows && automatic);
     m_overview->setEnabled(follows);
     m_ease->setEnabled(follows && m_overview->isChecked());
     m_smoothing->setEnabled(follows);

@@ -36,6 +36,10 @@ private:
     QComboBox *m_size = nullptr;
     QComboBox *m_mode = nullptr;
     QDoubleSpinBox *m_zoom = nullptr;
+    QCheckBox *m_automaticZoom = nullptr;
+    QDoubleSpinBox *m_autoLow = nullptr;
+    QDoubleSpinBox *m_autoHigh = nullptr;
+    QDoubleSpinBox *m_screenSpeed = nullptr;
     QCheckBox *m_overview = nullptr;
     QDoubleSpinBox *m_ease = nullptr;
     QDoubleSpinBox *m_smoothing = nullptr;

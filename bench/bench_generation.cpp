@@ -62,8 +62,9 @@ struct Cell
     int points;
     int framesPerPoint;
     QString growth;
-    // "map": frames at the map's size; "whole", "follow" and "overview" (following, with
-    // the route's view at both ends, 2 s each way at 25 frames a second): 1920 x 1080.
+    // "map": frames at the map's size; "whole", "follow", "overview" (following, with
+    // the route's view at both ends, 2 s each way at 25 frames a second) and "auto"
+    // (following with the automatic zoom): 1920 x 1080.
     QString camera = QStringLiteral("map");
     // "wave": the points in a wave across the map, one leg; "journey": three legs of
     // `points` points each, read from a route file (journeyFile).
@@ -92,6 +93,7 @@ AnimationOptions optionsOf(const Cell &cell)
     if (cell.camera != QStringLiteral("whole")) {
         options.camera.mode = CameraOptions::Mode::Follow;
         options.camera.overview = cell.camera == QStringLiteral("overview");
+        options.camera.automaticZoom = cell.camera == QStringLiteral("auto");
     }
     return options;
 }
@@ -497,12 +499,13 @@ int main(int argc, char *argv[])
     // The camera: a 8K map in 1080p frames, or a quick one in the smoke test.
     const Size cameraMap = quick ? Size{1920, 1080, 3} : Size{7680, 4320, 10};
     // Standing still, the camera draws only what changes; following, it resamples every
-    // frame, which should at most double the frame's cost. The overview's moves in and
-    // out are reduced frames, which have no goal of their own; nor has the smoke test.
-    for (const QString &camera : {QStringLiteral("whole"), QStringLiteral("follow"), QStringLiteral("overview")}) {
+    // frame and plans its path first, which should cost at most two and a half times
+    // the frame, with an overview's moves or the automatic zoom too; not so the smoke test.
+    for (const QString &camera : {QStringLiteral("whole"), QStringLiteral("follow"), QStringLiteral("overview"),
+                                  QStringLiteral("auto")}) {
         QString goals;
-        if (!quick && camera != QStringLiteral("overview"))
-            goals = camera == QStringLiteral("whole") ? QStringLiteral("  goal=1.10") : QStringLiteral("  goal=2.00");
+        if (!quick)
+            goals = camera == QStringLiteral("whole") ? QStringLiteral("  goal=1.10") : QStringLiteral("  goal=2.50");
         if (!quick)
             goals += QStringLiteral("  peak goal=420 MB");
         measure({cameraMap.width, cameraMap.height, cameraMap.points, quick ? 3 : 25, QStringLiteral("smooth"), camera},

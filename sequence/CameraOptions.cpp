@@ -3,6 +3,7 @@
 #include "platform/ColorValue.h"
 #include "sequence/OptionReader.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 namespace {
@@ -14,6 +15,28 @@ const OptionReader::Named<CameraOptions::Mode> modes[] = {
 };
 
 const QString pictureSize = QStringLiteral("map");
+const QString automatic = QStringLiteral("auto");
+const QString autoZoomKey = QStringLiteral("autoZoom");
+
+// The automatic zoom's object, read at prefix.autoZoom; low above high refused.
+void readAutoZoom(OptionReader &read, const QString &prefix, QString *error, CameraOptions::AutoZoom &autoZoom)
+{
+    const QJsonValue value = read.value("autoZoom");
+    if (value.isUndefined())
+        return;
+    if (!value.isObject()) {
+        read.fail("autoZoom", QStringLiteral("être un objet"));
+        return;
+    }
+    OptionReader inner(value.toObject(), prefix + QLatin1Char('.') + autoZoomKey, error);
+    inner.number("min", CameraOptions::minZoom, CameraOptions::maxZoom, autoZoom.low);
+    inner.number("max", CameraOptions::minZoom, CameraOptions::maxZoom, autoZoom.high);
+    inner.number("screenSpeed", CameraOptions::minScreenSpeed, CameraOptions::maxScreenSpeed,
+                 autoZoom.screenSpeed);
+    if (inner.ok() && autoZoom.low > autoZoom.high)
+        inner.fail("min", QStringLiteral("être au plus égale à « max »"));
+    read.include(inner);
+}
 
 }
 
@@ -55,7 +78,17 @@ std::optional<CameraOptions> CameraOptions::fromJson(const QJsonObject &object, 
                                       .arg(minSide).arg(maxSide));
     }
     read.choice("mode", modes, options.mode);
-    read.number("zoom", minZoom, maxZoom, options.zoom);
+    const QJsonValue zoom = read.value("zoom");
+    if (zoom.toString() == automatic) {
+        options.automaticZoom = true;
+    } else if (!zoom.isUndefined() && !zoom.isDouble()) {
+        const QLocale french(QLocale::French);
+        read.fail("zoom", QStringLiteral("valoir \"auto\" ou être un nombre de %1 à %2")
+                                  .arg(french.toString(minZoom), french.toString(maxZoom)));
+    } else {
+        read.number("zoom", minZoom, maxZoom, options.zoom);
+    }
+    readAutoZoom(read, prefix, error, options.autoZoom);
     read.boolean("overview", options.overview);
     read.number("ease", 0, maxSeconds, options.ease);
     read.number("smoothing", 0, maxSeconds, options.smoothing);
@@ -69,20 +102,31 @@ std::optional<CameraOptions> CameraOptions::fromJson(const QJsonObject &object, 
 
 QJsonObject CameraOptions::toJson() const
 {
-    return QJsonObject{
+    QJsonObject json{
         {QStringLiteral("size"), sizeText(size)},
         {QStringLiteral("mode"), OptionReader::nameOf(modes, mode)},
-        {QStringLiteral("zoom"), zoom},
+        {QStringLiteral("zoom"), automaticZoom ? QJsonValue(automatic) : QJsonValue(zoom)},
         {QStringLiteral("overview"), overview},
         {QStringLiteral("ease"), ease},
         {QStringLiteral("smoothing"), smoothing},
         {QStringLiteral("background"), int(ColorValue::fromColor(QColor(background)))},
     };
+    if (!(autoZoom == AutoZoom()))
+        json.insert(autoZoomKey, QJsonObject{{QStringLiteral("min"), autoZoom.low},
+                                             {QStringLiteral("max"), autoZoom.high},
+                                             {QStringLiteral("screenSpeed"), autoZoom.screenSpeed}});
+    return json;
+}
+
+bool CameraOptions::AutoZoom::operator==(const AutoZoom &other) const
+{
+    return low == other.low && high == other.high && screenSpeed == other.screenSpeed;
 }
 
 bool CameraOptions::operator==(const CameraOptions &other) const
 {
     return size == other.size && mode == other.mode && zoom == other.zoom
+            && automaticZoom == other.automaticZoom && autoZoom == other.autoZoom
             && overview == other.overview && ease == other.ease && smoothing == other.smoothing
             && background == other.background;
 }

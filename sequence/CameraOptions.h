@@ -20,12 +20,26 @@ struct CameraOptions
     static constexpr double minZoom = 0.05;
     static constexpr double maxZoom = 8;
     static constexpr double maxSeconds = 10;
+    static constexpr double minScreenSpeed = 0.01;
+    static constexpr double maxScreenSpeed = 5;
 
     // Empty: frames at the picture's size.
     QSize size;
     Mode mode = Mode::Whole;
     // Follow only: frame pixels per picture pixel.
     double zoom = 1;
+    // Follow only: each frame's zoom chosen from the head's pace instead, from low to
+    // high (low <= high), as close to high as keeps the head crossing the frame at
+    // most screenSpeed frame widths a second.
+    struct AutoZoom
+    {
+        double low = 0.1;
+        double high = 2;
+        double screenSpeed = 0.25;
+        bool operator==(const AutoZoom &other) const;
+    };
+    bool automaticZoom = false;
+    AutoZoom autoZoom;
     // Follow only: the animation begins and ends on the route's view, the camera taking
     // ease seconds to move in to the head and back out.
     bool overview = true;
@@ -42,7 +56,8 @@ struct CameraOptions
     // defaults; a value of the wrong kind or out of range refuses it, error naming the key.
     static std::optional<CameraOptions> fromJson(const QJsonObject &object, const QString &prefix,
                                                  QString *error);
-    // Every key, defaults included.
+    // Every key, defaults included, but for the automatic zoom's keys, which are
+    // written only away from their defaults.
     QJsonObject toJson() const;
 
     // "map" or "1920x1080"; the size from such a text, empty for "map", nothing for

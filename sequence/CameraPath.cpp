@@ -1,96 +1,64 @@
 #include "sequence/CameraPath.h"
 
+#include "platform/BothCores.h"
 #include "sequence/FramePlan.h"
+#include "sequence/PathProgramme.h"
 
 #include <QRectF>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
 // How far the head may stand from the frame's centre, as a part of half the frame:
 // the safe area leaves a tenth of the frame free at each edge.
 constexpr double safeReach = 0.8;
-// Where a path that strays is held to before it is smoothed again, well inside the
-// safe area: the smoothing rounds the corners of holding it, and takes it out as much
-// as a third of half a frame for a head that crosses a fiftieth of it each frame.
-constexpr double heldReach = 0.45;
-// The smoothing after holding it, in frames: enough to round a corner such a head
-// takes, or its start, gently.
-constexpr double roundingFrames = 10;
-constexpr int holdings = 3;
+// A head that moves more than this part of the frame's width in one frame has jumped
+// (growth by points, a break, legs far apart) or goes faster than a camera can follow:
+// the camera cuts there.
+constexpr double cutStep = 0.25;
+// The largest second difference of the camera's centre, as a part of the frame's width,
+// while the head crosses at most slowPace of the width a frame.
+constexpr double steadyAcceleration = 0.002;
+constexpr double slowPace = 0.02;
+// A leg that starts within this part of the frame's width from where the one before
+// ends is followed as it sets off, with no travel during the pause.
+constexpr double nearby = 0.2;
 
-// Index i of a sequence of n values mirrored at both ends (the end values not
-// repeated), as if the head came back the way it went: the mean of a window then
-// comes to rest at either end instead of being dragged by one side only.
-qint64 mirrored(qint64 i, qint64 n)
-{
-    if (n == 1)
-        return 0;
-    const qint64 period = 2 * (n - 1);
-    i %= period;
-    if (i < 0)
-        i += period;
-    return i < n ? i : period - i;
-}
-
-// Three moving means in a row: close to a Gaussian of that deviation in frames,
-// centred, at a cost that does not grow with it.
-void smooth(std::vector<double> &values, double deviation)
-{
-    // A mean over 2r + 1 values has a variance of ((2r + 1)^2 - 1) / 12; three of them, thrice that.
-    const qint64 r = std::llround((std::sqrt(4 * deviation * deviation + 1) - 1) / 2);
-    if (r <= 0 || values.size() < 2)
-        return;
-    const qint64 n = qint64(values.size());
-    std::vector<double> smoothed(values.size());
-    for (int pass = 0; pass < 3; ++pass) {
-        double sum = 0;
-        for (qint64 j = -r; j <= r; ++j)
-            sum += values[size_t(mirrored(j, n))];
-        for (qint64 i = 0; i < n; ++i) {
-            smoothed[size_t(i)] = sum / double(2 * r + 1);
-            sum += values[size_t(mirrored(i + r + 1, n))] - values[size_t(mirrored(i - r, n))];
-        }
-        values.swap(smoothed);
-    }
-}
-
-// The centre nearest to centre whose frame, half wide, stays on a picture of that
-// extent; the picture's middle when it is narrower than the frame.
-double onPicture(double centre, double half, double extent)
-{
-    return extent >= 2 * half ? std::clamp(centre, half, extent - half) : extent / 2;
-}
-
-// One axis of a camera following the head: smoothed, held near the head where it
-// strays and smoothed again a little, then held to the safe area and to the picture.
 // From 0 to 1 as t goes from 0 to 1, starting and stopping with no speed.
 double gently(double t)
 {
     return t * t * (3 - 2 * t);
 }
 
-std::vector<double> followAxis(const std::vector<double> &head, double deviation, double half, double extent)
+// The centres allowed for one axis of one frame: the head within the safe area, and the
+// frame, half wide, within a picture of that extent (or the picture within the frame
+// when the frame is the wider). Where both cannot hold, the picture's edge wins.
+std::pair<double, double> allowed(double head, double half, double extent)
 {
-    std::vector<double> centre(head.size());
-    std::transform(head.begin(), head.end(), centre.begin(),
-                   [&](double at) { return onPicture(at, half, extent); });
-    smooth(centre, deviation);
-    const auto holdWithin = [&](double reach) {
-        for (size_t i = 0; i < head.size(); ++i)
-            centre[i] = std::clamp(centre[i], head[i] - reach * half, head[i] + reach * half);
-    };
-    for (int round = 0; round < holdings; ++round) {
-        holdWithin(heldReach);
-        smooth(centre, std::min(deviation, roundingFrames));
+    const double edgeLow = std::min(half, extent - half), edgeHigh = std::max(half, extent - half);
+    const double low = std::max(head - safeReach * half, edgeLow);
+    const double high = std::min(head + safeReach * half, edgeHigh);
+    if (low <= high)
+        return {low, high};
+    const double edge = std::clamp(head, edgeLow, edgeHigh);
+    return {edge, edge};
+}
+
+// The largest of values over the frames from i - reach to i + reach.
+std::vector<double> runningMaximum(const std::vector<double> &values, qint64 reach)
+{
+    const qint64 n = qint64(values.size());
+    std::vector<double> maximum(values.size());
+    for (qint64 i = 0; i < n; ++i) {
+        const auto from = values.begin() + std::max<qint64>(0, i - reach);
+        const auto to = values.begin() + std::min(n, i + reach + 1);
+        maximum[size_t(i)] = *std::max_element(from, to);
     }
-    holdWithin(safeReach);
-    for (double &at : centre)
-        at = onPicture(at, half, extent);
-    return centre;
+    return maximum;
 }
 
 }
@@ -139,47 +107,167 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
     }
     // The head from where it waits before the animation (its first frame has moved on)
     // to the end.
-    std::vector<double> headX(static_cast<size_t>(count + 1)), headY(static_cast<size_t>(count + 1));
-    for (qint64 i = -1; i < count; ++i) {
-        const QPointF head = plan.frame(plan.animationStart() + i).head;
-        headX[size_t(i + 1)] = head.x();
-        headY[size_t(i + 1)] = head.y();
+    std::vector<QPointF> head(static_cast<size_t>(count + 1));
+    for (qint64 i = -1; i < count; ++i)
+        head[size_t(i + 1)] = plan.frame(plan.animationStart() + i).head;
+    const double frameWidth = options.size.width();
+    const double widest = frameWidth / (options.automaticZoom ? options.autoZoom.low : options.zoom);
+    const double narrowest = frameWidth / (options.automaticZoom ? options.autoZoom.high : options.zoom);
+    travelDuringPauses(plan, head, nearby * narrowest, cutStep * widest);
+
+    const std::vector<double> zoom = zooms(head, options, fps);
+    std::vector<double> halfWidth(zoom.size()), halfHeight(zoom.size());
+    for (size_t i = 0; i < zoom.size(); ++i) {
+        halfWidth[i] = frameWidth / (2 * zoom[i]);
+        halfHeight[i] = options.size.height() / (2 * zoom[i]);
     }
-    // During a pause between legs the camera travels, starting and stopping gently, to
-    // where the next leg starts, rather than cutting there when it begins: the head it
-    // follows moves there while the one drawn waits.
-    for (const FramePlan::Pause &pause : plan.pauses()) {
-        const size_t before = size_t(pause.first), after = size_t(pause.first + pause.count + 1);
-        if (after >= headX.size())
-            continue;
-        for (qint64 j = 1; j <= pause.count; ++j) {
-            const double s = gently(double(j) / double(pause.count + 1));
-            headX[before + size_t(j)] = headX[before] + (headX[after] - headX[before]) * s;
-            headY[before + size_t(j)] = headY[before] + (headY[after] - headY[before]) * s;
-        }
-    }
-    const double zoom = options.zoom, deviation = options.smoothing * fps;
-    const std::vector<double> x = followAxis(headX, deviation, options.size.width() / (2 * zoom),
-                                             picture.width());
-    const std::vector<double> y = followAxis(headY, deviation, options.size.height() / (2 * zoom),
-                                             picture.height());
+    const std::vector<Piece> pieces = piecesOf(head, halfWidth, options.smoothing * fps);
+    // The two axes are planned at once, one on each core.
+    std::vector<double> x, y;
+    BothCores::splitRows(2, [&](int axis, int) {
+        if (axis == 0)
+            x = followAxis(head, &QPointF::x, halfWidth, picture.width(), pieces, options.smoothing * fps);
+        else
+            y = followAxis(head, &QPointF::y, halfHeight, picture.height(), pieces, options.smoothing * fps);
+    });
 
     // The frame before the animation is a hold's or the last of the move in.
     const qint64 easing = plan.easeFrames();
     const Shot overview = routeView(plan.ends(), options.size);
-    const Shot waiting {QPointF(x.front(), y.front()), zoom};
+    const Shot waiting {QPointF(x.front(), y.front()), zoom.front()};
     m_first = plan.animationStart() - easing;
     m_shots.reserve(size_t(count + 2 * easing + 1));
     if (easing > 0) {
-        ease(overview, waiting, QPointF(headX.front(), headY.front()), easing, true);
+        ease(overview, waiting, head.front(), easing, true);
     } else {
         m_shots.push_back(waiting);
         --m_first;
     }
     for (qint64 i = 1; i <= count; ++i)
-        m_shots.push_back({QPointF(x[size_t(i)], y[size_t(i)]), zoom});
-    const Shot last {QPointF(x.back(), y.back()), zoom};
-    ease(last, overview, QPointF(headX.back(), headY.back()), easing, false);
+        m_shots.push_back({QPointF(x[size_t(i)], y[size_t(i)]), zoom[size_t(i)]});
+    const Shot last {QPointF(x.back(), y.back()), zoom.back()};
+    ease(last, overview, head.back(), easing, false);
+}
+
+void CameraPath::travelDuringPauses(const FramePlan &plan, std::vector<QPointF> &head, double nearest,
+                                    double fastest)
+{
+    // During a pause between legs the camera travels, starting and stopping gently, to
+    // where the next leg starts, rather than cutting there when it begins: the head it
+    // follows moves there while the one drawn waits. A pause too short for the camera
+    // to travel that far keeps the cut; a leg that starts nearer than nearest needs no
+    // travel, the camera following the head as it sets off again.
+    for (const FramePlan::Pause &pause : plan.pauses()) {
+        const size_t before = size_t(pause.first), after = size_t(pause.first + pause.count + 1);
+        if (after >= head.size())
+            continue;
+        const QPointF from = head[before], to = head[after];
+        // The gentle travel's fastest step is one and a half times its mean.
+        const double distance = std::hypot(to.x() - from.x(), to.y() - from.y());
+        if (distance < nearest || 1.5 * distance / double(pause.count + 1) > fastest)
+            continue;
+        for (qint64 j = 1; j <= pause.count; ++j)
+            head[before + size_t(j)] = from + (to - from) * gently(double(j) / double(pause.count + 1));
+    }
+}
+
+std::vector<double> CameraPath::zooms(const std::vector<QPointF> &head, const CameraOptions &options, int fps)
+{
+    if (!options.automaticZoom)
+        return std::vector<double>(head.size(), options.zoom);
+    // Planned as the picture width a frame shows, in which the head's speed on the frame
+    // is a bound: width >= speed * fps / screenSpeed. A jump is no speed.
+    const double frameWidth = options.size.width();
+    const double narrowest = frameWidth / options.autoZoom.high, widest = frameWidth / options.autoZoom.low;
+    const size_t n = head.size();
+    std::vector<double> step(n + 1, 0.0);
+    for (size_t i = 1; i < n; ++i) {
+        const double length = std::hypot(head[i].x() - head[i - 1].x(), head[i].y() - head[i - 1].y());
+        step[i] = length > cutStep * widest ? 0 : length;
+    }
+    std::vector<double> need(n);
+    for (size_t i = 0; i < n; ++i)
+        need[i] = std::max(step[i], step[i + 1]) * fps / options.autoZoom.screenSpeed;
+    // Half a second either side: a corner, where a frame's step is shorter, is no slowing down.
+    need = runningMaximum(need, fps / 2);
+    // Planned as the width's logarithm, in which a factor of 2 a second is a speed
+    // limit: a fast stretch is seen coming and the zoom moves out before it begins.
+    const double limit = 1.0 / fps;
+    std::vector<double> lower(n), upper(n, std::log2(widest));
+    for (size_t i = n; i-- > 0;) {
+        lower[i] = std::log2(std::clamp(need[i], narrowest, widest));
+        if (i + 1 < n)
+            lower[i] = std::max(lower[i], lower[i + 1] - limit);
+    }
+    // Its distance to the closest zoom allowed weighs as much as its changes, so that it
+    // comes in as soon as it may; the changes of its acceleration, over a second or
+    // the smoothing, keep it moving gently.
+    const double frames = std::max(options.smoothing * fps, double(fps));
+    PathProgramme programme(lower, upper, lower, {1, 1, 1, frames});
+    programme.limitSpeed(limit);
+    std::vector<double> zoom = programme.solve();
+    for (double &width : zoom)
+        width = frameWidth / std::exp2(width);
+    return zoom;
+}
+
+std::vector<CameraPath::Piece> CameraPath::piecesOf(const std::vector<QPointF> &head,
+                                                    const std::vector<double> &halfWidth, double smoothing)
+{
+    // Cut where the head jumps, then in each piece the head's largest change of velocity
+    // from frame to frame, starting and ending at rest, sets how fast the camera's may change.
+    std::vector<Piece> pieces;
+    const size_t n = head.size();
+    size_t start = 0;
+    for (size_t i = 1; i <= n; ++i) {
+        if (i < n && std::hypot(head[i].x() - head[i - 1].x(), head[i].y() - head[i - 1].y())
+                        <= cutStep * 2 * halfWidth[i])
+            continue;
+        Piece piece {start, i, 0};
+        QPointF velocity;
+        bool fast = false;
+        for (size_t k = start; k < i; ++k) {
+            const QPointF next = k + 1 < i ? head[k + 1] - head[k] : QPointF();
+            piece.velocityChange = std::max(piece.velocityChange,
+                                            std::hypot(next.x() - velocity.x(), next.y() - velocity.y()));
+            fast = fast || std::hypot(next.x(), next.y()) > slowPace * 2 * halfWidth[k];
+            velocity = next;
+        }
+        if (!fast || smoothing <= 0)
+            piece.velocityChange = 0;
+        pieces.push_back(piece);
+        start = i;
+    }
+    return pieces;
+}
+
+std::vector<double> CameraPath::followAxis(const std::vector<QPointF> &head, qreal (QPointF::*axis)() const,
+                                           const std::vector<double> &half, double extent,
+                                           const std::vector<Piece> &pieces, double smoothing)
+{
+    const size_t n = head.size();
+    std::vector<double> lower(n), upper(n), target(n), centre(n);
+    for (size_t i = 0; i < n; ++i) {
+        std::tie(lower[i], upper[i]) = allowed((head[i].*axis)(), half[i], extent);
+        target[i] = std::clamp((head[i].*axis)(), lower[i], upper[i]);
+    }
+    if (smoothing <= 0)
+        return target;
+    // Smoothing, in frames, weighs each difference by as many frames as its order:
+    // the path's distance to the head counts least, its changes of acceleration most.
+    const PathProgramme::Weights weights {1 / (smoothing * smoothing), 1 / smoothing, 1, smoothing};
+    for (const Piece &piece : pieces) {
+        const auto from = std::ptrdiff_t(piece.first), to = std::ptrdiff_t(piece.end);
+        PathProgramme programme({lower.begin() + from, lower.begin() + to}, {upper.begin() + from, upper.begin() + to},
+                                {target.begin() + from, target.begin() + to}, weights);
+        std::vector<double> limit;
+        for (size_t k = piece.first; k < piece.end; ++k)
+            limit.push_back(steadyAcceleration * 2 * half[k] + 2 * piece.velocityChange / smoothing);
+        programme.limitAcceleration(limit);
+        const std::vector<double> planned = programme.solve();
+        std::copy(planned.begin(), planned.end(), centre.begin() + from);
+    }
+    return centre;
 }
 
 void CameraPath::ease(const Shot &from, const Shot &to, const QPointF &head, qint64 frames, bool includeFrom)

@@ -27,10 +27,11 @@ struct Shot
 };
 
 // Where the camera stands in every frame of a plan, worked out before the first frame
-// from the whole route: a camera that follows looks ahead as much as behind, so it
-// neither lags nor overshoots, comes to rest at either end of the animation, and keeps
-// the head within the frame's middle four fifths unless it stands against the
-// picture's edge. With an overview it moves in from the route's view, and back out.
+// from the whole route: a camera that follows takes the smoothest path that keeps the
+// head within the frame's middle four fifths (unless the frame stands against the
+// picture's edge), its zoom fixed or following the head's pace, at rest at either end
+// of the animation and cutting only where the head jumps. With an overview it moves in
+// from the route's view, and back out.
 class CameraPath
 {
 public:
@@ -45,7 +46,28 @@ public:
     static Shot routeView(const std::vector<QPointF> &points, const QSize &frame);
 
 private:
+    // Frames from first to end - 1 of the head's path that the camera follows without
+    // a cut; velocityChange: the head's largest change of velocity from one frame to
+    // the next when it moves fast, else 0.
+    struct Piece
+    {
+        size_t first = 0;
+        size_t end = 0;
+        double velocityChange = 0;
+    };
+
     void follow(const FramePlan &plan, const QSize &picture, const CameraOptions &options, int fps);
+    static void travelDuringPauses(const FramePlan &plan, std::vector<QPointF> &head, double nearest,
+                                   double fastest);
+    // Each frame's zoom: the options' own, or planned from the head's pace.
+    static std::vector<double> zooms(const std::vector<QPointF> &head, const CameraOptions &options, int fps);
+    static std::vector<Piece> piecesOf(const std::vector<QPointF> &head, const std::vector<double> &halfWidth,
+                                       double smoothing);
+    // One axis of the camera's centre, planned piece by piece; half: half the frame's
+    // extent on that axis, in picture pixels, at each frame.
+    static std::vector<double> followAxis(const std::vector<QPointF> &head, qreal (QPointF::*axis)() const,
+                                          const std::vector<double> &half, double extent,
+                                          const std::vector<Piece> &pieces, double smoothing);
     // Moves from one shot to another with the head standing at head, on the head's
     // place in the frame, the zoom changing by the same ratio each step.
     // includeFrom: the first frame is from itself (moving in); else the last is to (out).

@@ -53,6 +53,8 @@ public:
     // Fails the read: "la clé « prefix.key » doit " + what.
     void fail(const char *key, const QString &what);
     bool ok() const { return m_ok; }
+    // Fails this read too when a reader of an object within it failed, keeping its error.
+    void include(const OptionReader &inner) { m_ok = m_ok && inner.ok(); }
 
     template<typename Choice, size_t count>
     static QString nameOf(const Named<Choice> (&names)[count], Choice value)

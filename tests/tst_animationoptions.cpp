@@ -43,6 +43,7 @@ AnimationOptions everythingChanged()
     options.camera.overview = false;
     options.camera.ease = 0.5;
     options.camera.smoothing = 10;
+    options.camera.autoZoom = {0.2, 3, 0.5};
     options.camera.background = qRgb(0x12, 0x34, 0x56);
     return options;
 }
@@ -57,9 +58,11 @@ private slots:
     void missingKeysTakeDefaults();
     void roundTrip();
     void secondsWrittenOnlyInUse();
+    void automaticZoomWrittenOnlyInUse();
     void badValueNamesItsKey_data();
     void badValueNamesItsKey();
     void dialogShowsAndReturnsOptions();
+    void dialogChoosesTheAutomaticZoom();
     void dialogTellsLengthsInSeconds();
     void timePaceOnlyForTimedRoutes();
     void buttonOpensDialogAndNewStartRemembers();
@@ -101,6 +104,33 @@ void TestAnimationOptions::roundTrip()
     QCOMPARE(camera.value("background").toInt(), 0x563412);
     const auto read = AnimationOptions::fromJson(written, nullptr);
     QVERIFY(read && *read == options);
+}
+
+void TestAnimationOptions::automaticZoomWrittenOnlyInUse()
+{
+    // "auto" in place of the zoom; its settings only away from their defaults, and kept
+    // when the zoom is fixed again.
+    AnimationOptions options = everythingChanged();
+    options.camera.automaticZoom = true;
+    options.camera.autoZoom = CameraOptions::AutoZoom();
+    QJsonObject camera = options.toJson().value("camera").toObject();
+    QCOMPARE(camera.value("zoom").toString(), QStringLiteral("auto"));
+    QVERIFY(!camera.contains("autoZoom"));
+    // The key holds one zoom: the fixed one is not kept beside "auto".
+    AnimationOptions automatic = options;
+    automatic.camera.zoom = CameraOptions().zoom;
+    QVERIFY(AnimationOptions::fromJson(options.toJson(), nullptr) == automatic);
+    options.camera.automaticZoom = false;
+    options.camera.autoZoom = {0.05, 8, 1.5};
+    camera = options.toJson().value("camera").toObject();
+    QCOMPARE(camera.value("zoom").toDouble(), 0.75);
+    QCOMPARE(camera.value("autoZoom").toObject(), json(R"({"min": 0.05, "max": 8, "screenSpeed": 1.5})"));
+    QVERIFY(AnimationOptions::fromJson(options.toJson(), nullptr) == options);
+    const auto partial = AnimationOptions::fromJson(json(R"({"camera": {"zoom": "auto", "autoZoom": {"max": 4}}})"),
+                                                    nullptr);
+    QVERIFY(partial && partial->camera.automaticZoom);
+    QCOMPARE(partial->camera.autoZoom.high, 4.0);
+    QCOMPARE(partial->camera.autoZoom.low, CameraOptions::AutoZoom().low);
 }
 
 void TestAnimationOptions::secondsWrittenOnlyInUse()
@@ -185,6 +215,17 @@ void TestAnimationOptions::badValueNamesItsKey_data()
     QTest::newRow("smoothing as text") << QByteArray(R"({"camera": {"smoothing": "1"}})") << "animation.camera.smoothing";
     QTest::newRow("mode misspelled") << QByteArray(R"({"camera": {"mode": "folow"}})") << "animation.camera.mode";
     QTest::newRow("overview as number") << QByteArray(R"({"camera": {"overview": 1}})") << "animation.camera.overview";
+    QTest::newRow("zoom as other text") << QByteArray(R"({"camera": {"zoom": "automatique"}})") << "animation.camera.zoom";
+    QTest::newRow("zoom null") << QByteArray(R"({"camera": {"zoom": null}})") << "animation.camera.zoom";
+    QTest::newRow("autoZoom not an object") << QByteArray(R"({"camera": {"autoZoom": 2}})") << "animation.camera.autoZoom";
+    const std::pair<const char *, const char *> autoZooms[] = {
+        {R"({"min": 0.04})", "min"}, {R"({"min": 9})", "min"}, {R"({"max": 0.01})", "max"},
+        {R"({"max": 8.5})", "max"}, {R"({"min": "0.1"})", "min"}, {R"({"min": 2, "max": 1})", "min"},
+        {R"({"screenSpeed": 0.005})", "screenSpeed"}, {R"({"screenSpeed": 6})", "screenSpeed"},
+        {R"({"screenSpeed": true})", "screenSpeed"}};
+    for (const auto &[object, key] : autoZooms)
+        QTest::newRow(object) << QByteArray(R"({"camera": {"zoom": "auto", "autoZoom": )") + object + "}}"
+                              << QStringLiteral("animation.camera.autoZoom.") + QLatin1String(key);
     QTest::newRow("background too big") << QByteArray(R"({"camera": {"background": 16777216}})") << "animation.camera.background";
 }
 
@@ -240,6 +281,32 @@ void TestAnimationOptions::dialogShowsAndReturnsOptions()
     QVERIFY(dialog.options().camera.followsPicture());
     QVERIFY(!WindowDriver::control<QComboBox>(dialog, Control::CameraModeChoice)->isEnabled());
     QVERIFY(!WindowDriver::control<QDoubleSpinBox>(dialog, Control::CameraZoomField)->isEnabled());
+}
+
+void TestAnimationOptions::dialogChoosesTheAutomaticZoom()
+{
+    AnimationDialog dialog(everythingChanged());
+    auto *automatic = dialog.findChild<QCheckBox *>(QStringLiteral("automaticZoom"));
+    auto *zoom = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("zoom"));
+    auto *low = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("min"));
+    auto *high = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("max"));
+    auto *screenSpeed = dialog.findChild<QDoubleSpinBox *>(QStringLiteral("screenSpeed"));
+    QVERIFY(automatic && zoom && low && high && screenSpeed);
+    QCOMPARE(automatic->text(), QStringLiteral("Automatique"));
+    // Either the fixed zoom or the automatic one's settings.
+    QVERIFY(zoom->isEnabled() && !low->isEnabled() && !high->isEnabled() && !screenSpeed->isEnabled());
+    automatic->setChecked(true);
+    QVERIFY(!zoom->isEnabled() && low->isEnabled() && high->isEnabled() && screenSpeed->isEnabled());
+    high->setValue(4);
+    screenSpeed->setValue(1.5);
+    // The farthest zoom cannot pass the closest, nor the closest the farthest.
+    low->setValue(6);
+    QCOMPARE(low->value(), 4.0);
+    high->setValue(0.1);
+    QCOMPARE(high->value(), 4.0);
+    const CameraOptions camera = dialog.options().camera;
+    QVERIFY(camera.automaticZoom);
+    QVERIFY(camera.autoZoom == (CameraOptions::AutoZoom{4, 4, 1.5}));
 }
 
 void TestAnimationOptions::dialogTellsLengthsInSeconds()

@@ -68,6 +68,40 @@ AnimationOptions following(double smoothing, bool overview = false)
     return options;
 }
 
+// Why the head stands outside the frame's middle four fifths, empty when it does not
+// or when the frame stands against the picture's edge on that axis.
+QString outOfSafeArea(const Shot &shot, const QPointF &picturedHead, const QSize &picture)
+{
+    const QRectF shown = shot.shown(shotSize);
+    const QPointF head = shot.toFrame(shotSize).map(picturedHead);
+    const bool againstX = qFuzzyCompare(shown.left() + 1, 1) || qFuzzyCompare(shown.right(), picture.width());
+    const bool againstY = qFuzzyCompare(shown.top() + 1, 1) || qFuzzyCompare(shown.bottom(), picture.height());
+    if (!againstX && (head.x() < 0.1 * shotSize.width() - 1e-6 || head.x() > 0.9 * shotSize.width() + 1e-6))
+        return QStringLiteral("x %1").arg(head.x());
+    if (!againstY && (head.y() < 0.1 * shotSize.height() - 1e-6 || head.y() > 0.9 * shotSize.height() + 1e-6))
+        return QStringLiteral("y %1").arg(head.y());
+    return QString();
+}
+
+// A journey of legs: each point's leg, and the pause after each leg in seconds.
+FramePlan journeyOf(const QList<QPoint> &points, const QList<int> &legOf, const QList<double> &pauses,
+                    const AnimationOptions &options, qint64 framesPerPoint)
+{
+    QList<RoutePoint> routePoints;
+    for (int i = 0; i < points.size(); ++i) {
+        RoutePoint point = RoutePoint::at(QPointF(points[i] * 15), 6, Qt::red);
+        point.leg = legOf[i];
+        routePoints << point;
+    }
+    QList<RouteSegment> segments;
+    for (int i = 1; i < routePoints.size(); ++i)
+        segments << RouteSegment::between(routePoints[i - 1], routePoints[i]);
+    QList<RouteLeg> legs;
+    for (double pause : pauses)
+        legs << RouteLeg{pause, RouteLeg::Vehicle::None};
+    return FramePlan(segments.first().from, segments, options, framesPerPoint, {}, legs);
+}
+
 int brightness(QRgb pixel)
 {
     return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
@@ -93,7 +127,11 @@ private slots:
     void followKeepsTheHeadInSight();
     void followMovesLikeADolly_data();
     void followMovesLikeADolly();
+    void followBoundsItsAccelerationAtAnySpeed_data();
+    void followBoundsItsAccelerationAtAnySpeed();
+    void automaticZoomFollowsThePace();
     void overviewMovesInAndBackOut();
+    void followRendersTheSameTwice_data();
     void followRendersTheSameTwice();
     void longSegmentReachesTheFrameEdges();
     void pauseBetweenLegsTravelsToTheNextLeg();
@@ -302,14 +340,10 @@ void TestCamera::followKeepsTheHeadInSight()
                  qPrintable(QStringLiteral("frame %1").arg(i)));
         // ... and the head a tenth of the frame or more from each edge, unless the camera
         // stands against the map's edge.
+        const QString out = outOfSafeArea(shot, plan.frame(i).head, bigMap);
+        QVERIFY2(out.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(out)));
         const QPointF head = shot.toFrame(shotSize).map(plan.frame(i).head);
-        const bool againstX = qFuzzyCompare(shown.left() + 1, 1) || qFuzzyCompare(shown.right(), picture.right());
-        const bool againstY = qFuzzyCompare(shown.top() + 1, 1) || qFuzzyCompare(shown.bottom(), picture.bottom());
-        QVERIFY2(againstX || (head.x() >= 0.1 * shotSize.width() - 1e-6 && head.x() <= 0.9 * shotSize.width() + 1e-6),
-                 qPrintable(QStringLiteral("frame %1: x %2").arg(i).arg(head.x())));
-        QVERIFY2(againstY || (head.y() >= 0.1 * shotSize.height() - 1e-6 && head.y() <= 0.9 * shotSize.height() + 1e-6),
-                 qPrintable(QStringLiteral("frame %1: y %2").arg(i).arg(head.y())));
-        if (smoothing == 0 && !againstX && !againstY)
+        if (smoothing == 0 && picture.adjusted(1, 1, -1, -1).contains(shown))
             QVERIFY(qAbs(head.x() - 320) < 1e-6 && qAbs(head.y() - 180) < 1e-6);
     }
 }
@@ -337,6 +371,110 @@ void TestCamera::followMovesLikeADolly()
         QVERIFY2(qAbs(change.x()) < limit && qAbs(change.y()) < limit,
                  qPrintable(QStringLiteral("frame %1: %2, %3").arg(i).arg(change.x()).arg(change.y())));
     }
+}
+
+void TestCamera::followBoundsItsAccelerationAtAnySpeed_data()
+{
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<int>>("legs");
+    QTest::addColumn<QList<double>>("pauses");
+    QTest::addColumn<int>("framesPerPoint");
+    QTest::addColumn<double>("smoothing");
+    // Frames 640 wide; the zigzag's legs are 2236 pixels long, each point's segment
+    // growing in framesPerPoint frames from a start at rest.
+    const QList<int> oneLeg = {0, 0, 0, 0, 0};
+    QTest::newRow("1 % of the width a frame") << zigzag << oneLeg << QList<double>{0} << 349 << 1.0;
+    QTest::newRow("2 %") << zigzag << oneLeg << QList<double>{0} << 175 << 1.0;
+    QTest::newRow("4 %") << zigzag << oneLeg << QList<double>{0} << 89 << 1.0;
+    QTest::newRow("4 %, smoothed 3 s") << zigzag << oneLeg << QList<double>{0} << 89 << 3.0;
+    QTest::newRow("10 %") << zigzag << oneLeg << QList<double>{0} << 35 << 1.0;
+    QTest::newRow("a U-turn at 4 %") << QList<QPoint>{{500, 3000}, {3000, 3000}, {500, 3000}} << QList<int>{0, 0, 0}
+                                     << QList<double>{0} << 100 << 1.0;
+    // The head stops for a second where the first leg ends, and sets off again.
+    QTest::newRow("a leg that stops") << QList<QPoint>{{500, 3000}, {3000, 3000}, {3000, 3000}, {3000, 5500}}
+                                      << QList<int>{0, 0, 1, 1} << QList<double>{1, 0} << 100 << 1.0;
+}
+
+void TestCamera::followBoundsItsAccelerationAtAnySpeed()
+{
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<int>, legs);
+    QFETCH(QList<double>, pauses);
+    QFETCH(int, framesPerPoint);
+    QFETCH(double, smoothing);
+    AnimationOptions options = following(smoothing);
+    options.holdStart = options.holdEnd = 5;
+    const FramePlan plan = journeyOf(points, legs, pauses, options, framesPerPoint);
+    const CameraPath path(plan, bigMap, options.camera, options.fps);
+    // The head's largest change of velocity, from rest and back to rest, and its speed.
+    double velocityChange = 0, fastest = 0;
+    for (qint64 i = 1; i + 1 < plan.count(); ++i) {
+        const QPointF before = plan.frame(i).head - plan.frame(i - 1).head;
+        const QPointF after = plan.frame(i + 1).head - plan.frame(i).head;
+        velocityChange = std::max(velocityChange, std::hypot(after.x() - before.x(), after.y() - before.y()));
+        fastest = std::max(fastest, std::hypot(after.x(), after.y()));
+    }
+    const double width = shotSize.width();
+    double limit = 0.002 * width;
+    if (fastest > 0.02 * width)
+        limit += 2 * velocityChange / (smoothing * options.fps);
+    // Every frame, the first and the last included: the camera stands still before and after.
+    for (qint64 i = 0; i < plan.count(); ++i) {
+        const QPointF change = path.shot(i + 1).centre - 2 * path.shot(i).centre + path.shot(i - 1).centre;
+        QVERIFY2(qAbs(change.x()) < limit && qAbs(change.y()) < limit,
+                 qPrintable(QStringLiteral("frame %1: %2, %3 over %4").arg(i).arg(change.x()).arg(change.y()).arg(limit)));
+        const QString out = outOfSafeArea(path.shot(i), plan.frame(i).head, bigMap);
+        QVERIFY2(out.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(out)));
+    }
+}
+
+void TestCamera::automaticZoomFollowsThePace()
+{
+    // A walk of 2 pixels a frame, a flight of 16 and a walk again, each 250 frames:
+    // at 0.25 frame widths a second, the walks close at the zoom's top, 2, the
+    // flight far, at 640 * 0.25 / (25 * 16) = 0.4.
+    AnimationOptions options = following(1, true);
+    options.pace = AnimationOptions::Pace::Segment;
+    options.camera.automaticZoom = true;
+    options.camera.ease = 1;
+    const FramePlan plan = planOf({{800, 3000}, {1300, 3000}, {5300, 3000}, {5300, 3500}}, options, 250);
+    const CameraPath path(plan, bigMap, options.camera, options.fps);
+    const qint64 start = plan.animationStart(), end = start + plan.animationCount();
+    QCOMPARE(plan.animationCount(), qint64(750));
+    const double screenSpeed = options.camera.autoZoom.screenSpeed;
+    const double perFrame = std::exp2(1.0 / options.fps) * (1 + 1e-9);
+    for (qint64 i = start - 1; i < end; ++i) {
+        const double zoom = path.shot(i).zoom;
+        // Within its range, changing by at most a factor of 2 a second, smoothly...
+        QVERIFY(zoom >= 0.1 - 1e-9 && zoom <= 2 + 1e-9);
+        const double ratio = path.shot(i + 1).zoom / zoom;
+        QVERIFY2(ratio <= perFrame && ratio >= 1 / perFrame, qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(ratio)));
+        // ... the head crossing the frame at most at the speed asked.
+        const QPointF step = plan.frame(i + 1).head - plan.frame(i).head;
+        const double onFrame = std::hypot(step.x(), step.y()) * zoom * options.fps / shotSize.width();
+        QVERIFY2(onFrame <= screenSpeed + 1e-6, qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(onFrame)));
+        QVERIFY(outOfSafeArea(path.shot(i), plan.frame(i).head, bigMap).isEmpty());
+    }
+    QCOMPARE(path.shot(start + 100).zoom, 2.0);
+    QVERIFY(qAbs(path.shot(start + 400).zoom - 0.4) < 0.005);
+    QCOMPARE(path.shot(end - 30).zoom, 2.0);
+    // Within each steady stretch it never moves in and then out again.
+    for (qint64 stretch = 0; stretch < 3; ++stretch) {
+        bool movedIn = false;
+        for (qint64 i = start + stretch * 250 + 1; i < start + (stretch + 1) * 250; ++i) {
+            const double ratio = path.shot(i).zoom / path.shot(i - 1).zoom;
+            QVERIFY2(!movedIn || ratio >= 1 - 1e-9, qPrintable(QStringLiteral("frame %1").arg(i)));
+            movedIn = movedIn || ratio > 1 + 1e-9;
+        }
+    }
+    // The overview's moves start and end on the planned zoom.
+    const Shot overview = CameraPath::routeView(plan.ends(), shotSize);
+    QCOMPARE(path.shot(0).zoom, overview.zoom);
+    QCOMPARE(path.shot(plan.count() - 1).zoom, overview.zoom);
+    for (qint64 i = 1; i < start; ++i)
+        QVERIFY(path.shot(i).zoom >= path.shot(i - 1).zoom);
+    for (qint64 i = end; i < plan.count(); ++i)
+        QVERIFY(path.shot(i).zoom <= path.shot(i - 1).zoom);
 }
 
 void TestCamera::overviewMovesInAndBackOut()
@@ -367,14 +505,23 @@ void TestCamera::overviewMovesInAndBackOut()
     QCOMPARE(path.shot(out - 1).zoom, 1.0);
 }
 
+void TestCamera::followRendersTheSameTwice_data()
+{
+    QTest::addColumn<bool>("automaticZoom");
+    QTest::newRow("fixed zoom") << false;
+    QTest::newRow("automatic zoom") << true;
+}
+
 void TestCamera::followRendersTheSameTwice()
 {
+    QFETCH(bool, automaticZoom);
     AnimationOptions options;
     options.growth = AnimationOptions::Growth::Smooth;
     options.marker = AnimationOptions::Marker::Car;
     options.camera.size = QSize(160, 90);
     options.camera.mode = CameraOptions::Mode::Follow;
     options.camera.zoom = 1.7;
+    options.camera.automaticZoom = automaticZoom;
     options.camera.ease = 0.2;
     QList<QStringList> files;
     QList<QByteArray> contents;
