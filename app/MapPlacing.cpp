@@ -172,8 +172,11 @@ void MapPlacing::importTrack(const QString &path, bool asLegs)
     } else {
         QList<RouteLeg> legs = after ? m_document.legs() : QList<RouteLeg>();
         const int legCount = (points.isEmpty() ? firstLeg : points.last().leg) + 1;
+        // Each leg a track makes draws its line as the route's first leg does.
+        RouteLeg trackLeg{0, RouteDocument::vehicleOf(m_document.animation().marker)};
+        trackLeg.takeLineOf(m_document.legs().constFirst());
         while (legs.size() < legCount)
-            legs << RouteLeg{0, RouteDocument::vehicleOf(m_document.animation().marker)};
+            legs << trackLeg;
         m_document.replaceJourney((after ? m_document.points() : QList<RoutePoint>()) + points, legs,
                                   after ? QStringLiteral("trace ajoutée") : QStringLiteral("trace importée"));
     }

@@ -210,7 +210,10 @@ void RouteDocument::recordCleared(RouteEdit *edit)
 void RouteDocument::becomeOneLeg(QUndoCommand *edit)
 {
     const QList<RouteLeg> before = m_legs;
-    const QList<RouteLeg> after{RouteLeg{0, vehicleOf(m_animation.marker)}};
+    // The one leg left keeps the first one's line.
+    RouteLeg leg{0, vehicleOf(m_animation.marker)};
+    leg.takeLineOf(m_legs.constFirst());
+    const QList<RouteLeg> after{leg};
     if (before == after)
         return;
     m_legs = after;

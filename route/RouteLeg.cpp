@@ -25,6 +25,25 @@ qint64 RouteLeg::pauseFrames(double fps) const
     return qint64(std::floor(pauseAfter * fps + 0.5));
 }
 
+void RouteLeg::takeLineOf(const RouteLeg &other)
+{
+    line = other.line;
+    outline = other.outline;
+    arc = other.arc;
+}
+
+LineStyle RouteLeg::lineStyle() const
+{
+    LineStyle style;
+    style.pattern = LineStyle::Pattern(line);
+    style.arc = arc;
+    if (outline) {
+        style.outline = outline->width;
+        style.outlineColor = outline->color;
+    }
+    return style;
+}
+
 bool RouteLeg::plain() const
 {
     return pauseAfter == 0 && (vehicle == Vehicle::None || vehicle == Vehicle::Car) && line == Line::Solid

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineStyle.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,10 @@ struct RouteLeg
 
     // The pause's frames at fps, halves up.
     qint64 pauseFrames(double fps) const;
+    // Takes the other leg's line, outline and arc.
+    void takeLineOf(const RouteLeg &other);
+    // How its line looks, from the start of its pattern.
+    LineStyle lineStyle() const;
     // Nothing beyond what a route's first version says of its single leg: no pause, no
     // vehicle but the car, the plain line.
     bool plain() const;

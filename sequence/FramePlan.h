@@ -117,8 +117,10 @@ private:
     QList<RouteSegment> m_segments;
     AnimationOptions m_options;
     std::vector<QPointF> m_ends;
-    // Direction of travel along segment i, i from 1; index 0 unused.
+    // Direction of travel along segment i (at its end, on an arc), i from 1; index 0
+    // unused; and at the start of the first segment that goes anywhere.
     std::vector<double> m_headings;
+    double m_departure = 180;
     std::vector<Leg> m_legs;
     qint64 m_animationCount = 0;
     qint64 m_growthCount = 0;

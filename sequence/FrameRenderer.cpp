@@ -84,22 +84,29 @@ QRect FrameRenderer::drawWholeSegments(int count)
 QRect FrameRenderer::drawOverlay(const PlannedFrame &frame)
 {
     const RouteSegment *piece = frame.partial > 0 ? &m_plan.segments().at(frame.wholeSegments) : nullptr;
-    const QPointF pieceEnd = piece ? piece->at(frame.partial) : QPointF();
     QRect area;
     if (piece)
-        area |= LineStroke::area(piece->from, pieceEnd, piece->width);
+        area |= LineStroke::area(piece->from, piece->to, piece->width, piece->style, frame.partial);
     if (frame.marker && m_marker.isNull())
         m_marker = BuiltInPictures::carImage();
     if (frame.marker)
         area |= markerArea(m_marker, frame.head, frame.heading);
     if (area.isEmpty())
         return QRect();
-    return m_canvas.putOverlay(area, [&](QPainter &painter) {
+    const auto pieceLayer = [piece, &frame](QPainter &painter, LineStroke::Layer layer) {
+        LineStroke::draw(painter, piece->from, piece->to, piece->width, piece->color, piece->style, layer,
+                         frame.partial);
+    };
+    const auto paint = [&](QPainter &painter) {
         if (piece)
-            LineStroke::draw(painter, piece->from, pieceEnd, piece->width, piece->color);
+            pieceLayer(painter, LineStroke::Layer::Line);
         if (frame.marker)
             drawMarker(painter, m_marker, frame.head, frame.heading);
-    });
+    };
+    // The growing piece's outline goes under the lines already drawn.
+    if (piece && piece->style.outline > 0)
+        return m_canvas.putOverlay(area, paint, [&](QPainter &painter) { pieceLayer(painter, LineStroke::Layer::Outline); });
+    return m_canvas.putOverlay(area, paint);
 }
 
 QRect FrameRenderer::markerArea(const QImage &marker, const QPointF &head, double heading)
