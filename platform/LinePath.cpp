@@ -9,6 +9,9 @@ namespace {
 // take at most (a huge arc through a close camera).
 constexpr double tolerance = 0.05;
 constexpr int maxSteps = 4096;
+// Below this share of its length, a bow is no bow: its radius would be out of reach of
+// doubles.
+constexpr double leastArc = 1e-9;
 
 }
 
@@ -19,7 +22,7 @@ LinePath::LinePath(const QPointF &from, const QPointF &to, double arc)
     const QPointF delta = to - from;
     const double chord = std::hypot(delta.x(), delta.y());
     m_length = chord;
-    if (arc == 0 || chord == 0)
+    if (std::abs(arc) < leastArc || chord == 0)
         return;
     // The sagitta h and the half chord c give the radius, (h² + c²) / 2h, and the angle
     // turned, 4 atan(h / c), at most a half turn.

@@ -63,10 +63,16 @@ FramePlan::FramePlan(const QPointF &origin, const QList<RouteSegment> &segments,
     for (const RouteSegment &segment : m_segments) {
         const double length = segment.length();
         m_ends.push_back(segment.to);
+        const LinePath path = segment.path();
+        if (segment.drawn && !path.straight()) {
+            const QRectF bounds = path.bounds();
+            m_extent.insert(m_extent.end(), {bounds.topLeft(), bounds.bottomRight()});
+        }
         known[m_headings.size()] = segment.drawn && length > 0;
         // On an arc, the way it arrives.
-        m_headings.push_back(known[m_headings.size()] ? segment.path().heading(1) : 180.0);
+        m_headings.push_back(known[m_headings.size()] ? path.heading(1) : 180.0);
     }
+    m_extent.insert(m_extent.end(), m_ends.cbegin(), m_ends.cend());
     // A segment that goes nowhere, or a jump, keeps the heading of the one before it;
     // those at the start take the first real one, and a route that never moves faces left.
     const auto firstKnown = std::find(known.begin() + 1, known.end(), true);

@@ -210,7 +210,8 @@ void TestLineStyle::arcBowsToItsSide_data()
 }
 
 // The arc's middle stands arc x |AB| from the middle of AB along (dy, -dx) / |AB|, in
-// the window, in map-size frames and through a camera; nothing is left on the chord.
+// the window, in map-size frames and through a camera; nothing is left on the chord,
+// and the route's area and view hold the bow.
 void TestLineStyle::arcBowsToItsSide()
 {
     QFETCH(QPointF, from);
@@ -230,6 +231,12 @@ void TestLineStyle::arcBowsToItsSide()
     QCOMPARE(at(frames.frames.constLast(), chord * 2), ground.rgb());
     const Film mapFrames = film(plan, std::nullopt);
     QCOMPARE(mapFrames.frames.constLast(), journey.canvas.image());
+    // A view of the route shows its bow, in a frame too narrow across the chord for
+    // the ends alone to show it.
+    CameraOptions framing;
+    framing.size = std::abs(to.x() - from.x()) > std::abs(to.y() - from.y()) ? QSize(400, 40) : QSize(40, 400);
+    framing.mode = CameraOptions::Mode::Route;
+    QVERIFY(CameraPath(plan, mapSize, framing, 25).shot(0).shown(framing.size).contains(middle));
 }
 
 void TestLineStyle::outlineGoesUnderEveryLine_data()
