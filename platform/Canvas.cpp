@@ -102,13 +102,17 @@ QRect Canvas::line(const QPointF &from, const QPointF &to)
 {
     Line line{from, to, m_penWidth, m_penColor, QRect(), m_lineStyle};
     line.area = areaOf(line);
-    m_drawn += line.area;
-    m_lines.push_back(line);
     if (line.style.outline > 0) {
-        // Its outline goes under the lines already there.
+        // Its outline goes under the lines already there: its area is drawn again, with
+        // any overlay off first, as what it covered would be put back over the line.
+        removeOverlay();
+        m_drawn += line.area;
+        m_lines.push_back(line);
         redrawIn(line.area);
         return line.area;
     }
+    m_drawn += line.area;
+    m_lines.push_back(line);
     QPainter painter(&m_image);
     paint(painter, line, LineStroke::Layer::Line);
     painter.end();

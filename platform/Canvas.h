@@ -42,6 +42,7 @@ public:
     void setLineStyle(const LineStyle &style);
 
     // Draws with the pen, each end snapped to the pixel grid; returns the area touched.
+    // A line with an outline takes any overlay off first.
     QRect line(const QPointF &from, const QPointF &to);
 
     // A line as it was asked for, before snapping, and the area it touched.

@@ -142,6 +142,7 @@ private slots:
     void headFollowsTheArc();
     void canvasEditsKeepThePattern_data();
     void canvasEditsKeepThePattern();
+    void outlinedLineOverAnOverlay();
     void oneLegLeftKeepsItsLine();
 };
 
@@ -369,6 +370,29 @@ void TestLineStyle::canvasEditsKeepThePattern()
     shorter.route.replay();
     QCOMPARE(edited.canvas.image(), shorter.canvas.image());
     QVERIFY(edited.canvas.image() != fresh.canvas.image());
+}
+
+// An outlined line drawn while an overlay is on stays whole once the overlay is off,
+// with the pixels it has without one.
+void TestLineStyle::outlinedLineOverAnOverlay()
+{
+    LineStyle outlined;
+    outlined.outline = 3;
+    outlined.outlineColor = Qt::white;
+    Canvas canvas(map());
+    canvas.putOverlay(QRect(100, 100, 200, 100), [](QPainter &painter) { painter.fillRect(150, 120, 80, 60, Qt::magenta); });
+    canvas.setPenWidth(6);
+    canvas.setPenColor(Qt::red);
+    canvas.setLineStyle(outlined);
+    canvas.line(QPointF(20, 150), QPointF(380, 150));
+    canvas.removeOverlay();
+
+    Canvas plain(map());
+    plain.setPenWidth(6);
+    plain.setPenColor(Qt::red);
+    plain.setLineStyle(outlined);
+    plain.line(QPointF(20, 150), QPointF(380, 150));
+    QCOMPARE(canvas.image(), plain.image());
 }
 
 // A route cleared, or replaced by a track, keeps its first leg's line.
