@@ -35,7 +35,7 @@ void RouteLeg::takeLineOf(const RouteLeg &other)
 LineStyle RouteLeg::lineStyle() const
 {
     LineStyle style;
-    style.pattern = LineStyle::Pattern(line);
+    style.pattern = line;
     style.arc = arc;
     if (outline) {
         style.outline = outline->width;

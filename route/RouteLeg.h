@@ -14,7 +14,7 @@ struct RouteLeg
 {
     // Picture: the user's own, vehiclePicture at vehicleSize.
     enum class Vehicle { None, Car, Plane, Train, Boat, Bike, Walk, Picture };
-    enum class Line { Solid, Dashed, Dotted };
+    using Line = LineStyle::Pattern;
 
     // A band of colour on each side of the line.
     struct Outline
