@@ -37,7 +37,7 @@ LinePath::LinePath(const QPointF &from, const QPointF &to, double arc)
     m_turn = side * 4 * std::atan(sagitta / half);
     m_length = m_radius * std::abs(m_turn);
     const double step = std::sqrt(8 * tolerance / m_radius);
-    m_steps = std::clamp(int(std::ceil(std::abs(m_turn) / step)), 1, maxSteps);
+    m_steps = int(std::clamp(std::ceil(std::abs(m_turn) / step), 1.0, double(maxSteps)));
 }
 
 QPointF LinePath::at(double t) const

@@ -161,7 +161,7 @@ void draw(QPainter &painter, const QPointF &from, const QPointF &to, double widt
             continue;
         const double t0 = std::max(s0, 0.0) / length;
         const double t1 = std::min(s1, length) / length;
-        const QRectF near = QRectF(path.at(t0), path.at(t1)).normalized() | QRectF(path.at((t0 + t1) / 2), QSizeF());
+        const QRectF near = QPolygonF{path.at(t0), path.at((t0 + t1) / 2), path.at(t1)}.boundingRect();
         if (!near.adjusted(-stroke, -stroke, stroke, stroke).intersects(visible))
             continue;
         painter.fillPath(patternPiece(path, s0, s1, stroke, outline ? style.outline : 0, style.joined), paint);
