@@ -51,25 +51,31 @@ QPointF Route::origin() const
 QList<RouteSegment> Route::segments() const
 {
     QList<RouteSegment> segments;
-    // Where each line starts in its leg's pattern: the lines drawn before it in its leg,
-    // each in widths of its own.
     double phase = 0;
     bool joined = false;
-    for (qsizetype i = 1; i < m_points.size(); ++i) {
-        RouteSegment segment = RouteSegment::between(m_points.at(i - 1), m_points.at(i));
-        if (m_legs) {
-            if (segment.legStart)
-                phase = 0;
-            segment.style = m_legs->value(m_points.at(i).leg).lineStyle();
+    for (qsizetype i = 1; i < m_points.size(); ++i)
+        segments.append(segment(i, phase, joined));
+    return segments;
+}
+
+RouteSegment Route::segment(qsizetype i, double &phase, bool &joined) const
+{
+    RouteSegment segment = RouteSegment::between(m_points.at(i - 1), m_points.at(i));
+    if (m_legs) {
+        if (segment.legStart)
+            phase = 0;
+        segment.style = m_legs->value(m_points.at(i).leg).lineStyle();
+        // A pattern starts where the lines drawn before it in its leg end, each measured
+        // in widths of its own.
+        if (segment.style.pattern != LineStyle::Pattern::Solid) {
             segment.style.phase = phase;
             segment.style.joined = joined && segment.drawn;
             if (segment.drawn)
                 phase += segment.length() / segment.width;
         }
-        joined = segment.drawn;
-        segments.append(segment);
     }
-    return segments;
+    joined = segment.drawn;
+    return segment;
 }
 
 int Route::pointsOutside(const QSize &picture) const
@@ -103,7 +109,14 @@ void Route::addPoint(const RoutePoint &point)
     m_points.append(point);
     if (m_points.size() < 2)
         return;
-    segments().constLast().drawOn(m_canvas);
+    // Only a pattern needs the lines of the leg before it.
+    if (m_legs && m_legs->value(point.leg).line != RouteLeg::Line::Solid) {
+        segments().constLast().drawOn(m_canvas);
+        return;
+    }
+    double phase = 0;
+    bool joined = false;
+    segment(m_points.size() - 1, phase, joined).drawOn(m_canvas);
 }
 
 bool Route::replay(const PassHook &hook)

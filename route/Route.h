@@ -68,6 +68,9 @@ public:
 private:
     // Whether the canvas's lines are the segments, in order.
     bool canvasHolds(const QList<RouteSegment> &segments) const;
+    // Segment i (from 1) in its leg's look, phase and joined carried over from segment
+    // i - 1 and on to the next.
+    RouteSegment segment(qsizetype i, double &phase, bool &joined) const;
     // The drawn segments as the canvas's lines.
     static std::vector<Canvas::Line> linesOf(const QList<RouteSegment> &segments);
     static bool sameLine(const Canvas::Line &line, const Canvas::Line &other);
