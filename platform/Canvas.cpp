@@ -93,15 +93,44 @@ QColor Canvas::penColor() const
     return m_penColor;
 }
 
+void Canvas::setLineStyle(const LineStyle &style)
+{
+    m_lineStyle = style;
+}
+
 QRect Canvas::line(const QPointF &from, const QPointF &to)
 {
-    const QRect touched = LineStroke::draw(m_image, LineStroke::snap(from, m_penWidth),
-                                           LineStroke::snap(to, m_penWidth), m_penWidth,
-                                           m_penColor);
-    m_drawn += touched;
-    m_lines.push_back({from, to, m_penWidth, m_penColor, touched});
-    emit changed(touched);
-    return touched;
+    Line line{from, to, m_penWidth, m_penColor, QRect(), m_lineStyle};
+    line.area = areaOf(line);
+    if (line.style.outline > 0) {
+        // Its outline goes under the lines already there: its area is drawn again, with
+        // any overlay off first, as what it covered would be put back over the line.
+        removeOverlay();
+        m_drawn += line.area;
+        m_lines.push_back(line);
+        redrawIn(line.area);
+        return line.area;
+    }
+    m_drawn += line.area;
+    m_lines.push_back(line);
+    QPainter painter(&m_image);
+    drawLine(painter, line, LineStroke::Layer::Line);
+    painter.end();
+    emit changed(line.area);
+    return line.area;
+}
+
+void Canvas::drawLine(QPainter &painter, const Line &line, LineStroke::Layer layer)
+{
+    LineStroke::draw(painter, LineStroke::snap(line.from, line.width), LineStroke::snap(line.to, line.width),
+                     line.width, line.color, line.style, layer);
+}
+
+QRect Canvas::areaOf(const Line &line) const
+{
+    return LineStroke::area(LineStroke::snap(line.from, line.width), LineStroke::snap(line.to, line.width),
+                            line.width, line.style)
+            & m_image.rect();
 }
 
 const std::vector<Canvas::Line> &Canvas::lines() const
@@ -129,9 +158,7 @@ void Canvas::replaceLines(size_t first, const std::vector<Line> &lines)
         Line &line = m_lines[first + i];
         area |= line.area;
         line = lines[i];
-        line.area = LineStroke::area(LineStroke::snap(line.from, line.width),
-                                     LineStroke::snap(line.to, line.width), line.width)
-                & m_image.rect();
+        line.area = areaOf(line);
         area |= line.area;
     }
     m_drawn += area;
@@ -146,13 +173,23 @@ void Canvas::redrawIn(const QRect &area)
     // that reach into it gives the very pixels of drawing them all again.
     QPainter painter(&m_image);
     painter.setClipRect(area);
-    for (const Line &line : m_lines) {
-        if (line.area.intersects(area))
-            LineStroke::draw(painter, LineStroke::snap(line.from, line.width),
-                             LineStroke::snap(line.to, line.width), line.width, line.color);
-    }
+    drawLines(painter, area, {});
     painter.end();
     emit changed(area);
+}
+
+void Canvas::drawLines(QPainter &painter, const QRect &area, const std::function<void(QPainter &)> &under) const
+{
+    for (const Line &line : m_lines) {
+        if (line.style.outline > 0 && line.area.intersects(area))
+            drawLine(painter, line, LineStroke::Layer::Outline);
+    }
+    if (under)
+        under(painter);
+    for (const Line &line : m_lines) {
+        if (line.area.intersects(area))
+            drawLine(painter, line, LineStroke::Layer::Line);
+    }
 }
 
 const QImage &Canvas::image() const
@@ -160,7 +197,8 @@ const QImage &Canvas::image() const
     return m_image;
 }
 
-QRect Canvas::putOverlay(const QRect &area, const std::function<void(QPainter &)> &paint)
+QRect Canvas::putOverlay(const QRect &area, const std::function<void(QPainter &)> &paint,
+                         const std::function<void(QPainter &)> &under)
 {
     removeOverlay();
     const QRect covered = area & m_image.rect();
@@ -168,22 +206,27 @@ QRect Canvas::putOverlay(const QRect &area, const std::function<void(QPainter &)
         return QRect();
     m_under = m_image.copy(covered);
     m_underAt = covered.topLeft();
-    return paintIn(covered, paint);
+    return paintIn(covered, paint, under);
 }
 
 QRect Canvas::paint(const QRect &area, const std::function<void(QPainter &)> &paint)
 {
     removeOverlay();
     const QRect covered = area & m_image.rect();
-    return covered.isEmpty() ? QRect() : paintIn(covered, paint);
+    return covered.isEmpty() ? QRect() : paintIn(covered, paint, {});
 }
 
-QRect Canvas::paintIn(const QRect &covered, const std::function<void(QPainter &)> &paint)
+QRect Canvas::paintIn(const QRect &covered, const std::function<void(QPainter &)> &paint,
+                      const std::function<void(QPainter &)> &under)
 {
     m_drawn += covered;
-    // Clipped, so that putting back what was under an overlay leaves nothing behind.
+    // Clipped, so that putting back what was under it leaves nothing behind.
+    if (under)
+        restore(covered);
     QPainter painter(&m_image);
     painter.setClipRect(covered);
+    if (under)
+        drawLines(painter, covered, under);
     paint(painter);
     painter.end();
     emit changed(covered);

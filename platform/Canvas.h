@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineStroke.h"
+
 #include <QColor>
 #include <QImage>
 #include <QObject>
@@ -35,8 +37,12 @@ public:
     int penWidth() const;
     void setPenColor(const QColor &color);
     QColor penColor() const;
+    // The look of the lines drawn from now on; a line with an outline has it drawn under
+    // every line on the canvas.
+    void setLineStyle(const LineStyle &style);
 
     // Draws with the pen, each end snapped to the pixel grid; returns the area touched.
+    // A line with an outline takes any overlay off first.
     QRect line(const QPointF &from, const QPointF &to);
 
     // A line as it was asked for, before snapping, and the area it touched.
@@ -47,6 +53,7 @@ public:
         int width;
         QColor color;
         QRect area;
+        LineStyle style = LineStyle();
     };
     // The lines drawn since the picture was set or the canvas cleared, in order.
     const std::vector<Line> &lines() const;
@@ -66,7 +73,10 @@ public:
     // paint draws it over the drawings, clipped to area, and removeOverlay() puts back
     // what was under it. Drawing on the image itself, rather than on a copy, keeps a
     // big picture from being copied whole at every frame. Returns the area painted.
-    QRect putOverlay(const QRect &area, const std::function<void(QPainter &)> &paint);
+    // With under, what goes under the lines, as an outline does: the area is drawn again
+    // from the background, the outlines, under, the lines, then paint.
+    QRect putOverlay(const QRect &area, const std::function<void(QPainter &)> &paint,
+                     const std::function<void(QPainter &)> &under = {});
     // Returns the area the overlay covered, empty when none was on.
     QRect removeOverlay();
     // Paints over the drawings for good, clipped to area, what is no line (the names of
@@ -80,11 +90,17 @@ signals:
 
 private:
     // Paints within covered, a part of the image, and tells of it.
-    QRect paintIn(const QRect &covered, const std::function<void(QPainter &)> &paint);
+    QRect paintIn(const QRect &covered, const std::function<void(QPainter &)> &paint,
+                  const std::function<void(QPainter &)> &under);
     // Puts the background back in area, in the image's own memory.
     void restore(const QRect &area);
     // Puts the background back in area and draws there again the lines reaching into it.
     void redrawIn(const QRect &area);
+    // Draws the lines reaching into area, their outlines first, and under between the two.
+    void drawLines(QPainter &painter, const QRect &area, const std::function<void(QPainter &)> &under) const;
+    // Where a line, snapped, is drawn, and the area it touches.
+    static void drawLine(QPainter &painter, const Line &line, LineStroke::Layer layer);
+    QRect areaOf(const Line &line) const;
 
     QImage m_picture;
     QImage m_image;
@@ -96,4 +112,5 @@ private:
     QPoint m_underAt;
     int m_penWidth = 1;
     QColor m_penColor = Qt::black;
+    LineStyle m_lineStyle;
 };

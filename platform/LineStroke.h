@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/LineStyle.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QRect>
 
-class QImage;
 class QPainter;
 
 // How every line of a route is drawn, on the canvas or on a frame of an animation.
@@ -20,9 +21,22 @@ QPointF snap(const QPointF &pixels, int width);
 // route is drawn through a camera's zoom.
 QRect area(const QPointF &from, const QPointF &to, double width);
 
-// Draws from one snapped position to another and returns the area it touched.
-QRect draw(QImage &image, const QPointF &from, const QPointF &to, int width, const QColor &color);
-// The same with a painter of the caller's.
+// Draws from one snapped position to another.
 void draw(QPainter &painter, const QPointF &from, const QPointF &to, double width, const QColor &color);
+
+// The two layers of a route: every outline goes under every line, so that a crossing
+// reads well.
+enum class Layer { Outline, Line };
+
+// The area a line in its style may touch as far as fraction reached of its way (the
+// whole line at 1), its bulge, pattern and outline included.
+QRect area(const QPointF &from, const QPointF &to, double width, const LineStyle &style, double reached = 1);
+// Draws one layer of a line in its style as far as fraction reached of its way. Dashes
+// and dots are drawn whole where they stand along the line and cut behind the head, so
+// that a piece of them keeps its pixels while the line grows. Their size follows the
+// width: dashes 3 widths long with flat ends and gaps of 2, round dots of the width's
+// diameter every 2 widths.
+void draw(QPainter &painter, const QPointF &from, const QPointF &to, double width, const QColor &color,
+          const LineStyle &style, Layer layer, double reached = 1);
 
 }

@@ -51,9 +51,31 @@ QPointF Route::origin() const
 QList<RouteSegment> Route::segments() const
 {
     QList<RouteSegment> segments;
+    double phase = 0;
+    bool joined = false;
     for (qsizetype i = 1; i < m_points.size(); ++i)
-        segments.append(RouteSegment::between(m_points.at(i - 1), m_points.at(i)));
+        segments.append(segment(i, phase, joined));
     return segments;
+}
+
+RouteSegment Route::segment(qsizetype i, double &phase, bool &joined) const
+{
+    RouteSegment segment = RouteSegment::between(m_points.at(i - 1), m_points.at(i));
+    if (m_legs) {
+        if (segment.legStart)
+            phase = 0;
+        segment.style = m_legs->value(m_points.at(i).leg).lineStyle();
+        // A pattern starts where the lines drawn before it in its leg end, each measured
+        // in widths of its own.
+        if (segment.style.pattern != LineStyle::Pattern::Solid) {
+            segment.style.phase = phase;
+            segment.style.joined = joined && segment.drawn;
+            if (segment.drawn)
+                phase += segment.length() / segment.width;
+        }
+    }
+    joined = segment.drawn;
+    return segment;
 }
 
 int Route::pointsOutside(const QSize &picture) const
@@ -72,9 +94,12 @@ QRectF Route::area() const
     QRectF area(origin() - QPointF(0.5, 0.5), QSizeF(1, 1));
     for (const RouteSegment &segment : segments()) {
         // The head reaches a piece's start without drawing.
-        const double half = segment.drawn ? segment.width / 2.0 : 0.5;
-        const QPointF from = segment.drawn ? segment.from : segment.to;
-        area |= QRectF(from, segment.to).normalized().adjusted(-half, -half, half, half);
+        if (!segment.drawn) {
+            area |= QRectF(segment.to, segment.to).adjusted(-0.5, -0.5, 0.5, 0.5);
+            continue;
+        }
+        const double half = segment.width / 2.0 + segment.style.outline;
+        area |= segment.path().bounds().adjusted(-half, -half, half, half);
     }
     return area;
 }
@@ -84,16 +109,23 @@ void Route::addPoint(const RoutePoint &point)
     m_points.append(point);
     if (m_points.size() < 2)
         return;
-    RouteSegment::between(m_points.at(m_points.size() - 2), m_points.last()).drawOn(m_canvas);
+    // Only a pattern needs the lines of the leg before it.
+    if (m_legs && m_legs->value(point.leg).line != RouteLeg::Line::Solid) {
+        segments().constLast().drawOn(m_canvas);
+        return;
+    }
+    double phase = 0;
+    bool joined = false;
+    segment(m_points.size() - 1, phase, joined).drawOn(m_canvas);
 }
 
 bool Route::replay(const PassHook &hook)
 {
     // Taken now: the hook may change the points, not the number of passes.
-    const QList<RoutePoint> points = m_points;
-    for (qsizetype i = 1; i < points.size(); ++i) {
-        RouteSegment::between(points.at(i - 1), points.at(i)).drawOn(m_canvas);
-        if (hook && !hook(int(i)))
+    const QList<RouteSegment> all = segments();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        all.at(i).drawOn(m_canvas);
+        if (hook && !hook(int(i + 1)))
             return false;
     }
     return true;
@@ -123,42 +155,47 @@ void Route::setPoint(int index, const RoutePoint &point)
         return;
     const bool held = canvasHolds(segments());
     m_points[index] = point;
-    if (!held) {
+    const std::vector<Canvas::Line> lines = linesOf(segments());
+    const std::vector<Canvas::Line> &drawn = m_canvas.lines();
+    if (!held || lines.size() != drawn.size()) {
         m_canvas.clear();
         replay();
         return;
     }
-    // Segment i ends at point i; the canvas's lines are the drawn segments, in order.
-    const QList<RouteSegment> after = segments();
-    const int first = std::max(1, index);
-    const int last = std::min(index + 1, int(after.size()));
-    const auto drawnBefore = std::count_if(after.cbegin(), after.cbegin() + (first - 1),
-                                           [](const RouteSegment &segment) { return segment.drawn; });
+    // The lines whose ends or place in their pattern changed: those touching the point,
+    // and the rest of its leg when the pattern runs on from them.
+    size_t first = 0;
+    while (first < lines.size() && sameLine(lines[first], drawn[first]))
+        ++first;
+    size_t last = lines.size();
+    while (last > first && sameLine(lines[last - 1], drawn[last - 1]))
+        --last;
+    if (first < last)
+        m_canvas.replaceLines(first, std::vector<Canvas::Line>(lines.begin() + qsizetype(first),
+                                                               lines.begin() + qsizetype(last)));
+}
+
+std::vector<Canvas::Line> Route::linesOf(const QList<RouteSegment> &segments)
+{
     std::vector<Canvas::Line> lines;
-    for (int i = first; i <= last; ++i) {
-        const RouteSegment &segment = after.at(i - 1);
+    for (const RouteSegment &segment : segments) {
         if (segment.drawn)
-            lines.push_back({segment.from, segment.to, segment.width, segment.color, QRect()});
+            lines.push_back({segment.from, segment.to, segment.width, segment.color, QRect(), segment.style});
     }
-    m_canvas.replaceLines(size_t(drawnBefore), lines);
+    return lines;
+}
+
+bool Route::sameLine(const Canvas::Line &line, const Canvas::Line &other)
+{
+    return line.from == other.from && line.to == other.to && line.width == other.width
+            && line.color == other.color && line.style == other.style;
 }
 
 bool Route::canvasHolds(const QList<RouteSegment> &segments) const
 {
-    const std::vector<Canvas::Line> &lines = m_canvas.lines();
-    QList<RouteSegment> drawn;
-    std::copy_if(segments.cbegin(), segments.cend(), std::back_inserter(drawn),
-                 [](const RouteSegment &segment) { return segment.drawn; });
-    if (lines.size() != size_t(drawn.size()))
-        return false;
-    for (qsizetype i = 0; i < drawn.size(); ++i) {
-        const RouteSegment &segment = drawn.at(i);
-        const Canvas::Line &line = lines[size_t(i)];
-        if (line.from != segment.from || line.to != segment.to || line.width != segment.width
-            || line.color != segment.color)
-            return false;
-    }
-    return true;
+    const std::vector<Canvas::Line> lines = linesOf(segments);
+    const std::vector<Canvas::Line> &held = m_canvas.lines();
+    return lines.size() == held.size() && std::equal(lines.cbegin(), lines.cend(), held.cbegin(), sameLine);
 }
 
 void Route::eraseAll()

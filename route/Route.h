@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Canvas.h"
 #include "route/RouteLeg.h"
 #include "route/RoutePoint.h"
 #include "route/RouteSegment.h"
@@ -10,8 +11,8 @@
 #include <QSize>
 
 #include <functional>
+#include <vector>
 
-class Canvas;
 
 // The route's points, and their drawing on the canvas. Segment i runs from point i-1
 // to point i in the width and colour of point i; point 0's are never used.
@@ -59,13 +60,20 @@ public:
     void eraseAll();
 
     // Gives the point at index a new value. When the canvas holds just the route's
-    // segments, only the two segments that touch the point are drawn again, with the
+    // segments, only the lines that change (the two that touch the point, and the rest of
+    // its leg when a pattern runs on from them) are drawn again, with the
     // pixels of a whole replay; otherwise the canvas is cleared and the route replayed.
     void setPoint(int index, const RoutePoint &point);
 
 private:
     // Whether the canvas's lines are the segments, in order.
     bool canvasHolds(const QList<RouteSegment> &segments) const;
+    // Segment i (from 1) in its leg's look, phase and joined carried over from segment
+    // i - 1 and on to the next.
+    RouteSegment segment(qsizetype i, double &phase, bool &joined) const;
+    // The drawn segments as the canvas's lines.
+    static std::vector<Canvas::Line> linesOf(const QList<RouteSegment> &segments);
+    static bool sameLine(const Canvas::Line &line, const Canvas::Line &other);
 
     QList<RoutePoint> &m_points;
     Canvas &m_canvas;

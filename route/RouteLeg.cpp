@@ -25,6 +25,18 @@ qint64 RouteLeg::pauseFrames(double fps) const
     return qint64(std::floor(pauseAfter * fps + 0.5));
 }
 
+LineStyle RouteLeg::lineStyle() const
+{
+    LineStyle style;
+    style.pattern = line;
+    style.arc = arc;
+    if (outline) {
+        style.outline = outline->width;
+        style.outlineColor = outline->color;
+    }
+    return style;
+}
+
 bool RouteLeg::plain() const
 {
     return pauseAfter == 0 && (vehicle == Vehicle::None || vehicle == Vehicle::Car) && line == Line::Solid

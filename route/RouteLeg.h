@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LineStyle.h"
+
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -13,7 +15,7 @@ struct RouteLeg
 {
     // Picture: the user's own, vehiclePicture at vehicleSize.
     enum class Vehicle { None, Car, Plane, Train, Boat, Bike, Walk, Picture };
-    enum class Line { Solid, Dashed, Dotted };
+    using Line = LineStyle::Pattern;
 
     // A band of colour on each side of the line.
     struct Outline
@@ -50,6 +52,8 @@ struct RouteLeg
 
     // The pause's frames at fps, halves up.
     qint64 pauseFrames(double fps) const;
+    // How its line looks, from the start of its pattern.
+    LineStyle lineStyle() const;
     // Nothing beyond what a route's first version says of its single leg: no pause, no
     // vehicle but the car, the plain line.
     bool plain() const;

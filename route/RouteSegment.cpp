@@ -5,7 +5,6 @@
 #include "route/RoutePoint.h"
 
 #include <algorithm>
-#include <cmath>
 
 RouteSegment RouteSegment::between(const RoutePoint &from, const RoutePoint &to)
 {
@@ -19,14 +18,19 @@ RouteSegment RouteSegment::between(const RoutePoint &from, const RoutePoint &to)
     return segment;
 }
 
+LinePath RouteSegment::path() const
+{
+    return LinePath(from, to, style.arc);
+}
+
 double RouteSegment::length() const
 {
-    return std::hypot(to.x() - from.x(), to.y() - from.y());
+    return path().length();
 }
 
 QPointF RouteSegment::at(double t) const
 {
-    return from + (to - from) * t;
+    return path().at(t);
 }
 
 QRect RouteSegment::drawOn(Canvas &canvas) const
@@ -35,5 +39,6 @@ QRect RouteSegment::drawOn(Canvas &canvas) const
         return QRect();
     canvas.setPenWidth(width);
     canvas.setPenColor(color);
+    canvas.setLineStyle(style);
     return canvas.line(from, to);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/LinePath.h"
+#include "platform/LineStyle.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QRect>
@@ -20,10 +23,15 @@ struct RouteSegment
     bool drawn = true;
     // Whether its end is the first point of a new leg.
     bool legStart = false;
+    // Its leg's look, and its place in the leg's pattern.
+    LineStyle style;
 
     // The segment from one point to the next, in the next one's width and colour.
     static RouteSegment between(const RoutePoint &from, const RoutePoint &to);
 
+    // The way it goes, straight or on its arc.
+    LinePath path() const;
+    // Along its way: on its arc, the arc's length.
     double length() const;
     // The point at fraction t (0 to 1) of the way.
     QPointF at(double t) const;

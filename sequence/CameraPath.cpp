@@ -85,7 +85,7 @@ CameraPath::CameraPath(const FramePlan &plan, const QSize &picture, const Camera
         m_shots.push_back(wholeView(picture, options.size));
         break;
     case CameraOptions::Mode::Route:
-        m_shots.push_back(routeView(plan.ends(), options.size));
+        m_shots.push_back(routeView(plan.extent(), options.size));
         break;
     case CameraOptions::Mode::Follow:
         follow(plan, picture, options, fps);
@@ -102,7 +102,7 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
 {
     const qint64 count = plan.animationCount();
     if (count <= 0) {
-        m_shots.push_back(routeView(plan.ends(), options.size));
+        m_shots.push_back(routeView(plan.extent(), options.size));
         return;
     }
     // The head from where it waits before the animation (its first frame has moved on)
@@ -133,7 +133,7 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
 
     // The frame before the animation is a hold's or the last of the move in.
     const qint64 easing = plan.easeFrames();
-    const Shot overview = routeView(plan.ends(), options.size);
+    const Shot overview = routeView(plan.extent(), options.size);
     const Shot waiting {QPointF(x.front(), y.front()), zoom.front()};
     m_first = plan.animationStart() - easing;
     m_shots.reserve(size_t(count + 2 * easing + 1));

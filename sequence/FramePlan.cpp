@@ -63,16 +63,21 @@ FramePlan::FramePlan(const QPointF &origin, const QList<RouteSegment> &segments,
     for (const RouteSegment &segment : m_segments) {
         const double length = segment.length();
         m_ends.push_back(segment.to);
+        const LinePath path = segment.path();
+        if (segment.drawn && !path.straight()) {
+            const QRectF bounds = path.bounds();
+            m_extent.insert(m_extent.end(), {bounds.topLeft(), bounds.bottomRight()});
+        }
         known[m_headings.size()] = segment.drawn && length > 0;
-        m_headings.push_back(known[m_headings.size()]
-                                     ? std::atan2(segment.to.y() - segment.from.y(), segment.to.x() - segment.from.x())
-                                             * 180 / M_PI
-                                     : 180.0);
+        // On an arc, the way it arrives.
+        m_headings.push_back(known[m_headings.size()] ? path.heading(1) : 180.0);
     }
+    m_extent.insert(m_extent.end(), m_ends.cbegin(), m_ends.cend());
     // A segment that goes nowhere, or a jump, keeps the heading of the one before it;
     // those at the start take the first real one, and a route that never moves faces left.
     const auto firstKnown = std::find(known.begin() + 1, known.end(), true);
     double last = firstKnown == known.end() ? 180.0 : m_headings[firstKnown - known.begin()];
+    m_departure = firstKnown == known.end() ? 180.0 : m_segments.at(int(firstKnown - known.begin()) - 1).path().heading(0);
     for (int i = 1; i <= count; ++i) {
         if (known[i])
             last = m_headings[i];
@@ -383,7 +388,7 @@ PlannedFrame FramePlan::atPoint(const Leg &leg, int whole) const
     frame.vehicle = leg.vehicle;
     frame.head = m_ends[whole];
     // At the start the marker already faces the first segment.
-    frame.heading = m_headings[std::min<int>(std::max(whole, 1), int(m_headings.size()) - 1)];
+    frame.heading = whole == 0 ? m_departure : m_headings[std::min<int>(whole, int(m_headings.size()) - 1)];
     return frame;
 }
 
@@ -392,7 +397,9 @@ PlannedFrame FramePlan::growing(const Leg &leg, int whole, double partial) const
     PlannedFrame frame = atPoint(leg, whole);
     const RouteSegment &segment = m_segments[whole];
     frame.partial = partial;
-    frame.head = segment.at(partial);
-    frame.heading = m_headings[whole + 1];
+    const LinePath path = segment.path();
+    frame.head = path.at(partial);
+    // On an arc the head turns with the curve.
+    frame.heading = path.straight() ? m_headings[whole + 1] : path.heading(partial);
     return frame;
 }

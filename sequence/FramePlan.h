@@ -85,6 +85,8 @@ public:
     const QList<RouteLeg> &vehicles() const { return m_vehicles; }
     // Where the head stands once segments 1 to i are whole, i from 0 (point 0).
     const std::vector<QPointF> &ends() const { return m_ends; }
+    // What a view of the whole route has to show: the ends, and how far each arc bows.
+    const std::vector<QPointF> &extent() const { return m_extent; }
 
 private:
     // A leg of the journey as the plan grows it.
@@ -132,8 +134,11 @@ private:
     QList<RouteSegment> m_segments;
     AnimationOptions m_options;
     std::vector<QPointF> m_ends;
-    // Direction of travel along segment i, i from 1; index 0 unused.
+    std::vector<QPointF> m_extent;
+    // Direction of travel along segment i (at its end, on an arc), i from 1; index 0
+    // unused; and at the start of the first segment that goes anywhere.
     std::vector<double> m_headings;
+    double m_departure = 180;
     std::vector<Leg> m_legs;
     QList<RouteLeg> m_vehicles;
     qint64 m_animationCount = 0;

@@ -80,19 +80,31 @@ QRect FrameRenderer::drawWholeSegments(int count)
 QRect FrameRenderer::drawOverlay(const PlannedFrame &frame)
 {
     const RouteSegment *piece = frame.partial > 0 ? &m_plan.segments().at(frame.wholeSegments) : nullptr;
-    const QPointF pieceEnd = piece ? piece->at(frame.partial) : QPointF();
     QRect area;
     if (piece)
-        area |= LineStroke::area(piece->from, pieceEnd, piece->width);
+        area |= LineStroke::area(piece->from, piece->to, piece->width, piece->style, frame.partial);
     const VehicleMarker *vehicle = m_vehicles.at(frame.vehicle);
     if (vehicle)
         area |= vehicle->area(frame.head, frame.heading);
     if (area.isEmpty())
         return QRect();
-    return m_canvas.putOverlay(area, [&](QPainter &painter) {
+    const auto pieceLayer = [piece, &frame](QPainter &painter, LineStroke::Layer layer) {
+        LineStroke::draw(painter, piece->from, piece->to, piece->width, piece->color, piece->style, layer,
+                         frame.partial);
+    };
+    const auto paint = [&](QPainter &painter) {
         if (piece)
-            LineStroke::draw(painter, piece->from, pieceEnd, piece->width, piece->color);
+            pieceLayer(painter, LineStroke::Layer::Line);
         if (vehicle)
             vehicle->draw(painter, frame.head, frame.heading);
-    });
+    };
+    // The growing piece's outline goes under the lines already drawn; the overlay then
+    // draws its area from the background up, and the names over the lines again.
+    if (piece && piece->style.outline > 0)
+        return m_canvas.putOverlay(area, [&](QPainter &painter) {
+            if (m_labels)
+                m_labels->paintOver(painter, area);
+            paint(painter);
+        }, [&](QPainter &painter) { pieceLayer(painter, LineStroke::Layer::Outline); });
+    return m_canvas.putOverlay(area, paint);
 }

@@ -53,3 +53,11 @@ QRect LabelLayer::putOn(qint64 index)
     }
     return changed;
 }
+
+void LabelLayer::paintOver(QPainter &painter, const QRect &area) const
+{
+    for (size_t i = 0; i < m_under.size(); ++i) {
+        if (!m_under[i].isNull() && m_areas[i].intersects(area))
+            m_labels.draw(painter, qsizetype(i), m_areas[i], m_opacities[i]);
+    }
+}

@@ -7,6 +7,7 @@
 
 class Canvas;
 class FrameLabels;
+class QPainter;
 
 // The names of places over the route's drawing on a canvas as big as the picture,
 // each over what lies under it, so that they can come off, exactly, for the lines drawn
@@ -23,6 +24,9 @@ public:
     // Puts on the names frame index shows, over what lies under them now; returns where
     // they differ from those taken off.
     QRect putOn(qint64 index);
+    // Paints again the names on now that reach into area, over what painter has drawn:
+    // for an overlay that draws its area anew from the background up.
+    void paintOver(QPainter &painter, const QRect &area) const;
 
 private:
     Canvas &m_canvas;

@@ -61,6 +61,9 @@ ShotRenderer::ShotRenderer(const QImage &picture, const FramePlan &plan, const C
 {
     if (!picture.isNull())
         m_picture = std::make_unique<PictureResampler>(picture);
+    const QList<RouteSegment> &segments = plan.segments();
+    m_outlined = std::any_of(segments.cbegin(), segments.cend(),
+                             [](const RouteSegment &segment) { return segment.drawn && segment.style.outline > 0; });
 }
 
 ShotRenderer::~ShotRenderer() = default;
@@ -118,30 +121,65 @@ void ShotRenderer::paintScene(QImage &target, const Shot &shot, int count)
         m_picture->draw(target, shot.centre, shot.zoom, m_background);
     else
         target.fill(Qt::transparent);
+    if (m_outlined) {
+        if (m_ground.size() != target.size())
+            m_ground = QImage(target.size(), target.format());
+        copyArea(target, m_ground, target.rect());
+    }
     paintSegments(target, 0, count);
+}
+
+std::optional<ShotRenderer::Stroke> ShotRenderer::stroke(const RouteSegment &segment, double reached) const
+{
+    // No line across a break or between legs.
+    if (!segment.drawn)
+        return std::nullopt;
+    Stroke stroke;
+    // The route belongs to the map: its width follows the zoom, down to a pixel.
+    stroke.width = std::max(1.0, segment.width * m_shot.zoom);
+    stroke.style = segment.style;
+    stroke.style.outline *= m_shot.zoom;
+    stroke.start = m_transform.map(segment.from);
+    if (segment.style.plain()) {
+        stroke.end = m_transform.map(reached >= 1 ? segment.to : segment.at(reached));
+        // Cut well outside the frame: the ends made there, round caps and all, never show.
+        const double margin = stroke.width + 4;
+        if (reached >= 1 && !clip(stroke.start, stroke.end, QRectF(m_frame.rect()).adjusted(-margin, -margin, margin, margin)))
+            return std::nullopt;
+    } else {
+        // Whole, so that its pattern stays in place; what lies outside is not drawn.
+        stroke.end = m_transform.map(segment.to);
+        stroke.reached = reached;
+    }
+    stroke.area = LineStroke::area(stroke.start, stroke.end, stroke.width, stroke.style, stroke.reached) & m_frame.rect();
+    if (stroke.area.isEmpty())
+        return std::nullopt;
+    return stroke;
 }
 
 QRect ShotRenderer::paintSegments(QImage &target, int from, int to) const
 {
     QRect touched;
-    QPainter painter(&target);
+    bool outlined = false;
     for (int i = from; i < to; ++i) {
-        const RouteSegment &segment = m_plan.segments().at(i);
-        // No line across a break or between legs.
-        if (!segment.drawn)
-            continue;
-        // The route belongs to the map: its width follows the zoom, down to a pixel.
-        const double width = std::max(1.0, segment.width * m_shot.zoom);
-        QPointF start = m_transform.map(segment.from), end = m_transform.map(segment.to);
-        // Cut well outside the frame: the ends made there, round caps and all, never show.
-        const double margin = width + 4;
-        if (!clip(start, end, QRectF(target.rect()).adjusted(-margin, -margin, margin, margin)))
-            continue;
-        const QRect area = LineStroke::area(start, end, width) & target.rect();
-        if (area.isEmpty())
-            continue;
-        LineStroke::draw(painter, start, end, width, segment.color);
-        touched |= area;
+        if (const std::optional<Stroke> line = stroke(m_plan.segments().at(i))) {
+            touched |= line->area;
+            outlined = outlined || line->style.outline > 0;
+        }
+    }
+    if (touched.isEmpty())
+        return QRect();
+    // An outline goes under the lines drawn before it: the area is drawn again from the
+    // shot's background.
+    if (outlined && from > 0)
+        copyArea(m_ground, target, touched);
+    QPainter painter(&target);
+    if (outlined) {
+        painter.setClipRect(touched);
+        paintLayer(painter, 0, to, touched, LineStroke::Layer::Outline);
+        paintLayer(painter, 0, to, touched, LineStroke::Layer::Line);
+    } else {
+        paintLayer(painter, from, to, touched, LineStroke::Layer::Line);
     }
     return touched;
 }
@@ -179,29 +217,54 @@ QRect ShotRenderer::paintLabels(QImage &target, qint64 index)
     return changed;
 }
 
+void ShotRenderer::paintLayer(QPainter &painter, int from, int to, const QRect &area, LineStroke::Layer layer) const
+{
+    for (int i = from; i < to; ++i) {
+        const RouteSegment &segment = m_plan.segments().at(i);
+        if (layer == LineStroke::Layer::Outline && segment.style.outline <= 0)
+            continue;
+        const std::optional<Stroke> line = stroke(segment);
+        if (line && line->area.intersects(area))
+            LineStroke::draw(painter, line->start, line->end, line->width, segment.color, line->style, layer);
+    }
+}
+
 QRect ShotRenderer::paintHead(QImage &target, const PlannedFrame &frame, const VehicleMarker *vehicle) const
 {
-    const RouteSegment *piece = frame.partial > 0 ? &m_plan.segments().at(frame.wholeSegments) : nullptr;
+    const RouteSegment *segment = frame.partial > 0 ? &m_plan.segments().at(frame.wholeSegments) : nullptr;
+    const std::optional<Stroke> piece = segment ? stroke(*segment, frame.partial) : std::nullopt;
     const QPointF head = m_transform.map(frame.head);
-    QPointF start, end;
-    double width = 1;
     QRect area;
-    if (piece) {
-        start = m_transform.map(piece->from);
-        end = m_transform.map(piece->at(frame.partial));
-        width = std::max(1.0, piece->width * m_shot.zoom);
-        area |= LineStroke::area(start, end, width);
-    }
+    if (piece)
+        area |= piece->area;
     // The vehicle keeps its own size, whatever the zoom.
     if (vehicle)
         area |= vehicle->area(head, frame.heading);
     area &= m_frame.rect();
     if (area.isEmpty())
         return QRect();
+    const auto pieceLayer = [&](QPainter &painter, LineStroke::Layer layer) {
+        LineStroke::draw(painter, piece->start, piece->end, piece->width, segment->color, piece->style, layer,
+                         piece->reached);
+    };
+    // The growing piece's outline goes under the lines already drawn.
+    const bool outlined = piece && piece->style.outline > 0;
+    if (outlined)
+        copyArea(m_ground, target, area);
     QPainter painter(&target);
     painter.setClipRect(area);
+    if (outlined) {
+        paintLayer(painter, 0, frame.wholeSegments, area, LineStroke::Layer::Outline);
+        pieceLayer(painter, LineStroke::Layer::Outline);
+        paintLayer(painter, 0, frame.wholeSegments, area, LineStroke::Layer::Line);
+        // The names lie over the lines.
+        for (size_t i = 0; i < m_labelAreas.size(); ++i) {
+            if (m_labelAreas[i].intersects(area))
+                m_labels->draw(painter, qsizetype(i), m_labelAreas[i], m_labelOpacities[i]);
+        }
+    }
     if (piece)
-        LineStroke::draw(painter, start, end, width, piece->color);
+        pieceLayer(painter, LineStroke::Layer::Line);
     if (vehicle)
         vehicle->draw(painter, head, frame.heading);
     return area;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LineStroke.h"
 #include "sequence/CameraPath.h"
 #include "sequence/FramePlan.h"
 #include "sequence/VehicleMarkers.h"
@@ -8,10 +9,12 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FrameLabels;
 class PictureResampler;
+class QPainter;
 
 // Makes the frames of a plan as a camera sees them, at the frame size the camera
 // options give: the picture resampled for the frame's shot, and the route drawn over it
@@ -34,6 +37,18 @@ public:
     const QImage &frame() const { return m_frame; }
 
 private:
+    // A segment as the frame shows it.
+    struct Stroke
+    {
+        QPointF start;
+        QPointF end;
+        double width = 1;
+        LineStyle style;
+        // How far along it has grown, and the area it touches within the frame.
+        double reached = 1;
+        QRect area;
+    };
+
     // The background of the shot, and segments 1 to count on it.
     void paintScene(QImage &target, const Shot &shot, int count);
     // Segments from..to - 1 (0-based) through the shot; returns the area touched.
@@ -45,8 +60,12 @@ private:
     // The names of frame index over target; returns the area of those whose opacity
     // changed since the frame made before.
     QRect paintLabels(QImage &target, qint64 index);
+    // One layer of segments from..to - 1 where they reach into area.
+    void paintLayer(QPainter &painter, int from, int to, const QRect &area, LineStroke::Layer layer) const;
     // The growing piece and the vehicle; returns their area.
     QRect paintHead(QImage &target, const PlannedFrame &frame, const VehicleMarker *vehicle) const;
+    // The segment grown to reached through the shot; none when it shows nowhere.
+    std::optional<Stroke> stroke(const RouteSegment &segment, double reached = 1) const;
 
     const FramePlan &m_plan;
     const CameraPath &m_path;
@@ -59,6 +78,10 @@ private:
     std::vector<double> m_labelOpacities;
 
     QImage m_frame;
+    // The shot's background alone, kept while outlines have to go under lines already
+    // drawn.
+    bool m_outlined = false;
+    QImage m_ground;
     // For a camera standing still: the frame without its head, kept to take the head off.
     QImage m_scene;
     bool m_sceneValid = false;
