@@ -307,8 +307,9 @@ void WindowDriver::chooseColor(const QColor &color)
 QImage WindowDriver::replayed(const MainWindow &window)
 {
     QList<RoutePoint> points = window.points();
+    const QList<RouteLeg> legs = window.document().legs();
     Canvas canvas(window.canvas().picture());
-    Route(points, canvas).replay();
+    Route(points, canvas, &legs).replay();
     return canvas.image();
 }
 
