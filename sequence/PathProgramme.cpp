@@ -25,7 +25,7 @@ constexpr int maxIterations = 4000;
 constexpr int checkEvery = 10;
 // Residuals small enough, as a part of the bounds' span or of the gradients: the polish
 // then makes the binding constraints hold exactly.
-constexpr double tolerance = 1e-6;
+constexpr double tolerance = 1e-4;
 // How far the polished path may stand outside a box, as a part of the bounds' span,
 // and how close to a bound a value is put on it.
 constexpr double exact = 1e-12;
