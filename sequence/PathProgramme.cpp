@@ -177,8 +177,7 @@ std::optional<Vector> solveProblem(const Problem &problem, bool mustSettle)
     factor.analyzePattern(systemOf());
     factor.factorize(systemOf());
     bool settled = false;
-    int iteration = 1;
-    for (; iteration <= maxIterations && !settled; ++iteration) {
+    for (int iteration = 1; iteration <= maxIterations && !settled; ++iteration) {
         const Vector previousY = y;
         const Vector xTilde = factor.solve(sigma * x - problem.q + transposed * (rho.cwiseProduct(z) - y));
         const Vector zTilde = problem.A * xTilde;
@@ -200,10 +199,8 @@ std::optional<Vector> solveProblem(const Problem &problem, bool mustSettle)
         if (size > 0 && largest(transposed * dy) <= tolerance * size
             && problem.upper.dot(dy.cwiseMax(0)) + problem.lower.dot(dy.cwiseMin(0)) < -tolerance * size)
             return std::nullopt;
-        if (settled)
-            break;
         // The step follows the residuals' balance, refactoring only when it changes a lot.
-        if (primal > 0 && dual > 0 && primalScale > 0 && dualScale > 0) {
+        if (!settled && primal > 0 && dual > 0 && primalScale > 0 && dualScale > 0) {
             const double better = std::clamp(step * std::sqrt((primal / primalScale) / (dual / dualScale)), 1e-6, 1e6);
             if (better > 5 * step || better < step / 5) {
                 step = better;
