@@ -203,9 +203,9 @@ std::vector<double> CameraPath::zooms(const std::vector<QPointF> &head, const Ca
     }
     // Its distance to a target an octave closer than allowed, against its speed weighed
     // over tau frames: the pull puts it on its bound in a finite time, as soon as it may,
-    // and with no weight on higher differences, whose paths swing before they touch a
-    // bound, it never moves in and out again. Its speed changes gradually, the pull
-    // being at most an octave and a half over tau^2.
+    // and its speed changes by at most the pull over tau^2 a frame. Higher differences
+    // have no weight: with them the best path swings before it touches a bound, moving
+    // in and out again.
     const double tau = zoomSmoothing * fps;
     std::vector<double> target(n);
     for (size_t i = 0; i < n; ++i)
