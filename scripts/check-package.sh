@@ -36,9 +36,9 @@ dpkg-deb -I "$deb" | sed -n '/^ Package:/,$p'
 [ "$(dpkg-deb -f "$deb" Package)" = corvelin ] && pass "package corvelin" || fail "package name"
 [ "$(basename "$deb")" = "corvelin_${version}_$(dpkg-deb -f "$deb" Architecture).deb" ] \
     && pass "file name $(basename "$deb")" || fail "file name $(basename "$deb")"
-# FFmpeg's libraries come through the video module, Qt's, libdeflate and GLPK through
-# the program, qt6-translations-l10n by hand.
-for dependency in libavcodec libavformat libavutil libdeflate libglpk libqt6core6 libqt6gui6 \
+# FFmpeg's libraries come through the video module, Qt's and libdeflate through the
+# program, qt6-translations-l10n by hand.
+for dependency in libavcodec libavformat libavutil libdeflate libqt6core6 libqt6gui6 \
                   libqt6widgets6 libqt6svg6 qt6-translations-l10n; do
     if grep -qE "(^|, )$dependency[0-9a-z.-]*( |,|$)" <<<"$depends"; then
         pass "Depends holds $dependency"

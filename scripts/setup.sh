@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(cmake g++ make clang libclang-rt-14-dev qt6-base-dev qt6-svg-dev qt6-translations-l10n
           fonts-liberation fonts-dejavu-core desktop-file-utils xvfb xauth xdotool
-          pkg-config libavcodec-dev libavformat-dev libavutil-dev ffmpeg libdeflate-dev libglpk-dev
+          pkg-config libavcodec-dev libavformat-dev libavutil-dev ffmpeg libdeflate-dev libeigen3-dev
           # Packaging (scripts/package.sh, scripts/check-package.sh): dpkg-shlibdeps
           # works out the package's dependencies, file finds the binaries for it,
           # lintian checks the package, appstreamcli the software-centre data.

@@ -27,6 +27,8 @@ constexpr double slowPace = 0.02;
 // A leg that starts within this part of the frame's width from where the one before
 // ends is followed as it sets off, with no travel during the pause.
 constexpr double nearby = 0.2;
+// The time, in seconds, over which the automatic zoom's changes start and stop.
+constexpr double zoomSmoothing = 2;
 
 // From 0 to 1 as t goes from 0 to 1, starting and stopping with no speed.
 double gently(double t)
@@ -199,11 +201,16 @@ std::vector<double> CameraPath::zooms(const std::vector<QPointF> &head, const Ca
         if (i + 1 < n)
             lower[i] = std::max(lower[i], lower[i + 1] - limit);
     }
-    // Its distance to the closest zoom allowed weighs as much as its changes, so that it
-    // comes in as soon as it may; the changes of its acceleration, over a second or
-    // the smoothing, keep it moving gently.
-    const double frames = std::max(options.smoothing * fps, double(fps));
-    PathProgramme programme(lower, upper, lower, {1, 1, 1, frames});
+    // Its distance to a target an octave closer than allowed, against its speed weighed
+    // over tau frames: the pull puts it on its bound in a finite time, as soon as it may,
+    // and its speed changes by at most the pull over tau^2 a frame. Higher differences
+    // have no weight: with them the best path swings before it touches a bound, moving
+    // in and out again.
+    const double tau = zoomSmoothing * fps;
+    std::vector<double> target(n);
+    for (size_t i = 0; i < n; ++i)
+        target[i] = lower[i] - 1;
+    PathProgramme programme(lower, upper, target, {1, tau * tau, 0, 0});
     programme.limitSpeed(limit);
     std::vector<double> zoom = programme.solve();
     for (double &width : zoom)

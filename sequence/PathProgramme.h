@@ -4,13 +4,15 @@
 #include <vector>
 
 // One value a frame (an axis of the camera's centre, or the picture width it shows)
-// planned as the smoothest path within bounds: a linear programme, solved by GLPK,
-// that minimises the weighted L1 norms of the path's distance to a target and of its
-// first, second and third differences. L1 norms make paths of pieces at rest, at a
-// steady speed and at a steady acceleration, joined gently, as an operator moves a
-// camera. The path is at rest at both ends: c(-1) = c(0) and c(n) = c(n - 1).
-// Long paths are planned in overlapping windows, each starting from the frames the
-// previous one kept, so its position, speed and acceleration carry on across.
+// planned as the smoothest path within bounds: a quadratic programme that minimises the
+// weighted squared norms of the path's distance to a target and of its first, second
+// and third differences, with every bound and cap a box on a row of the constraints.
+// It is solved by an ADMM whose linear system, banded, is factored once (Eigen's sparse
+// LDLT), so that each step costs time linear in the frames, and then polished on the
+// constraints it found binding so that those hold exactly. The path is at rest at both
+// ends: c(-1) = c(0) and c(n) = c(n - 1). Long paths are planned in overlapping
+// windows, each starting from the frames the previous one kept, so its position, speed
+// and acceleration carry on across.
 class PathProgramme
 {
 public:
@@ -34,9 +36,10 @@ public:
     std::vector<double> solve() const;
 
     // Frames a window plans, and those it keeps for the next one to start from: the
-    // rest is what it sees coming. A simplex's time grows faster than its window.
-    static constexpr int windowFrames = 120;
-    static constexpr int keptFrames = 80;
+    // rest is what it sees coming. A window's time is linear in its frames; windows
+    // keep a part of the path that cannot meet the caps from dropping them elsewhere.
+    static constexpr int windowFrames = 1500;
+    static constexpr int keptFrames = 1200;
 
 private:
     // Plans frames from first to end - 1, the first fixed ones taken from path; nothing
