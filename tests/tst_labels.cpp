@@ -330,7 +330,7 @@ void TestLabels::cameraFramesKeepNamesInside()
 {
     // A name on a point by the map's edge, beyond it on its side: every frame that
     // shows the point shows the name whole, inside the frame, at the same size whatever
-    // the zoom.
+    // the zoom; a frame that doesn't show the point shows no name.
     QFETCH(double, zoom);
     QFETCH(QPoint, point);
     const QPoint centre(400, 300);
@@ -357,7 +357,9 @@ void TestLabels::cameraFramesKeepNamesInside()
         const QPointF at = path.shot(k).toFrame(options.camera.size).map(QPointF(point));
         const QRect area = frames.area(0, at, options.camera.size);
         QVERIFY(frameRect.contains(area));
-        if (frames.opacity(0, k) == 1 && frameRect.contains(at.toPoint()))
+        if (!QRectF(frameRect).contains(at))
+            QCOMPARE(pixelsNear(shots.frame(), frameRect, green), 0);
+        else if (frames.opacity(0, k) == 1)
             QCOMPARE(pixelsNear(shots.frame(), frameRect, green), inkOfName);
     }
     QCOMPARE(frames.opacity(0, plan.count() - 1), 1.0);
