@@ -32,18 +32,22 @@ QImage canvas()
     return picture;
 }
 
-QImage vehicleImage(Vehicle vehicle)
+QImage vehicleImage(Vehicle vehicle, int longerSide)
 {
-    struct Drawn
-    {
-        const char *resource;
-        QSize size;
-    };
-    static const Drawn drawn[] = {{":/car.svg", QSize(47, 40)},   {":/plane.svg", QSize(48, 48)},
-                                  {":/train.svg", QSize(56, 34)}, {":/boat.svg", QSize(50, 38)},
-                                  {":/bike.svg", QSize(46, 38)},  {":/walk.svg", QSize(30, 44)}};
-    const Drawn &picture = drawn[int(vehicle)];
-    return render(QString::fromLatin1(picture.resource), picture.size, QImage::Format_ARGB32_Premultiplied);
+    static const char *const resources[] = {":/car.svg", ":/plane.svg", ":/train.svg",
+                                            ":/boat.svg", ":/bike.svg", ":/walk.svg"};
+    const QSize own = vehicleSize(vehicle);
+    // Drawn from the SVG at the size asked, sharp, rather than a scaled copy.
+    const QSize size = longerSide > 0 ? own.scaled(longerSide, longerSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1))
+                                      : own;
+    return render(QString::fromLatin1(resources[int(vehicle)]), size, QImage::Format_ARGB32_Premultiplied);
+}
+
+QSize vehicleSize(Vehicle vehicle)
+{
+    static const QSize sizes[] = {QSize(47, 40), QSize(48, 48), QSize(56, 34),
+                                  QSize(50, 38), QSize(46, 38), QSize(30, 44)};
+    return sizes[int(vehicle)];
 }
 
 QImage carImage()

@@ -12,8 +12,11 @@ QImage canvas();
 // side views (car, train, boat, bike) and the walker face left, and so does the plane,
 // seen from above. Each has a white edge, so that it reads on any map.
 enum class Vehicle { Car, Plane, Train, Boat, Bike, Walker };
-// Images serve where no window is, as the marker.
-QImage vehicleImage(Vehicle vehicle);
+// Images serve where no window is, as the marker: at the vehicle's own size, or drawn
+// anew with its longer side at longerSide pixels, its shape kept.
+QImage vehicleImage(Vehicle vehicle, int longerSide = 0);
+// The vehicle's own size.
+QSize vehicleSize(Vehicle vehicle);
 // 47 x 40 red car.
 QPixmap car();
 QImage carImage();

@@ -5,25 +5,25 @@
 #include "platform/Twips.h"
 #include "platform/WholeFile.h"
 #include "route/IsoTime.h"
-#include "route/VehiclePicture.h"
+#include "route/RouteJson.h"
+#include "route/VehicleKey.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
-#include <iterator>
 #include <limits>
 
 const QString RouteFile::format = QStringLiteral("corvelin-trajet");
 const QString RouteFile::extension = QStringLiteral("trajet");
 const QString RouteFile::initialPrefix = QStringLiteral("Seq");
+
+using namespace RouteJson;
 
 namespace {
 
@@ -35,7 +35,6 @@ const char *const journeyKeys[] = {"format", "version", "picture", "georef", "pr
                                    "frames", "width", "color", "legs", "labels"};
 const char *const legKeys[] = {"points", "pauseAfter", "vehicle", "line", "outline", "arc"};
 const char *const outlineKeys[] = {"width", "color"};
-const char *const vehicleKeys[] = {"picture", "size"};
 const char *const pointKeys[] = {"x", "y", "width", "color", "time", "break"};
 const char *const labelKeys[] = {"leg", "point", "text", "side", "size", "color", "halo"};
 
@@ -46,65 +45,6 @@ const QString markerKey = QStringLiteral("marker");
 // written in the second one reads again.
 constexpr double minPixel = double(std::numeric_limits<qint32>::min()) / Twips::perPixel;
 constexpr double maxPixel = double(std::numeric_limits<qint32>::max()) / Twips::perPixel;
-
-QString quoted(const QString &text)
-{
-    return QStringLiteral("« %1 »").arg(text);
-}
-
-// "« a », « b » ou « c »".
-QString oneOf(const QStringList &names)
-{
-    QStringList shown;
-    for (const QString &name : names)
-        shown << quoted(name);
-    const QString last = shown.takeLast();
-    return shown.isEmpty() ? last : shown.join(QStringLiteral(", ")) + QStringLiteral(" ou ") + last;
-}
-
-// One value as JSON text; nested lines indented to sit under their key.
-QByteArray jsonText(const QJsonValue &value)
-{
-    QByteArray text;
-    if (value.isObject())
-        text = QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented).trimmed();
-    else if (value.isArray())
-        text = QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented).trimmed();
-    else
-        return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).chopped(1).mid(1);
-    return text.replace('\n', "\n    ");
-}
-
-QString picturePath(const QString &picture, const QString &folder)
-{
-    if (picture.isEmpty() || folder.isEmpty())
-        return picture;
-    const QString relative = QDir(folder).relativeFilePath(picture);
-    if (QDir::isAbsolutePath(relative) || relative == QLatin1String("..")
-        || relative.startsWith(QLatin1String("../")))
-        return picture;
-    return relative;
-}
-
-// A number within [min, max], whole when asked, or the reason it is none; name is the
-// key in full, as the user finds it in the file.
-std::optional<double> numberIn(const QJsonValue &value, const QString &name, double min, double max,
-                               bool whole, QString *problem)
-{
-    const double number = value.toDouble();
-    if (!value.isDouble() || (whole && std::floor(number) != number)) {
-        *problem = QStringLiteral("la clé %1 doit être un nombre%2")
-                           .arg(quoted(name), whole ? QStringLiteral(" entier") : QString());
-        return std::nullopt;
-    }
-    if (number < min || number > max) {
-        *problem = QStringLiteral("la clé %1 vaut %2, hors de %3 à %4")
-                           .arg(quoted(name), QString::number(number, 'g', 17), QString::number(min, 'g', 12),
-                                QString::number(max, 'g', 12));
-        return std::nullopt;
-    }
-    return number;
-}
 
 std::optional<qint64> wholeNumber(const QJsonObject &json, const QString &key, qint64 min,
                                   qint64 max, QString *problem)
@@ -174,17 +114,6 @@ QString pointRecord(const RoutePoint &point)
             .arg(ColorValue::fromColor(point.color));
 }
 
-// The reason an object holds a key not among known, naming it in full under where.
-template<size_t N>
-QString unknownKey(const QJsonObject &json, const char *const (&known)[N], const QString &where)
-{
-    for (const QString &key : json.keys()) {
-        if (std::none_of(std::begin(known), std::end(known), [&](const char *name) { return key == QLatin1String(name); }))
-            return QStringLiteral("la clé %1 est inconnue").arg(quoted(where + QLatin1Char('.') + key));
-    }
-    return QString();
-}
-
 // A point of a leg, { "x", "y", "width", "color" and maybe "time" and "break" }, or the
 // reason it is none; where: its name in full, "legs[0].points[3]".
 std::optional<RoutePoint> journeyPoint(const QJsonValue &value, const QString &where, int leg, QString *problem)
@@ -242,78 +171,9 @@ std::optional<RoutePoint> journeyPoint(const QJsonValue &value, const QString &w
     return point;
 }
 
-// An object holding every key of known and no other, or the reason it is none; where:
-// its name in full.
-template<size_t N>
-std::optional<QJsonObject> objectOf(const QJsonValue &value, const char *const (&known)[N], const QString &where,
-                                    QString *problem)
-{
-    const QJsonObject json = value.toObject();
-    *problem = value.isObject() ? unknownKey(json, known, where) : QStringLiteral("%1 doit être un objet").arg(quoted(where));
-    for (const char *key : known) {
-        if (problem->isEmpty() && !json.contains(QLatin1String(key)))
-            *problem = QStringLiteral("la clé %1 manque").arg(quoted(where + QLatin1Char('.') + QLatin1String(key)));
-    }
-    return problem->isEmpty() ? std::optional<QJsonObject>(json) : std::nullopt;
-}
-
-// Where the vehicle pictures of a route file are taken from: its folder, as the background
-// picture is. Each is read once, however many legs show it.
-struct VehiclePictures
-{
-    QString folder;
-    // When given, a picture that does not read leaves its leg without a vehicle, its
-    // path added here, rather than refusing the route.
-    QStringList *lost = nullptr;
-    QHash<QString, QImage> read;
-};
-
-// The user's picture at the head of a leg, { "picture", "size" }, into leg; false, with
-// the reason, when it is none or cannot be read.
-bool vehiclePicture(const QJsonValue &value, const QString &where, VehiclePictures &pictures, RouteLeg &leg,
-                    QString *problem)
-{
-    const auto json = objectOf(value, vehicleKeys, where, problem);
-    if (!json)
-        return false;
-    const QString pictureKey = where + QStringLiteral(".picture");
-    const QJsonValue picture = json->value(QLatin1String("picture"));
-    if (!picture.isString() || picture.toString().isEmpty()) {
-        *problem = QStringLiteral("la clé %1 doit être un chemin").arg(quoted(pictureKey));
-        return false;
-    }
-    const auto size = numberIn(json->value(QLatin1String("size")), where + QStringLiteral(".size"),
-                               RouteLeg::minVehicleSize, RouteLeg::maxVehicleSize, true, problem);
-    if (!size)
-        return false;
-    const QString path = QDir::cleanPath(QDir(pictures.folder).absoluteFilePath(picture.toString()));
-    auto known = pictures.read.constFind(path);
-    if (known == pictures.read.cend()) {
-        QString why;
-        const auto image = VehiclePicture::read(path, &why);
-        if (!image && pictures.lost) {
-            if (!pictures.lost->contains(path))
-                pictures.lost->append(path);
-            leg.vehicle = RouteLeg::Vehicle::None;
-            return true;
-        }
-        if (!image) {
-            *problem = QStringLiteral("la clé %1 : l'image %2 ne se lit pas (%3)")
-                               .arg(quoted(pictureKey), quoted(QDir::toNativeSeparators(path)), why);
-            return false;
-        }
-        known = pictures.read.insert(path, *image);
-    }
-    leg.vehicle = RouteLeg::Vehicle::Picture;
-    leg.vehiclePicture = path;
-    leg.vehicleSize = int(*size);
-    leg.vehicleImage = *known;
-    return true;
-}
-
 // What a leg says besides its points, each key at its default when missing, or the
 // reason it is none; where: the leg's name in full, "legs[2]".
-std::optional<RouteLeg> legAttributes(const QJsonObject &json, const QString &where, VehiclePictures &pictures,
+std::optional<RouteLeg> legAttributes(const QJsonObject &json, const QString &where, VehicleKey &vehicles,
                                       QString *problem)
 {
     const auto name = [&where](const char *key) { return where + QLatin1Char('.') + QLatin1String(key); };
@@ -325,19 +185,9 @@ std::optional<RouteLeg> legAttributes(const QJsonObject &json, const QString &wh
             return std::nullopt;
         leg.pauseAfter = *pause;
     }
-    const QJsonValue vehicle = json.value(QLatin1String("vehicle"));
-    if (vehicle.isObject()) {
-        if (!vehiclePicture(vehicle, name("vehicle"), pictures, leg, problem))
-            return std::nullopt;
-    } else if (!vehicle.isUndefined()) {
-        const auto named = RouteLeg::vehicleNamed(vehicle.toString());
-        if (!vehicle.isString() || !named) {
-            *problem = QStringLiteral("la clé %1 doit valoir %2, ou un objet { \"picture\", \"size\" }")
-                               .arg(quoted(name("vehicle")), oneOf(RouteLeg::vehicleNames));
-            return std::nullopt;
-        }
-        leg.vehicle = *named;
-    }
+    if (json.contains(QLatin1String("vehicle"))
+        && !vehicles.read(json.value(QLatin1String("vehicle")), name("vehicle"), leg, problem))
+        return std::nullopt;
     const QJsonValue line = json.value(QLatin1String("line"));
     if (!line.isUndefined()) {
         const auto named = RouteLeg::lineNamed(line.toString());
@@ -371,7 +221,7 @@ std::optional<RouteLeg> legAttributes(const QJsonObject &json, const QString &wh
 }
 
 // The legs of a journey, their points into points, or the reason they are none.
-std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, VehiclePictures &pictures,
+std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, VehicleKey &vehicles,
                                            QList<RoutePoint> &points, QString *problem)
 {
     const QJsonArray list = value.toArray();
@@ -404,7 +254,7 @@ std::optional<QList<RouteLeg>> journeyLegs(const QJsonValue &value, VehiclePictu
                 return std::nullopt;
             points << *point;
         }
-        const auto leg = legAttributes(json, where, pictures, problem);
+        const auto leg = legAttributes(json, where, vehicles, problem);
         if (!leg)
             return std::nullopt;
         legs << *leg;
@@ -533,11 +383,7 @@ QByteArray journeyPointText(const RoutePoint &point)
 // they differ from their default, so a leg without them is written as before.
 QByteArrayList legLines(const RouteLeg &leg, const QString &folder)
 {
-    const QByteArray vehicle = leg.vehicle == RouteLeg::Vehicle::Picture
-            ? "{\"picture\": " + jsonText(picturePath(leg.vehiclePicture, folder)) + ", \"size\": "
-                    + jsonText(leg.vehicleSize) + "}"
-            : jsonText(RouteLeg::nameOf(leg.vehicle));
-    QByteArrayList lines{"\"pauseAfter\": " + jsonText(leg.pauseAfter), "\"vehicle\": " + vehicle};
+    QByteArrayList lines{"\"pauseAfter\": " + jsonText(leg.pauseAfter), "\"vehicle\": " + VehicleKey::text(leg, folder)};
     if (leg.line != RouteLeg::Line::Solid)
         lines << "\"line\": " + jsonText(RouteLeg::nameOf(leg.line));
     if (leg.outline)
@@ -641,8 +487,8 @@ std::optional<RouteFile> parse(const QJsonObject &json, const QString &folder, Q
                                .arg(quoted(QStringLiteral("animation.marker")), quoted(QStringLiteral("vehicle")));
             return std::nullopt;
         }
-        VehiclePictures pictures{folder, lostPictures, {}};
-        const auto legs = journeyLegs(json.value(pointsKey), pictures, route.points, problem);
+        VehicleKey vehicles(folder, lostPictures);
+        const auto legs = journeyLegs(json.value(pointsKey), vehicles, route.points, problem);
         if (!legs)
             return std::nullopt;
         route.legs = *legs;

@@ -39,8 +39,19 @@ LineStyle RouteLeg::lineStyle() const
 
 bool RouteLeg::plain() const
 {
-    return pauseAfter == 0 && (vehicle == Vehicle::None || vehicle == Vehicle::Car) && line == Line::Solid
-            && !outline && arc == 0;
+    return pauseAfter == 0 && (vehicle == Vehicle::None || vehicle == Vehicle::Car) && vehicleSize == 0
+            && line == Line::Solid && !outline && arc == 0;
+}
+
+void RouteLeg::setVehicle(Vehicle to)
+{
+    vehicle = to;
+    if (to == Vehicle::None)
+        vehicleSize = 0;
+    if (to != Vehicle::Picture) {
+        vehiclePicture.clear();
+        vehicleImage = QImage();
+    }
 }
 
 QString RouteLeg::nameOf(Vehicle vehicle)

@@ -13,7 +13,7 @@
 // at the head of its line, and how its line looks.
 struct RouteLeg
 {
-    // Picture: the user's own, vehiclePicture at vehicleSize.
+    // Picture: the user's own, vehiclePicture.
     enum class Vehicle { None, Car, Plane, Train, Boat, Bike, Walk, Picture };
     using Line = LineStyle::Pattern;
 
@@ -32,7 +32,7 @@ struct RouteLeg
     // Pixels.
     static constexpr int minOutline = 1;
     static constexpr int maxOutline = 20;
-    // The vehicle picture's longer side, in frame pixels.
+    // A vehicle's longer side, in frame pixels.
     static constexpr int minVehicleSize = 8;
     static constexpr int maxVehicleSize = 512;
     // How far the leg bows away from a straight line, either side.
@@ -42,8 +42,10 @@ struct RouteLeg
     Vehicle vehicle = Vehicle::None;
     Line line = Line::Solid;
     std::optional<Outline> outline;
-    // Only for Vehicle::Picture: the picture's absolute path and its size.
+    // Only for Vehicle::Picture: the picture's absolute path.
     QString vehiclePicture;
+    // The vehicle's longer side in frame pixels, whatever the camera's zoom; always set
+    // for a picture, 0 for ours drawn at their own size, and for none.
     int vehicleSize = 0;
     double arc = 0;
     // Only for Vehicle::Picture: the picture itself as VehiclePicture read it, decoded
@@ -55,8 +57,10 @@ struct RouteLeg
     // How its line looks, from the start of its pattern.
     LineStyle lineStyle() const;
     // Nothing beyond what a route's first version says of its single leg: no pause, no
-    // vehicle but the car, the plain line.
+    // vehicle but the car at its own size, the plain line.
     bool plain() const;
+    // Takes vehicle, keeping its size but for none, and its picture only for a picture.
+    void setVehicle(Vehicle vehicle);
 
     // As route files name them, in the order of the enums; the user's picture has no
     // name, its object says it.

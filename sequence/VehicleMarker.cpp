@@ -4,8 +4,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 VehicleMarker::VehicleMarker(const QImage &picture, Facing facing, bool facesLeft)
     : m_picture(picture)
@@ -14,25 +16,48 @@ VehicleMarker::VehicleMarker(const QImage &picture, Facing facing, bool facesLef
 {
 }
 
-std::optional<VehicleMarker> VehicleMarker::of(const RouteLeg &leg)
+namespace {
+
+using Vehicle = RouteLeg::Vehicle;
+using Drawn = BuiltInPictures::Vehicle;
+using Facing = VehicleMarker::Facing;
+
+// Ours, as drawn and facing; nothing for none and the user's picture.
+std::optional<std::pair<Drawn, Facing>> ours(Vehicle vehicle)
 {
-    using Vehicle = RouteLeg::Vehicle;
-    using Drawn = BuiltInPictures::Vehicle;
-    // Ours, all drawn facing left.
-    static const std::tuple<Vehicle, Drawn, Facing> ours[] = {
+    static const std::tuple<Vehicle, Drawn, Facing> drawn[] = {
             {Vehicle::Car, Drawn::Car, Facing::Side},     {Vehicle::Plane, Drawn::Plane, Facing::Above},
             {Vehicle::Train, Drawn::Train, Facing::Side}, {Vehicle::Boat, Drawn::Boat, Facing::Side},
             {Vehicle::Bike, Drawn::Bike, Facing::Side},   {Vehicle::Walk, Drawn::Walker, Facing::Upright}};
-    for (const auto &[vehicle, drawn, facing] : ours) {
-        if (leg.vehicle == vehicle)
-            return VehicleMarker(BuiltInPictures::vehicleImage(drawn), facing, true);
+    for (const auto &[which, picture, facing] : drawn) {
+        if (which == vehicle)
+            return std::pair{picture, facing};
     }
+    return std::nullopt;
+}
+
+}
+
+std::optional<VehicleMarker> VehicleMarker::of(const RouteLeg &leg)
+{
+    // Ours are all drawn facing left.
+    if (const auto drawn = ours(leg.vehicle))
+        return VehicleMarker(BuiltInPictures::vehicleImage(drawn->first, leg.vehicleSize), drawn->second, true);
     if (leg.vehicle != Vehicle::Picture || leg.vehicleImage.isNull())
         return std::nullopt;
     const QSize size = leg.vehicleImage.size().scaled(leg.vehicleSize, leg.vehicleSize, Qt::KeepAspectRatio);
     const QImage picture = leg.vehicleImage.scaled(size.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio,
                                                    Qt::SmoothTransformation);
     return VehicleMarker(picture.convertToFormat(QImage::Format_ARGB32_Premultiplied), Facing::Upright, false);
+}
+
+int VehicleMarker::longerSide(const RouteLeg &leg)
+{
+    const auto drawn = ours(leg.vehicle);
+    if (leg.vehicleSize > 0 || !drawn)
+        return leg.vehicleSize;
+    const QSize own = BuiltInPictures::vehicleSize(drawn->first);
+    return std::max(own.width(), own.height());
 }
 
 QTransform VehicleMarker::transform(const QPointF &head, double heading) const

@@ -24,9 +24,13 @@ public:
 
     // picture: drawn facing left (facesLeft) or right.
     VehicleMarker(const QImage &picture, Facing facing, bool facesLeft);
-    // A leg's vehicle: ours, or the user's picture with its longer side at the leg's
-    // size (facing right, as pictures of vehicles mostly are drawn); nothing for none.
+    // A leg's vehicle: ours, at their own size or the leg's, or the user's picture with
+    // its longer side at the leg's size (facing right, as pictures of vehicles mostly
+    // are drawn); nothing for none.
     static std::optional<VehicleMarker> of(const RouteLeg &leg);
+    // The longer side leg's vehicle runs at, in frame pixels: its size, or the size ours
+    // are drawn at when it has none of its own; 0 for none.
+    static int longerSide(const RouteLeg &leg);
 
     // The area the picture covers with its centre on head, facing heading (degrees,
     // y down: 0 right, 90 down), and draws it there.

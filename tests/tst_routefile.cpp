@@ -279,6 +279,11 @@ void TestRouteFile::writtenFileWritesBackByteForByte_data()
             "points": [],
             "pauseAfter": 0,
             "vehicle": "none"
+        },
+        {
+            "points": [],
+            "pauseAfter": 0,
+            "vehicle": {"builtIn": "train", "size": 512}
         }
     ]
 }
@@ -340,7 +345,8 @@ void TestRouteFile::looksReadAndWriteBack()
     file.write(R"({"format": "corvelin-trajet", "version": 2, "legs": [)"
                R"({"points": [{"x": 1, "y": 2, "width": 4, "color": "#0000ff"}], "vehicle": {"picture": "voitures/bus.png", "size": 64},)"
                R"( "line": "dashed", "outline": {"width": 3, "color": "#FF8000"}, "arc": 0.25},)"
-               R"({"points": [], "vehicle": "train", "line": "dotted", "outline": null, "arc": -0.5}]})");
+               R"({"points": [], "vehicle": "train", "line": "dotted", "outline": null, "arc": -0.5},)"
+               R"({"points": [], "vehicle": {"builtIn": "walk", "size": 88}}]})");
     file.close();
 
     QString problem;
@@ -357,7 +363,10 @@ void TestRouteFile::looksReadAndWriteBack()
     second.vehicle = RouteLeg::Vehicle::Train;
     second.line = RouteLeg::Line::Dotted;
     second.arc = -0.5;
-    QCOMPARE(route->legs, (QList<RouteLeg>{first, second}));
+    RouteLeg third;
+    third.vehicle = RouteLeg::Vehicle::Walk;
+    third.vehicleSize = 88;
+    QCOMPARE(route->legs, (QList<RouteLeg>{first, second, third}));
 
     const QList<QPair<QString, QString>> copies{{QStringLiteral("copie.trajet"), QStringLiteral("voitures/bus.png")},
                                                 {QStringLiteral("ailleurs/copie.trajet"), first.vehiclePicture}};
@@ -440,6 +449,7 @@ void TestRouteFile::versionWritten_data()
     };
     QTest::newRow("the look's defaults") << plainLeg(R"("vehicle": "car", "line": "solid", "outline": null, "arc": 0)") << 1;
     QTest::newRow("a plane") << plainLeg(R"("vehicle": "plane")") << 2;
+    QTest::newRow("a car of a size of its own") << plainLeg(R"("vehicle": {"builtIn": "car", "size": 47})") << 2;
     QTest::newRow("a dotted line") << plainLeg(R"("line": "dotted")") << 2;
     QTest::newRow("an outline") << plainLeg(R"("outline": {"width": 1, "color": "#000000"})") << 2;
     QTest::newRow("an arc") << plainLeg(R"("arc": -0.01)") << 2;
@@ -609,6 +619,22 @@ void TestRouteFile::badFile_data()
     // The route file itself, beside which the picture is looked for, is no picture.
     QTest::newRow("vehicle picture no picture") << leg(R"("vehicle": {"picture": "mauvais.trajet", "size": 64})")
                                                 << "« legs[1].vehicle.picture » : l'image";
+    const QString ours = QStringLiteral("« legs[1].vehicle.builtIn » doit valoir « car », « plane », « train », « boat », "
+                                        "« bike » ou « walk »");
+    QTest::newRow("built-in unknown") << leg(R"("vehicle": {"builtIn": "bus", "size": 64})") << ours;
+    QTest::newRow("built-in none") << leg(R"("vehicle": {"builtIn": "none", "size": 64})") << ours;
+    QTest::newRow("built-in a number") << leg(R"("vehicle": {"builtIn": 1, "size": 64})") << ours;
+    QTest::newRow("built-in and a picture") << leg(R"("vehicle": {"builtIn": "car", "size": 64, "picture": "bus.png"})")
+                                            << "« legs[1].vehicle.picture » est inconnue";
+    QTest::newRow("built-in no size") << leg(R"("vehicle": {"builtIn": "car"})") << "« legs[1].vehicle.size » manque";
+    QTest::newRow("built-in size small") << leg(R"("vehicle": {"builtIn": "car", "size": 7})")
+                                         << "« legs[1].vehicle.size » vaut 7, hors de 8 à 512";
+    QTest::newRow("built-in size large") << leg(R"("vehicle": {"builtIn": "plane", "size": 513})")
+                                         << "« legs[1].vehicle.size » vaut 513, hors de 8 à 512";
+    QTest::newRow("built-in size fraction") << leg(R"("vehicle": {"builtIn": "car", "size": 64.5})")
+                                            << "« legs[1].vehicle.size » doit être un nombre entier";
+    QTest::newRow("built-in size as text") << leg(R"("vehicle": {"builtIn": "car", "size": "64"})")
+                                           << "« legs[1].vehicle.size » doit être un nombre entier";
     QTest::newRow("line unknown") << leg(R"("line": "wavy")")
                                   << "« legs[1].line » doit valoir « solid », « dashed » ou « dotted »";
     QTest::newRow("line a number") << leg(R"("line": 1)") << "« legs[1].line » doit valoir";

@@ -1,5 +1,6 @@
 // What runs at the head of each leg's line: which way each vehicle faces, its size
-// whatever the camera's zoom, the user's own picture, and the legs without one.
+// whatever the camera's zoom, ours at a size of their own, the user's own picture, and
+// the legs without one.
 #include "PictureDifference.h"
 #include "app/RouteDocument.h"
 #include "platform/Canvas.h"
@@ -44,13 +45,14 @@ QImage halfRed()
     return picture;
 }
 
-RouteLeg legWith(RouteLeg::Vehicle vehicle)
+RouteLeg legWith(RouteLeg::Vehicle vehicle, int size = 0)
 {
     RouteLeg leg;
     leg.vehicle = vehicle;
+    leg.vehicleSize = size;
     if (vehicle == RouteLeg::Vehicle::Picture) {
         leg.vehiclePicture = QStringLiteral("/nowhere/half-red.png");
-        leg.vehicleSize = 40;
+        leg.vehicleSize = size > 0 ? size : 40;
         leg.vehicleImage = halfRed();
     }
     return leg;
@@ -104,6 +106,18 @@ QRect differing(const QImage &a, const QImage &b)
         }
     }
     return differs;
+}
+
+// The legs of a route file of one leg whose vehicle is as given.
+QList<RouteLeg> legsWithVehicle(const QByteArray &vehicle)
+{
+    const QByteArray text = R"({"format": "corvelin-trajet", "version": 2, "legs": [{"points": [], "vehicle": )" + vehicle
+            + "}]}";
+    QString problem;
+    const auto route = RouteFile::fromJson(text, QString(), &problem);
+    if (!route)
+        qFatal("%s", qPrintable(problem));
+    return route->legs;
 }
 
 // A journey on a blank map, one leg per list of points, each leg's vehicle as given.
@@ -167,6 +181,9 @@ private slots:
     void noseAndUpsideFollowTheRule();
     void sameSizeAtAnyZoom_data();
     void sameSizeAtAnyZoom();
+    void ourVehiclesAtASizeOfTheirOwn_data();
+    void ourVehiclesAtASizeOfTheirOwn();
+    void ourVehicleByItsNameAsBefore();
     void userPictureAtItsSizeWithItsTransparency();
     void pictureChosenForALegIsDecodedThen();
     void eachFrameShowsItsLegsVehicle();
@@ -277,11 +294,13 @@ void TestVehicles::noseAndUpsideFollowTheRule()
 void TestVehicles::sameSizeAtAnyZoom_data()
 {
     QTest::addColumn<RouteLeg::Vehicle>("vehicle");
+    QTest::addColumn<int>("size");
     QTest::addColumn<double>("zoom");
     for (double zoom : {0.5, 2.0}) {
-        QTest::addRow("car at %g", zoom) << RouteLeg::Vehicle::Car << zoom;
-        QTest::addRow("plane at %g", zoom) << RouteLeg::Vehicle::Plane << zoom;
-        QTest::addRow("picture at %g", zoom) << RouteLeg::Vehicle::Picture << zoom;
+        QTest::addRow("car at %g", zoom) << RouteLeg::Vehicle::Car << 0 << zoom;
+        QTest::addRow("plane at %g", zoom) << RouteLeg::Vehicle::Plane << 0 << zoom;
+        QTest::addRow("picture at %g", zoom) << RouteLeg::Vehicle::Picture << 40 << zoom;
+        QTest::addRow("car of size 96 at %g", zoom) << RouteLeg::Vehicle::Car << 96 << zoom;
     }
 }
 
@@ -290,11 +309,12 @@ void TestVehicles::sameSizeAtAnyZoom_data()
 void TestVehicles::sameSizeAtAnyZoom()
 {
     QFETCH(RouteLeg::Vehicle, vehicle);
+    QFETCH(int, size);
     QFETCH(double, zoom);
     const QList<QList<QPoint>> points{{{100, 150}, {300, 150}}};
     // Coloured, so that the vehicles' white edges show.
     const QImage map = blank(QSize(400, 300), QColor(90, 140, 90));
-    Journey with(points, {legWith(vehicle)}, map);
+    Journey with(points, {legWith(vehicle, size)}, map);
     Journey without(points, {legWith(RouteLeg::Vehicle::None)}, map);
     const FramePlan withPlan = with.plan();
     const FramePlan withoutPlan = without.plan();
@@ -320,6 +340,61 @@ void TestVehicles::sameSizeAtAnyZoom()
     QVERIFY2(std::abs(inShot.height() - onMap.height()) <= 1 && std::abs(inShot.width() - onMap.width()) <= 1,
              qPrintable(QStringLiteral("%1 x %2 on the map, %3 x %4 in the shot")
                                 .arg(onMap.width()).arg(onMap.height()).arg(inShot.width()).arg(inShot.height())));
+}
+
+void TestVehicles::ourVehiclesAtASizeOfTheirOwn_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("size");
+    QTest::newRow("car at 64") << QByteArray("car") << 64;
+    QTest::newRow("car at 128") << QByteArray("car") << 128;
+    // Taller than wide: the size is its height.
+    QTest::newRow("walker at 88") << QByteArray("walk") << 88;
+    QTest::newRow("plane at the least") << QByteArray("plane") << int(RouteLeg::minVehicleSize);
+}
+
+// One of ours at a size of its own in a route file runs with its longer side at that
+// size, in frame pixels: what a frame shows of it is what it shows at its own size,
+// scaled, its shape kept.
+void TestVehicles::ourVehiclesAtASizeOfTheirOwn()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, size);
+    const RouteLeg own = legsWithVehicle('"' + name + '"').first();
+    const RouteLeg sized =
+            legsWithVehicle(R"({"builtIn": ")" + name + R"(", "size": )" + QByteArray::number(size) + "}").first();
+    QCOMPARE(sized.vehicle, own.vehicle);
+    QCOMPARE(sized.vehicleSize, size);
+    const QSize picture = VehicleMarker::of(sized)->picture().size();
+    QCOMPARE(std::max(picture.width(), picture.height()), size);
+
+    // The first frame: the head at the start, heading right.
+    const QImage map = blank(QSize(400, 300), QColor(90, 140, 90));
+    const auto covered = [&map](const RouteLeg &leg) {
+        const QList<QList<QPoint>> points{{{200, 150}, {380, 150}}};
+        Journey with(points, {leg}, map);
+        Journey without(points, {legWith(RouteLeg::Vehicle::None)}, map);
+        return differing(framesOf(with, with.plan()).constFirst(), framesOf(without, without.plan()).constFirst()).size();
+    };
+    const QSize atOwn = covered(own);
+    const QSize atSize = covered(sized);
+    const double scale = double(size) / VehicleMarker::longerSide(own);
+    // Within a pixel and a twentieth: the edges' shading does not scale.
+    const auto near = [scale](int shown, int own) { return std::abs(shown - own * scale) <= 1 + shown / 20.0; };
+    QVERIFY2(near(atSize.width(), atOwn.width()) && near(atSize.height(), atOwn.height()),
+             qPrintable(QStringLiteral("%1 x %2 at its own size, %3 x %4 at %5")
+                                .arg(atOwn.width()).arg(atOwn.height()).arg(atSize.width()).arg(atSize.height()).arg(size)));
+}
+
+// A route file's vehicle by its name alone draws the very frame it drew before ours had
+// sizes (tests/reference/car.png, made then).
+void TestVehicles::ourVehicleByItsNameAsBefore()
+{
+    const QImage before(QStringLiteral(CORVELIN_SOURCE_DIR "/tests/reference/car.png"));
+    QCOMPARE(before.size(), QSize(160, 80));
+    Journey journey({{{20, 40}, {140, 40}}}, legsWithVehicle(R"("car")"), blank(before.size(), QColor(90, 140, 90)));
+    const FramePlan plan = journey.plan();
+    QCOMPARE(framesOf(journey, plan).at(plan.count() / 2), before.convertToFormat(QImage::Format_RGB32));
 }
 
 // A route file's picture of 60 x 30 at size 40 runs at 40 x 20, the map showing through
@@ -415,8 +490,8 @@ void TestVehicles::eachFrameShowsItsLegsVehicle()
 }
 
 // A recovered route whose vehicle picture was deleted since comes back whole, that leg
-// without a vehicle, the picture named for the user; a route file in the same case is
-// refused with the key named.
+// without a vehicle, the picture named for the user, the other's size kept; a route
+// file in the same case is refused with the key named.
 void TestVehicles::recoveryKeepsTheRouteWithoutALostPicture()
 {
     QTemporaryDir folder;
@@ -424,7 +499,7 @@ void TestVehicles::recoveryKeepsTheRouteWithoutALostPicture()
     QVERIFY(halfRed().save(picturePath));
     QString problem;
     const QByteArray text = R"({"format": "corvelin-trajet", "version": 2, "legs": [
-        {"points": [{"x": 10, "y": 10, "width": 4, "color": "#000000"}, {"x": 50, "y": 10, "width": 4, "color": "#000000"}], "vehicle": "plane"},
+        {"points": [{"x": 10, "y": 10, "width": 4, "color": "#000000"}, {"x": 50, "y": 10, "width": 4, "color": "#000000"}], "vehicle": {"builtIn": "plane", "size": 96}},
         {"points": [{"x": 50, "y": 50, "width": 4, "color": "#000000"}, {"x": 90, "y": 50, "width": 4, "color": "#000000"}], "vehicle": {"picture": "half-red.png", "size": 40}}]})";
     const auto route = RouteFile::fromJson(text, folder.path(), &problem);
     QVERIFY2(route, qPrintable(problem));
@@ -442,6 +517,7 @@ void TestVehicles::recoveryKeepsTheRouteWithoutALostPicture()
     QCOMPARE(recovered.points, route->points);
     QCOMPARE(recovered.legs.size(), 2);
     QCOMPARE(recovered.legs.at(0).vehicle, RouteLeg::Vehicle::Plane);
+    QCOMPARE(recovered.legs.at(0).vehicleSize, 96);
     QCOMPARE(recovered.legs.at(1).vehicle, RouteLeg::Vehicle::None);
     QVERIFY(recovered.legs.at(1).vehiclePicture.isEmpty());
     QCOMPARE(orphans.first().lostPictures, QStringList{picturePath});
