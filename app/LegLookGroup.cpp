@@ -1,6 +1,8 @@
 #include "app/LegLookGroup.h"
 
 #include "app/PictureChooser.h"
+#include "route/RouteFile.h"
+#include "sequence/VehicleMarker.h"
 #include "widgets/Services.h"
 
 #include <QComboBox>
@@ -9,9 +11,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +25,27 @@ const QStringList lineTexts{QStringLiteral("Continu"), QStringLiteral("Tirets"),
 const QStringList vehicleTexts{QStringLiteral("Aucun"), QStringLiteral("Voiture"), QStringLiteral("Avion"),
                                QStringLiteral("Train"), QStringLiteral("Bateau"), QStringLiteral("Vélo"),
                                QStringLiteral("À pied"), QStringLiteral("Image…")};
+
+// What a field shows of the points of a leg of several widths or colours, and of a leg
+// without points.
+const QString severalValues = QStringLiteral("variable");
+const QString noValue = QStringLiteral("–");
+
+// A colour button showing colors: their swatch, side by side, and the name of the one,
+// or that there are several.
+void showColors(QPushButton *button, const QList<QColor> &colors)
+{
+    button->setText(colors.size() == 1 ? colors.first().name(QColor::HexRgb).toUpper()
+                                       : colors.isEmpty() ? noValue : severalValues);
+    QPixmap swatch(16, 16);
+    swatch.fill(Qt::transparent);
+    QPainter painter(&swatch);
+    const double share = 16.0 / double(std::max<qsizetype>(1, colors.size()));
+    for (qsizetype i = 0; i < colors.size(); ++i)
+        painter.fillRect(QRectF(share * double(i), 0, share, 16), colors.at(i));
+    painter.end();
+    button->setIcon(colors.isEmpty() ? QIcon() : QIcon(swatch));
+}
 
 }
 
@@ -48,6 +74,15 @@ LegLookGroup::LegLookGroup(PictureChooser &pictures, Services &services, QWidget
     };
     m_line = combo("LegLine", lineTexts, QStringLiteral("Trait de l'étape, ses tirets ou ses points fixés le long "
                                                         "du trajet"));
+    m_width = whole("LegWidth", RouteFile::minWidth, RouteFile::maxWidth,
+                    QStringLiteral("Épaisseur du trait en pixels, pour tous les points de l'étape choisie ; « %1 » "
+                                   "quand ils en ont plusieurs")
+                            .arg(severalValues));
+    m_color = new QPushButton(this);
+    m_color->setObjectName(QStringLiteral("LegColor"));
+    m_color->setToolTip(QStringLiteral("Couleur du trait de tous les points de l'étape choisie ; « %1 » quand ils en "
+                                       "ont plusieurs")
+                                .arg(severalValues));
     m_outlineWidth = whole("LegOutlineWidth", 0, RouteLeg::maxOutline,
                            QStringLiteral("Largeur du contour de chaque côté du trait, pour qu'il se lise sur "
                                           "toute carte"));
@@ -57,7 +92,8 @@ LegLookGroup::LegLookGroup(PictureChooser &pictures, Services &services, QWidget
     m_outlineColor->setToolTip(QStringLiteral("Couleur du contour"));
     m_vehicle = combo("LegVehicle", vehicleTexts, QString());
     m_vehicleSize = whole("LegVehicleSize", RouteLeg::minVehicleSize, RouteLeg::maxVehicleSize,
-                          QStringLiteral("Plus grand côté de l'image du véhicule dans les images produites"));
+                          QStringLiteral("Plus grand côté du véhicule, en pixels des images produites, quel que soit "
+                                         "le zoom"));
     m_arc = new QDoubleSpinBox(this);
     m_arc->setObjectName(QStringLiteral("LegArc"));
     // French decimals, as the other fields of numbers show them.
@@ -78,10 +114,13 @@ LegLookGroup::LegLookGroup(PictureChooser &pictures, Services &services, QWidget
         if (second)
             grid->addWidget(second, at, 2);
     };
+    // The toolbar's words for the width and colour of the points clicked next.
     row(0, QStringLiteral("Trait :"), m_line, nullptr);
-    row(1, QStringLiteral("Contour :"), m_outlineWidth, m_outlineColor);
-    row(2, QStringLiteral("Véhicule :"), m_vehicle, m_vehicleSize);
-    row(3, QStringLiteral("Courbure :"), m_arc, nullptr);
+    row(1, QStringLiteral("Taille du trait :"), m_width, nullptr);
+    row(2, QStringLiteral("Couleur :"), m_color, nullptr);
+    row(3, QStringLiteral("Contour :"), m_outlineWidth, m_outlineColor);
+    row(4, QStringLiteral("Véhicule :"), m_vehicle, m_vehicleSize);
+    row(5, QStringLiteral("Courbure :"), m_arc, nullptr);
     grid->setColumnStretch(3, 1);
 
     connect(m_line, &QComboBox::activated, this, [this](int index) {
@@ -89,6 +128,12 @@ LegLookGroup::LegLookGroup(PictureChooser &pictures, Services &services, QWidget
         look.line = RouteLeg::Line(index);
         choose(look);
     });
+    connect(m_width, &QSpinBox::valueChanged, this, [this](int width) {
+        // Below the range stands for a leg of several widths, or none.
+        if (!m_showing && width >= RouteFile::minWidth)
+            emit penChosen(width, std::nullopt);
+    });
+    connect(m_color, &QPushButton::clicked, this, &LegLookGroup::onColor);
     connect(m_outlineWidth, &QSpinBox::valueChanged, this, [this](int width) {
         RouteLeg look = m_leg;
         look.outline.reset();
@@ -108,27 +153,39 @@ LegLookGroup::LegLookGroup(PictureChooser &pictures, Services &services, QWidget
         look.arc = arc;
         choose(look);
     });
-    showLeg(m_leg);
+    showLeg(m_leg, {});
 }
 
-void LegLookGroup::showLeg(const RouteLeg &leg)
+void LegLookGroup::showLeg(const RouteLeg &leg, const QList<RoutePoint> &points)
 {
     m_showing = true;
     m_leg = leg;
     m_line->setCurrentIndex(int(leg.line));
+    // One width, or below the range: several, or none.
+    const bool oneWidth = !points.isEmpty() && std::all_of(points.cbegin(), points.cend(), [&](const RoutePoint &point) {
+        return point.width == points.first().width;
+    });
+    m_width->setMinimum(oneWidth ? RouteFile::minWidth : RouteFile::minWidth - 1);
+    m_width->setSpecialValueText(points.isEmpty() ? noValue : severalValues);
+    m_width->setValue(oneWidth ? points.first().width : m_width->minimum());
+    m_width->setEnabled(!points.isEmpty());
+    m_colors.clear();
+    for (const RoutePoint &point : points) {
+        if (!m_colors.contains(point.color) && m_colors.size() < 4)
+            m_colors << point.color;
+    }
+    showColors(m_color, m_colors);
+    m_color->setEnabled(!points.isEmpty());
     m_outlineWidth->setValue(leg.outline ? leg.outline->width : 0);
-    const QColor color = leg.outline ? leg.outline->color : m_outlineColorInHand;
-    m_outlineColor->setText(color.name(QColor::HexRgb).toUpper());
-    QPixmap swatch(16, 16);
-    swatch.fill(color);
-    m_outlineColor->setIcon(QIcon(swatch));
+    showColors(m_outlineColor, {leg.outline ? leg.outline->color : m_outlineColorInHand});
     m_outlineColor->setEnabled(bool(leg.outline));
     const bool picture = leg.vehicle == RouteLeg::Vehicle::Picture;
+    const bool vehicle = leg.vehicle != RouteLeg::Vehicle::None;
     m_vehicle->setCurrentIndex(int(leg.vehicle));
     m_vehicle->setToolTip(picture ? QStringLiteral("Image du véhicule : %1").arg(leg.vehiclePicture)
                                   : QStringLiteral("Ce qui avance en tête du trait de l'étape"));
-    m_vehicleSize->setValue(picture ? leg.vehicleSize : initialVehicleSize);
-    m_vehicleSize->setEnabled(picture);
+    m_vehicleSize->setValue(vehicle ? VehicleMarker::longerSide(leg) : initialVehicleSize);
+    m_vehicleSize->setEnabled(vehicle);
     m_arc->setValue(leg.arc);
     m_showing = false;
 }
@@ -146,11 +203,12 @@ void LegLookGroup::onVehicle(int index)
                                   Services::MessageCode::OkOnly | Services::MessageCode::Exclamation);
         }
         if (path.isEmpty() || !why.isEmpty()) {
-            showLeg(m_leg);
+            m_vehicle->setCurrentIndex(int(m_leg.vehicle));
             return;
         }
         look.vehiclePicture = path;
-        if (m_leg.vehicle != RouteLeg::Vehicle::Picture)
+        // The size the leg's vehicle had of its own, if any.
+        if (look.vehicleSize == 0)
             look.vehicleSize = initialVehicleSize;
     }
     choose(look);
@@ -165,6 +223,17 @@ void LegLookGroup::onOutlineColor()
     look.outline->color = QColor(m_services.chooseColor(m_leg.outline->color, QStringLiteral("Couleur du contour")).rgb());
     m_outlineColorInHand = look.outline->color;
     choose(look);
+}
+
+void LegLookGroup::onColor()
+{
+    if (m_colors.isEmpty())
+        return;
+    // A cancelled dialog gives back the colour it opened on: nothing changes, for a leg
+    // of several colours too.
+    const QColor chosen = m_services.chooseColor(m_colors.first(), QStringLiteral("Couleur du trait de l'étape"));
+    if (chosen.rgb() != m_colors.first().rgb())
+        emit penChosen(std::nullopt, chosen);
 }
 
 void LegLookGroup::choose(const RouteLeg &look)

@@ -100,7 +100,7 @@ LegsWindow::LegsWindow(RouteDocument &document, RouteEditor &editor, PictureChoo
     layout->addLayout(buttons);
     layout->addLayout(pause);
     layout->addWidget(m_look);
-    resize(460, 420);
+    resize(460, 480);
 
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &LegsWindow::onChosen);
     connect(m_newButton, &QPushButton::clicked, this, &LegsWindow::onNewLeg);
@@ -112,6 +112,10 @@ LegsWindow::LegsWindow(RouteDocument &document, RouteEditor &editor, PictureChoo
     connect(m_look, &LegLookGroup::lookChosen, this, [this](const RouteLeg &look) {
         m_document.setLegLook(m_editor.clickedLeg(), look);
         // Also when the document took nothing of it: the fields show the leg as it is.
+        showLegs();
+    });
+    connect(m_look, &LegLookGroup::penChosen, this, [this](std::optional<int> width, std::optional<QColor> color) {
+        m_document.setLegPen(m_editor.clickedLeg(), width, color);
         showLegs();
     });
     // Every change of the route, undone and redone ones too, ends with its status told.
@@ -164,12 +168,16 @@ void LegsWindow::showLegs()
 {
     m_showing = true;
     const QList<RouteLeg> &legs = m_document.legs();
+    const int chosen = m_editor.clickedLeg();
     bool kilometres = false;
     const QList<double> lengths = LegsWindow::lengths(m_document, &kilometres);
     QList<int> counts(legs.size(), 0);
+    QList<RoutePoint> chosenPoints;
     for (const RoutePoint &point : m_document.points()) {
         if (point.leg < counts.size())
             ++counts[point.leg];
+        if (point.leg == chosen)
+            chosenPoints << point;
     }
     const QLocale french(QLocale::French, QLocale::France);
     m_table->setRowCount(int(legs.size()));
@@ -185,10 +193,9 @@ void LegsWindow::showLegs()
             m_table->setItem(row, column, item);
         }
     }
-    const int chosen = m_editor.clickedLeg();
     m_table->selectRow(chosen);
     m_pauseField->setValue(legs.at(chosen).pauseAfter);
-    m_look->showLeg(legs.at(chosen));
+    m_look->showLeg(legs.at(chosen), chosenPoints);
     m_table->setEnabled(m_inputsEnabled);
     m_newButton->setEnabled(m_inputsEnabled);
     m_removeButton->setEnabled(m_inputsEnabled && legs.size() > 1);

@@ -13,8 +13,9 @@ class Services;
 
 // "Étapes": the journey's legs, with their points, length and pause. The leg chosen
 // in the list is the one clicks go to; its buttons add, delete and move legs, and its
-// fields set the pause after the one chosen and its look, each one change of the
-// route's history. pictures: where a vehicle's picture is chosen.
+// fields set the pause after the one chosen, its look and the width and colour of all
+// its points, each one change of the route's history. pictures: where a vehicle's
+// picture is chosen.
 class LegsWindow : public QWidget
 {
     Q_OBJECT

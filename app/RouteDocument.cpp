@@ -58,7 +58,7 @@ void RouteDocument::setAnimation(const AnimationOptions &options)
     if (options.marker != m_animation.marker) {
         for (RouteLeg &leg : m_legs) {
             if (leg.vehicle == RouteLeg::Vehicle::Car || leg.vehicle == RouteLeg::Vehicle::None)
-                leg.vehicle = vehicleOf(options.marker);
+                leg.setVehicle(vehicleOf(options.marker));
             else
                 othersKept = true;
         }
@@ -80,7 +80,7 @@ RouteLeg RouteDocument::legLike(int leg) const
     RouteLeg like = m_legs.value(std::clamp<qsizetype>(leg, 0, m_legs.size() - 1));
     like.pauseAfter = 0;
     if (like.vehicle == RouteLeg::Vehicle::Car || like.vehicle == RouteLeg::Vehicle::None)
-        like.vehicle = vehicleOf(m_animation.marker);
+        like.setVehicle(vehicleOf(m_animation.marker));
     return like;
 }
 
@@ -443,21 +443,36 @@ void RouteDocument::setLegLook(int leg, const RouteLeg &look)
     if (after.outline)
         after.outline->width = std::clamp(after.outline->width, RouteLeg::minOutline, RouteLeg::maxOutline);
     after.arc = std::clamp(after.arc, -RouteLeg::maxArc, RouteLeg::maxArc);
-    if (picture) {
+    after.setVehicle(look.vehicle);
+    // Ours may keep their own size; a picture always has one.
+    if (picture || after.vehicleSize != 0)
         after.vehicleSize = std::clamp(after.vehicleSize, RouteLeg::minVehicleSize, RouteLeg::maxVehicleSize);
+    if (picture) {
         // Decoded here once for every frame to come, as a route file's picture is.
         const RouteLeg &before = m_legs.at(leg);
         after.vehicleImage = after.vehiclePicture == before.vehiclePicture && !before.vehicleImage.isNull()
                 ? before.vehicleImage
                 : VehiclePicture::read(after.vehiclePicture, nullptr).value_or(QImage());
-    } else {
-        after.vehiclePicture.clear();
-        after.vehicleSize = 0;
-        after.vehicleImage = QImage();
     }
     // The canvas shows the leg's new look at once, as undo and redo show it.
     if (changeLeg(leg, after, QStringLiteral("aspect de l'étape")))
         emit pointsReplaced();
+}
+
+void RouteDocument::setLegPen(int leg, std::optional<int> width, const std::optional<QColor> &color)
+{
+    QList<RoutePoint> points = m_points;
+    for (RoutePoint &point : points) {
+        if (point.leg != leg)
+            continue;
+        if (width)
+            point.width = std::clamp(*width, RouteFile::minWidth, RouteFile::maxWidth);
+        // Opaque RGB, as route files keep colours.
+        if (color)
+            point.color = ColorValue::toColor(ColorValue::fromColor(*color));
+    }
+    if (points != m_points)
+        replaceJourney(points, m_legs, width ? QStringLiteral("taille du trait de l'étape") : QStringLiteral("couleur de l'étape"));
 }
 
 bool RouteDocument::changeLeg(int leg, const RouteLeg &after, const QString &text)

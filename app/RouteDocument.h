@@ -142,10 +142,13 @@ public:
     void swapLegs(int leg, int to);
     // Seconds, within 0 and RouteLeg::maxPause.
     void setPauseAfter(int leg, double seconds);
-    // Leg `leg` takes the line, outline, vehicle and arc of look, its pause kept; numbers
-    // are brought within their ranges, and a vehicle other than a picture keeps no
-    // picture. A picture without a path changes nothing.
+    // Leg `leg` takes the line, outline, vehicle (its size with it) and arc of look, its
+    // pause kept; numbers are brought within their ranges, a vehicle other than a picture
+    // keeps no picture, and none no size. A picture without a path changes nothing.
     void setLegLook(int leg, const RouteLeg &look);
+    // Every point of leg `leg` takes the width (within its range) and the colour given,
+    // when given; nothing else changes.
+    void setLegPen(int leg, std::optional<int> width, const std::optional<QColor> &color);
     // Whether point `index` starts a new piece of its leg; never the leg's first point.
     void setPieceStart(int index, bool start);
     // New reference points for the map: one change, undone like an edit.

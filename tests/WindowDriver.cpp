@@ -60,6 +60,8 @@ const char *objectName(Control control)
     case Control::AddTrackButton: return "AjouterTrace";
     case Control::LegLookGroup: return "LegLook";
     case Control::LegLineChoice: return "LegLine";
+    case Control::LegWidthField: return "LegWidth";
+    case Control::LegColorButton: return "LegColor";
     case Control::LegOutlineWidthField: return "LegOutlineWidth";
     case Control::LegOutlineColorButton: return "LegOutlineColor";
     case Control::LegVehicleChoice: return "LegVehicle";

@@ -96,6 +96,8 @@ enum class Control {
     AddTrackButton,
     LegLookGroup,
     LegLineChoice,
+    LegWidthField,
+    LegColorButton,
     LegOutlineWidthField,
     LegOutlineColorButton,
     LegVehicleChoice,

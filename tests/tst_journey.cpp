@@ -33,10 +33,16 @@ const QByteArray journey = R"({"format": "corvelin-trajet", "version": 2, "legs"
     {"points": [{"x": 50, "y": 250, "width": 6, "color": "#00ff00"},
                 {"x": 380, "y": 250, "width": 6, "color": "#00ff00"}]}]})";
 
-// The same journey, its first leg with a look of its own: the user's picture at its head.
-const QByteArray lookedJourney = QByteArray(journey).replace(
-        R"("vehicle": "car")", R"("vehicle": {"picture": "bus.png", "size": 40}, "line": "dashed",
-                                  "outline": {"width": 3, "color": "#000000"}, "arc": 0.25)");
+// The same journey, its first leg with a look of its own (the user's picture at its head)
+// and points of two widths, and a third leg with a train.
+const QByteArray lookedJourney = QByteArray(journey)
+                                         .replace(R"("vehicle": "car")",
+                                                  R"("vehicle": {"picture": "bus.png", "size": 40}, "line": "dashed",
+                                  "outline": {"width": 3, "color": "#000000"}, "arc": 0.25)")
+                                         .replace(R"({"x": 360, "y": 100.5, "width": 4,)", R"({"x": 360, "y": 100.5, "width": 8,)")
+                                         .replace(R"("#00ff00"}]}]})", R"("#00ff00"}]},
+    {"points": [{"x": 50, "y": 280, "width": 3, "color": "#000000"},
+                {"x": 380, "y": 280, "width": 3, "color": "#000000"}], "vehicle": "train"}]})");
 
 // The window, with the journey (or another) opened.
 void openJourney(WindowDriver &driver, const QByteArray &route = journey)
@@ -63,8 +69,9 @@ QString writeBus(const WindowDriver &driver, const QString &name = QStringLitera
 QStringList lookFields(const QWidget &legs)
 {
     QStringList texts;
-    for (const Control control : {Control::LegLineChoice, Control::LegOutlineWidthField, Control::LegOutlineColorButton,
-                                  Control::LegVehicleChoice, Control::LegVehicleSizeField, Control::LegArcField}) {
+    for (const Control control : {Control::LegLineChoice, Control::LegWidthField, Control::LegColorButton,
+                                  Control::LegOutlineWidthField, Control::LegOutlineColorButton, Control::LegVehicleChoice,
+                                  Control::LegVehicleSizeField, Control::LegArcField}) {
         const QWidget *field = WindowDriver::control(legs, control);
         const auto *box = qobject_cast<const QComboBox *>(field);
         const auto *spin = qobject_cast<const QAbstractSpinBox *>(field);
@@ -175,6 +182,9 @@ private slots:
     void lookChangesAreUndone_data();
     void lookChangesAreUndone();
     void theLookFollowsTheChosenLeg();
+    void penChangesAreUndone_data();
+    void penChangesAreUndone();
+    void aCancelledColourChangesNothing();
     void anUnreadablePictureChangesNothing();
 };
 
@@ -426,7 +436,7 @@ void TestJourney::theListShowsEachLeg()
     QVERIFY(driver.control(Control::LegDownButton)->isEnabled());
 }
 
-enum class LookChange { Line, OutlineWidth, OutlineColor, Vehicle, Picture, PictureSize, Arc };
+enum class LookChange { Line, OutlineWidth, OutlineColor, Vehicle, Picture, VehicleSize, Arc };
 Q_DECLARE_METATYPE(LookChange)
 Q_DECLARE_METATYPE(RouteLeg)
 
@@ -457,10 +467,10 @@ void TestJourney::lookChangesAreUndone_data()
             << changed(first, [](RouteLeg &leg) { leg.outline->color = QColor(0x33, 0x66, 0xcc); });
     QTest::newRow("boat") << LookChange::Vehicle << 1
                           << changed(second, [](RouteLeg &leg) { leg.vehicle = RouteLeg::Vehicle::Boat; });
+    // The size stays as it was shown.
     QTest::newRow("walk instead of a picture") << LookChange::Vehicle << 0 << changed(first, [](RouteLeg &leg) {
         leg.vehicle = RouteLeg::Vehicle::Walk;
         leg.vehiclePicture.clear();
-        leg.vehicleSize = 0;
     });
     QTest::newRow("picture") << LookChange::Picture << 1 << changed(second, [](RouteLeg &leg) {
         leg.vehicle = RouteLeg::Vehicle::Picture;
@@ -470,8 +480,13 @@ void TestJourney::lookChangesAreUndone_data()
     QTest::newRow("another picture keeps its size")
             << LookChange::Picture << 0
             << changed(first, [](RouteLeg &leg) { leg.vehiclePicture = QStringLiteral("car.png"); });
-    QTest::newRow("picture size") << LookChange::PictureSize << 0
+    QTest::newRow("picture size") << LookChange::VehicleSize << 0
                                   << changed(first, [](RouteLeg &leg) { leg.vehicleSize = 96; });
+    const RouteLeg third{0, RouteLeg::Vehicle::Train};
+    QTest::newRow("train's size") << LookChange::VehicleSize << 2
+                                  << changed(third, [](RouteLeg &leg) { leg.vehicleSize = 112; });
+    QTest::newRow("train to boat") << LookChange::Vehicle << 2
+                                   << changed(third, [](RouteLeg &leg) { leg.vehicle = RouteLeg::Vehicle::Boat; });
     QTest::newRow("arc") << LookChange::Arc << 1 << changed(second, [](RouteLeg &leg) { leg.arc = -0.35; });
 }
 
@@ -518,7 +533,7 @@ void TestJourney::lookChangesAreUndone()
         QCOMPARE(driver.services.openRequests.first().title, QStringLiteral("Image du véhicule"));
         QCOMPARE(driver.services.filtersShown.last(), PictureLoader::everyPictureEntry);
         break;
-    case LookChange::PictureSize:
+    case LookChange::VehicleSize:
         WindowDriver::control<QSpinBox>(legs, Control::LegVehicleSizeField)->setValue(after.vehicleSize);
         break;
     case LookChange::Arc:
@@ -552,11 +567,17 @@ void TestJourney::theLookFollowsTheChosenLeg()
     openJourney(driver, lookedJourney);
     chooseLeg(driver, 0);
     const QWidget &legs = *driver.window().findChild<QGroupBox *>(QStringLiteral("LegLook"))->window();
-    QCOMPARE(lookFields(legs), (QStringList{"Tirets", "3 px", "#000000", "Image…", "40 px", "0,25"}));
+    // Points of several widths and colours said so.
+    QCOMPARE(lookFields(legs),
+             (QStringList{"Tirets", "variable", "variable", "3 px", "#000000", "Image…", "40 px", "0,25"}));
     QCOMPARE(WindowDriver::control<QComboBox>(legs, Control::LegVehicleChoice)->toolTip(),
              QStringLiteral("Image du véhicule : ") + driver.root() + QStringLiteral("/bus.png"));
     WindowDriver::control<QTableWidget>(legs, Control::LegsTable)->selectRow(1);
-    QCOMPARE(lookFields(legs), (QStringList{"Continu", "Aucun", "#FFFFFF (off)", "Aucun", "48 px (off)", "0,00"}));
+    QCOMPARE(lookFields(legs),
+             (QStringList{"Continu", "6 px", "#00FF00", "Aucun", "#FFFFFF (off)", "Aucun", "48 px (off)", "0,00"}));
+    // Ours at their own size until given one.
+    WindowDriver::control<QTableWidget>(legs, Control::LegsTable)->selectRow(2);
+    QCOMPARE(lookFields(legs), (QStringList{"Continu", "3 px", "#000000", "Aucun", "#FFFFFF (off)", "Train", "56 px", "0,00"}));
     const QStringList vehicles = [&legs] {
         QStringList texts;
         const auto *box = WindowDriver::control<QComboBox>(legs, Control::LegVehicleChoice);
@@ -574,6 +595,81 @@ void TestJourney::theLookFollowsTheChosenLeg()
     QVERIFY(driver.services.pumps > 0);
     QVERIFY(stillDuringTheRun);
     QVERIFY(driver.control(Control::LegLookGroup)->isEnabled());
+}
+
+void TestJourney::penChangesAreUndone_data()
+{
+    QTest::addColumn<int>("row");
+    // What is given, the other none (0, no colour).
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("width of a leg of two widths") << 0 << 7 << QColor();
+    QTest::newRow("colour of a leg of two colours") << 0 << 0 << QColor(0x33, 0x66, 0xcc);
+    QTest::newRow("colour of a leg of one") << 1 << 0 << QColor(0xff, 0xaa, 0x00);
+}
+
+// The width or colour given in « Étapes » goes to every point of the chosen leg and of
+// no other, as one step of the history, undone and redone whole; the canvas and the
+// fields follow. The colour's dialog opens on the leg's first point's.
+void TestJourney::penChangesAreUndone()
+{
+    QFETCH(int, row);
+    QFETCH(int, width);
+    QFETCH(QColor, color);
+    WindowDriver driver;
+    writeBus(driver);
+    openJourney(driver, lookedJourney);
+    const QList<RoutePoint> opened = driver.window().points();
+    QList<RoutePoint> changed = opened;
+    for (RoutePoint &point : changed) {
+        if (point.leg == row) {
+            point.width = width > 0 ? width : point.width;
+            point.color = color.isValid() ? color : point.color;
+        }
+    }
+    const QImage openedImage = driver.window().canvas().image();
+    chooseLeg(driver, row);
+    const QWidget &legs = *driver.window().findChild<QGroupBox *>(QStringLiteral("LegLook"))->window();
+    if (width > 0) {
+        WindowDriver::control<QSpinBox>(legs, Control::LegWidthField)->setValue(width);
+    } else {
+        driver.services.colorAnswers << color;
+        WindowDriver::control<QPushButton>(legs, Control::LegColorButton)->click();
+        QCOMPARE(driver.services.colorTitles, QStringList{QStringLiteral("Couleur du trait de l'étape")});
+        const auto first = std::find_if(opened.cbegin(), opened.cend(), [row](const RoutePoint &point) { return point.leg == row; });
+        QCOMPARE(driver.services.colorInitials, QList<QColor>{first->color});
+    }
+    QCOMPARE(driver.window().points(), changed);
+    QVERIFY(driver.window().document().hasUnsavedChanges());
+    const QImage changedImage = driver.window().canvas().image();
+    QVERIFY(changedImage != openedImage);
+    QCOMPARE(changedImage, WindowDriver::replayed(driver.window()));
+    const QStringList changedFields = lookFields(legs);
+
+    QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(driver.window().points(), opened);
+    QCOMPARE(driver.window().canvas().image(), openedImage);
+    QVERIFY(lookFields(legs) != changedFields);
+    QTest::keyClick(&driver.window(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(driver.window().points(), changed);
+    QCOMPARE(driver.window().canvas().image(), changedImage);
+    QCOMPARE(lookFields(legs), changedFields);
+}
+
+// A colour's dialog cancelled on a leg of several colours leaves them as they were.
+void TestJourney::aCancelledColourChangesNothing()
+{
+    WindowDriver driver;
+    writeBus(driver);
+    openJourney(driver, lookedJourney);
+    const QList<RoutePoint> opened = driver.window().points();
+    chooseLeg(driver, 0);
+    const QWidget &legs = *driver.window().findChild<QGroupBox *>(QStringLiteral("LegLook"))->window();
+    WindowDriver::control<QPushButton>(legs, Control::LegColorButton)->click();
+    QCOMPARE(driver.services.colorTitles.size(), 1);
+    QCOMPARE(driver.window().points(), opened);
+    QVERIFY(!driver.window().document().hasUnsavedChanges());
+    QCOMPARE(WindowDriver::control<QPushButton>(legs, Control::LegColorButton)->text(), QStringLiteral("variable"));
 }
 
 // A vehicle's picture that does not read is refused, said so in French, and the leg

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <tuple>
+
 namespace {
 
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
@@ -40,6 +42,7 @@ private slots:
     void markerKeepsOtherVehicles();
     void newLegIsLikeTheOneBefore();
     void legLookStaysInRange();
+    void legPenIsOneChange();
 };
 
 void TestRouteDocument::changesMarkAndKeepRecovery()
@@ -305,9 +308,9 @@ void TestRouteDocument::trackReplacingAJourneyIsOneLeg()
     QCOMPARE(RouteDocument(QString(), options).legs(), (QList<RouteLeg>{{0, RouteLeg::Vehicle::Car}}));
 }
 
-// A marker chosen anew is the vehicle of the legs with the car or none; a leg with
-// another vehicle (a plane, the user's picture) keeps it, the user is told, and the route
-// writes and reads back as it is held.
+// A marker chosen anew is the vehicle of the legs with the car or none (a car's size goes
+// with it); a leg with another vehicle (a plane, the user's picture) keeps it, the user
+// is told, and the route writes and reads back as it is held.
 void TestRouteDocument::markerKeepsOtherVehicles()
 {
     QTemporaryDir dir;
@@ -315,7 +318,7 @@ void TestRouteDocument::markerKeepsOtherVehicles()
     bus.fill(Qt::transparent);
     QVERIFY(bus.save(dir.filePath(QStringLiteral("bus.png"))));
     const QString path = writeFile(dir, QStringLiteral("r.trajet"), R"({"format": "corvelin-trajet", "version": 2, "legs": [
-        {"points": [{"x": 1, "y": 1, "width": 4, "color": "#000000"}], "vehicle": "car"},
+        {"points": [{"x": 1, "y": 1, "width": 4, "color": "#000000"}], "vehicle": {"builtIn": "car", "size": 96}},
         {"points": [{"x": 2, "y": 1, "width": 4, "color": "#000000"}], "vehicle": {"picture": "bus.png", "size": 40},
          "line": "dashed"},
         {"points": [{"x": 3, "y": 1, "width": 4, "color": "#000000"}], "vehicle": "plane"}]})");
@@ -330,6 +333,7 @@ void TestRouteDocument::markerKeepsOtherVehicles()
     document.setAnimation(options);
     QList<RouteLeg> expected = opened;
     expected[0].vehicle = RouteLeg::Vehicle::None;
+    expected[0].vehicleSize = 0;
     QCOMPARE(document.legs(), expected);
     QCOMPARE(notices.size(), 1);
     QCOMPARE(notices.first().first().toString(),
@@ -393,6 +397,7 @@ void TestRouteDocument::legLookStaysInRange()
     look.arc = -0.9;
     document.setLegLook(0, look);
     RouteLeg kept{2, RouteLeg::Vehicle::Plane, RouteLeg::Line::Solid, RouteLeg::Outline{20, QColor(Qt::black)}};
+    kept.vehicleSize = RouteLeg::minVehicleSize;
     kept.arc = -0.5;
     QCOMPARE(document.legs(), QList<RouteLeg>{kept});
 
@@ -400,7 +405,6 @@ void TestRouteDocument::legLookStaysInRange()
     document.setLegLook(0, look);
     kept.vehicle = RouteLeg::Vehicle::Picture;
     kept.vehiclePicture = look.vehiclePicture;
-    kept.vehicleSize = RouteLeg::minVehicleSize;
     QCOMPARE(document.legs(), QList<RouteLeg>{kept});
     look.vehiclePicture.clear();
     document.setLegLook(0, look);
@@ -411,6 +415,63 @@ void TestRouteDocument::legLookStaysInRange()
     QCOMPARE(redrawn.count(), 1);
     QCOMPARE(document.legs().first().vehicle, RouteLeg::Vehicle::Plane);
     QCOMPARE(document.history().count(), 3);
+}
+
+// The width or colour given to a leg goes to all its points, whatever they had, and to
+// no other's, their times and names kept: one change each, which undo takes back whole
+// and redo makes again, the route drawn anew each time.
+void TestRouteDocument::legPenIsOneChange()
+{
+    RouteDocument document;
+    QList<RoutePoint> points;
+    const QList<std::tuple<int, int, QColor>> made{
+            {0, 4, QColor(0, 0, 255)}, {0, 6, QColor(255, 0, 0)}, {0, 4, QColor(0, 0, 255)}, {1, 2, QColor(0, 255, 0)}};
+    for (const auto &[leg, width, color] : made) {
+        RoutePoint point = RoutePoint::atTwips(QPoint(15 * int(points.size()), 15), width, color);
+        point.leg = leg;
+        point.time = 1000 * points.size();
+        points << point;
+    }
+    document.replaceJourney(points, {RouteLeg(), RouteLeg()}, QStringLiteral("voyage"));
+    document.setLabel(1, RouteLabel{0, 1, QStringLiteral("Lyon")});
+    const QList<RouteLabel> labels = document.labels();
+    QCOMPARE(labels.size(), 1);
+    const int changes = document.history().count();
+    QSignalSpy redrawn(&document, &RouteDocument::pointsReplaced);
+
+    const auto withPen = [](QList<RoutePoint> list, int leg, std::optional<int> width, std::optional<QColor> color) {
+        for (RoutePoint &point : list) {
+            if (point.leg == leg) {
+                point.width = width.value_or(point.width);
+                point.color = color.value_or(point.color);
+            }
+        }
+        return list;
+    };
+    // Beyond the range: its end.
+    document.setLegPen(0, 500, std::nullopt);
+    const QList<RoutePoint> widened = withPen(points, 0, RouteFile::maxWidth, std::nullopt);
+    QCOMPARE(document.points(), widened);
+    document.setLegPen(0, std::nullopt, QColor(10, 20, 30));
+    const QList<RoutePoint> coloured = withPen(widened, 0, std::nullopt, QColor(10, 20, 30));
+    QCOMPARE(document.points(), coloured);
+    // What the leg has already is no change.
+    document.setLegPen(0, RouteFile::maxWidth, QColor(10, 20, 30));
+    QCOMPARE(document.history().count(), changes + 2);
+    QCOMPARE(redrawn.count(), 2);
+    QCOMPARE(document.labels(), labels);
+    QCOMPARE(document.times().size(), points.size());
+
+    document.history().undo();
+    QCOMPARE(document.points(), widened);
+    document.history().undo();
+    QCOMPARE(document.points(), points);
+    document.history().redo();
+    QCOMPARE(document.points(), widened);
+    document.history().redo();
+    QCOMPARE(document.points(), coloured);
+    QCOMPARE(redrawn.count(), 6);
+    QCOMPARE(document.labels(), labels);
 }
 
 QTEST_MAIN(TestRouteDocument)
