@@ -120,15 +120,16 @@ void MapPlacing::closed(bool accepted)
         return;
     m_document.setGeoref(*georef);
     if (!track.isEmpty())
-        importTrack(track, m_pendingAsLegs);
+        importTrack(track, m_pendingAsLegs, m_pendingMayReplace);
 }
 
-void MapPlacing::importTrack(const QString &path, bool asLegs)
+void MapPlacing::importTrack(const QString &path, bool asLegs, const std::function<bool()> &mayReplace)
 {
     // A map with neither reference points nor a world file is placed first.
     if (m_document.georef().isEmpty() && WorldFile::beside(m_document.picturePath()).isEmpty()) {
         m_pendingTrack = path;
         m_pendingAsLegs = asLegs;
+        m_pendingMayReplace = mayReplace;
         open();
         m_resultLine.showNote(QStringLiteral("Calez d'abord la carte : la trace « %1 » s'y placera ensuite.")
                                       .arg(QFileInfo(path).fileName()));
@@ -161,6 +162,10 @@ void MapPlacing::importTrack(const QString &path, bool asLegs)
             return;
         }
         legPerTrack = answer == 0;
+    }
+    if (mayReplace && !mayReplace()) {
+        m_resultLine.showNote(QString());
+        return;
     }
     const RouteDocument::Settings &settings = m_document.settings();
     // A route without a point has nothing to add the track after.

@@ -111,6 +111,14 @@ RouteFile RouteDocument::toRouteFile() const
 
 bool RouteDocument::open(const QString &path, QString *problem)
 {
+    const auto route = read(path, problem);
+    if (route)
+        open(*route, path);
+    return bool(route);
+}
+
+std::optional<RouteFile> RouteDocument::read(const QString &path, QString *problem)
+{
     QString why;
     const auto route = RouteFile::read(path, &why);
     const auto animation = route ? AnimationOptions::fromRouteKeys(route->others, &why) : std::nullopt;
@@ -122,13 +130,17 @@ bool RouteDocument::open(const QString &path, QString *problem)
     if (!route || !why.isEmpty()) {
         if (problem)
             *problem = why;
-        return false;
+        return std::nullopt;
     }
+    return route;
+}
+
+void RouteDocument::open(const RouteFile &route, const QString &path)
+{
     m_fileName = QFileInfo(path).absoluteFilePath();
-    load(*route);
+    load(route);
     m_otherChanges = false;
     updateStatus();
-    return true;
 }
 
 void RouteDocument::take(const RouteFile &route, const QString &routeFile, const QStringList &lostPictures)

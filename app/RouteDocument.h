@@ -10,6 +10,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <optional>
 
 class RouteEdit;
 
@@ -96,6 +97,10 @@ public:
     // Takes the route of a file; a file that is no route (or whose animation does not
     // read) changes nothing, and problem then says why, naming the file.
     bool open(const QString &path, QString *problem);
+    // The two halves of open(): the route of the file at path, or nothing and why; then
+    // that route taken as the file's.
+    static std::optional<RouteFile> read(const QString &path, QString *problem);
+    void open(const RouteFile &route, const QString &path);
     // Takes a route as it stands, from a recovery file: it has unsaved changes. The
     // vehicle pictures lost since (their legs have no vehicle any more) are told in a notice.
     void take(const RouteFile &route, const QString &routeFile, const QStringList &lostPictures = QStringList());

@@ -305,17 +305,18 @@ void TestMapPlacing::trackOverUnsavedChanges()
     driver.services.answers << answer;
     driver.services.openAnswers << track << saved;
     driver.click(Control::OpenButton);
+    // Asked once the track is read, so after the map is placed.
+    QVERIFY(driver.services.messages.isEmpty());
+    placeTheMap(driver);
 
     QCOMPARE(driver.services.messages.size(), 1);
     QCOMPARE(driver.services.messages[0].text,
              QStringLiteral("Le trajet en cours n'est pas enregistré : la trace GPS « sortie.gpx » en remplacera "
                             "les points.\n\nEnregistrer d'abord le trajet en cours ?"));
     QCOMPARE(driver.services.messages[0].code, Services::MessageCode::SaveDiscardCancel | Services::MessageCode::Exclamation);
-    // Saved first when asked; the track then goes on its way (the map is placed first).
+    // Saved first when asked; the track then takes the route's place.
     QCOMPARE(QFileInfo::exists(saved), answer == Services::Answer::Save);
-    QCOMPARE(driver.window().hasUnsavedChanges(), answer != Services::Answer::Save);
-    QCOMPARE(driver.window().findChild<GeorefDialog *>() != nullptr, goesOn);
-    QCOMPARE(driver.window().points().size(), 2);
+    QCOMPARE(driver.window().points().size(), goesOn ? 1 : 2);
 }
 
 void TestMapPlacing::severalTracks_data()
