@@ -54,13 +54,22 @@ public:
     void showPointer(const QString &text);
     QString pointerText() const;
 
+    // The whole text, however much of it the line has room for; the tooltip holds it too
+    // when it is cut (empty text otherwise).
     QString text() const;
+    QString toolTipText() const;
     bool stopOffered() const;
 
 signals:
     void stopRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void showText(const QString &text);
+    // Shows as much of the text as the line has room for.
+    void fitText();
     void setRunning(bool running, bool withBar);
     // Shows the outcome of the run that ended; the folder is offered when it got files.
     void showOutcome(const QString &text);
@@ -75,6 +84,7 @@ private:
     QLabel *m_pointer = nullptr;
     QLabel *m_zoom = nullptr;
 
+    QString m_fullText;
     QString m_folder;
     QString m_note;
     // How the last run ended, which says where its output went; empty before any.
