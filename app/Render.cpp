@@ -220,9 +220,11 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     // Only prefix + digits + the output's extension go (a video: its names): the
     // folder may hold anything of the user's.
     // A name with a minus sign among the frames is replaced when its frame is written.
+    // A finished video stays until the new one takes its place whole.
+    listing.setOutput(Output::extension(options.output), FrameName::filesForm(options.output));
     for (const QString &name : existing) {
         QFile frame(QDir(folder).filePath(name));
-        if (!replaced(name, prefix, options.output) || frame.remove())
+        if (!replaced(name, prefix, options.output) || listing.replacedWhenWhole(name) || frame.remove())
             continue;
         const int error = errno;
         if (frame.exists())

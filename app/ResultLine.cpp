@@ -97,6 +97,7 @@ void ResultLine::showIdle()
 void ResultLine::startWriting(const QString &folder, qint64 total, const QString &video, int fps)
 {
     m_folder = folder;
+    m_video = video;
     m_note.clear();
     m_progress = RunProgress(total);
     m_progress.setVideo(video, fps);
@@ -128,7 +129,11 @@ void ResultLine::stopWriting(const QString &partialVideo)
     const QString kept = partialVideo.isEmpty()
             ? QString()
             : QStringLiteral(" ; vidéo inachevée gardée sous « %1 »").arg(QFileInfo(partialVideo).fileName());
-    showOutcome(m_progress.stoppedText() + kept);
+    // The video the run was to replace is only replaced by a whole one.
+    const QString former = !m_video.isEmpty() && QFileInfo::exists(m_folder + QLatin1Char('/') + m_video)
+            ? QStringLiteral(" ; « %1 » d'avant reste entière").arg(m_video)
+            : QString();
+    showOutcome(m_progress.stoppedText() + kept + former);
 }
 
 void ResultLine::failWriting(const QString &reason)

@@ -34,7 +34,8 @@ public:
     void written(qint64 done, qint64 bytes);
     // The run ended: all written, stopped by the user, or failed for reason.
     void finishWriting();
-    // partialVideo: the video kept with the frames so far, if any.
+    // partialVideo: the video kept with the frames so far, if any; a video of the name
+    // the run was writing is one from before, which it says stays whole.
     void stopWriting(const QString &partialVideo);
     void failWriting(const QString &reason);
 
@@ -86,6 +87,8 @@ private:
 
     QString m_fullText;
     QString m_folder;
+    // The video the run writes; empty text for frame files.
+    QString m_video;
     QString m_note;
     // How the last run ended, which says where its output went; empty before any.
     QString m_outcome;

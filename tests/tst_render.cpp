@@ -346,9 +346,12 @@ void TestRender::signalKeepsWhatIsWhole_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("signal");
     QTest::addColumn<int>("status");
-    QTest::newRow("bmp, SIGINT") << "bmp" << SIGINT << 130;
-    QTest::newRow("mp4, SIGTERM") << "mp4" << SIGTERM << 143;
-    QTest::newRow("mov, SIGINT") << "mov" << SIGINT << 130;
+    // A finished video there before, replaced with --overwrite.
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("bmp, SIGINT") << "bmp" << SIGINT << 130 << false;
+    QTest::newRow("mp4, SIGTERM") << "mp4" << SIGTERM << 143 << false;
+    QTest::newRow("mov, SIGINT") << "mov" << SIGINT << 130 << false;
+    QTest::newRow("mp4 replacing one, SIGINT") << "mp4" << SIGINT << 130 << true;
 }
 
 void TestRender::signalKeepsWhatIsWhole()
@@ -356,22 +359,31 @@ void TestRender::signalKeepsWhatIsWhole()
     QFETCH(QString, output);
     QFETCH(int, signal);
     QFETCH(int, status);
+    QFETCH(bool, replacing);
     // Far more frames than a stop lets through: 10001.
     QJsonObject route = QJsonDocument::fromJson(twoPoints).object();
     route.insert("animation", QJsonObject{{"holdEnd", 9999}, {"output", output}});
     QTemporaryDir dir;
     WindowDriver::writeFile(dir.filePath("route.trajet"), QJsonDocument(route).toJson());
     const QString out = dir.filePath("images");
+    const QString finished = "Seq." + output;
+    if (replacing) {
+        QDir().mkpath(out);
+        WindowDriver::writeFile(out + "/" + finished);
+    }
     QProcess process;
     process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    process.start(QStringLiteral(CORVELIN_PROGRAM), {"--render", dir.filePath("route.trajet"), "--output", out});
+    QStringList arguments{"--render", dir.filePath("route.trajet"), "--output", out};
+    if (replacing)
+        arguments << "--overwrite";
+    process.start(QStringLiteral(CORVELIN_PROGRAM), arguments);
 
     // A frame written: the first picture, or packets of the video past its header.
     const bool video = output != "bmp";
     const auto started = [&] {
         if (!video)
             return QFileInfo::exists(out + "/Seq0001.bmp");
-        const QFileInfoList parts = QDir(out).entryInfoList({".part-*"}, QDir::Files | QDir::Hidden);
+        const QFileInfoList parts = QDir(out).entryInfoList({".corvelin-part-*"}, QDir::Files | QDir::Hidden);
         return !parts.isEmpty() && parts.constFirst().size() > 4096;
     };
     while (!started() && !process.waitForFinished(10)) {
@@ -392,8 +404,11 @@ void TestRender::signalKeepsWhatIsWhole()
     const QStringList names = QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     if (video) {
         // Closed and playable, with the frames counted, under the name no finished video has.
+        // The video it was to replace stays whole beside it.
         const QString kept = "Seq-partiel." + output;
-        QCOMPARE(names, QStringList{kept});
+        QCOMPARE(names, replacing ? QStringList{kept, finished} : QStringList{kept});
+        if (replacing)
+            QCOMPARE(WindowDriver::contents(out + "/" + finished), QByteArray("old"));
         QVERIFY2(err.contains(QStringLiteral("vidéo inachevée gardée sous « %1 »").arg(out + "/" + kept)),
                  qPrintable(err));
         QCOMPARE(WindowDriver::probe(out + "/" + kept).value("nb_read_frames").toString().toInt(), frames);
