@@ -39,9 +39,14 @@ void RouteFiling::chooseAndOpen()
         return;
     }
     const auto route = read(path);
-    // Saved under the very name chosen, the route in hand is that file already.
-    if (route && changesMayGo(path) && QFileInfo(m_document.fileName()) != QFileInfo(path))
-        m_document.open(*route, path);
+    const bool unsaved = m_document.hasUnsavedChanges();
+    if (!route || !changesMayGo(path))
+        return;
+    // Saved under the very name chosen, the route in hand is that file now, newer than
+    // the one read.
+    if (unsaved && !m_document.hasUnsavedChanges() && QFileInfo(m_document.fileName()) == QFileInfo(path))
+        return;
+    m_document.open(*route, path);
 }
 
 QString RouteFiling::chooseTrack()

@@ -314,13 +314,14 @@ void TestRouteWindow::foldersLastAcrossStarts()
     driver.saveAs(routes + QStringLiteral("/a.trajet"));
     driver.window().close();
 
-    // The next start: each dialog opens where it was left; the picture's on every picture.
+    // The next start: each dialog opens where it was left, the picture's on every picture.
     driver.open();
     driver.services.openRequests.clear();
     driver.services.filtersShown.clear();
     driver.click(Control::OpenButton);
     driver.click(Control::ImageButton);
-    keys(driver, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    // A route without a file: "Enregistrer" asks its name.
+    driver.click(Control::SaveButton);
     QCOMPARE(driver.services.openRequests.size(), 3);
     QCOMPARE(driver.services.openRequests[0].initialFolder, routes);
     QCOMPARE(driver.services.openRequests[1].initialFolder, maps);
