@@ -87,7 +87,7 @@ void TestFolderLock::goWhileAnotherCopyRuns()
                      QStringLiteral("Une génération est déjà en cours dans ce dossier.")),
              qPrintable(driver.services.messages[0].text));
     QCOMPARE(driver.services.messages[0].code, Services::MessageCode::Exclamation);
-    QCOMPARE(driver.sequenceFiles(), QStringList{QStringLiteral(".corvelin.lock")} + QStringList{leftover} + older);
+    QCOMPARE(driver.sequenceFiles(), (QStringList{leftover, QStringLiteral(".corvelin.lock")} + older));
     for (const QString &name : older)
         QCOMPARE(QFileInfo(driver.frame(name)).size(), 3);
     QVERIFY(driver.control(Control::GoButton)->isEnabled());

@@ -396,6 +396,7 @@ void TestOutputs::replacedVideoStaysUntilTheNewOneIsWhole()
     driver.open();
     driver.window().setAnimationOptions(options);
     driver.draw(route);
+    driver.services.pumps = 0;
     driver.services.onPump = [&driver, stopAt] {
         if (driver.services.pumps == stopAt)
             driver.click(Control::StopButton);

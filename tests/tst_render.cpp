@@ -406,7 +406,7 @@ void TestRender::signalKeepsWhatIsWhole()
         // Closed and playable, with the frames counted, under the name no finished video has.
         // The video it was to replace stays whole beside it.
         const QString kept = "Seq-partiel." + output;
-        QCOMPARE(names, replacing ? QStringList{kept, finished} : QStringList{kept});
+        QCOMPARE(names, replacing ? (QStringList{kept, finished}) : QStringList{kept});
         if (replacing)
             QCOMPARE(WindowDriver::contents(out + "/" + finished), QByteArray("old"));
         QVERIFY2(err.contains(QStringLiteral("vidéo inachevée gardée sous « %1 »").arg(out + "/" + kept)),
@@ -418,7 +418,8 @@ void TestRender::signalKeepsWhatIsWhole()
         QVERIFY(again.waitForFinished(60000));
         const QString refused = QString::fromUtf8(again.readAllStandardError());
         QCOMPARE(again.exitCode(), 1);
-        QVERIFY2(refused.contains("(" + kept + ") ; --overwrite les remplace"), qPrintable(refused));
+        const QString named = replacing ? QStringLiteral("de %1 à %2").arg(kept, finished) : kept;
+        QVERIFY2(refused.contains("(" + named + ") ; --overwrite les remplace"), qPrintable(refused));
     } else {
         // Whole frames only, numbered without a gap.
         QCOMPARE(names, WindowDriver::frameNames(1, frames));
