@@ -164,26 +164,47 @@ void TestMapPlacing::dialogSaysWhatIsMissing_data()
     QTest::addColumn<QList<Typed>>("points");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("said");
+    // The rows whose error is marked in red.
+    QTest::addColumn<QList<int>>("marked");
 
-    QTest::newRow("none") << QList<Typed>{} << true << "enlève le calage";
-    QTest::newRow("one") << QList<Typed>{{{5, 5}, "48", "-4"}} << false << "au moins deux";
+    QTest::newRow("none") << QList<Typed>{} << true << "enlève le calage" << QList<int>{};
+    QTest::newRow("one") << QList<Typed>{{{5, 5}, "48", "-4"}} << false << "au moins deux" << QList<int>{};
     QTest::newRow("a longitude missing")
-            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", ""}} << false << "Tapez la latitude";
+            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", ""}} << false << "Tapez la latitude" << QList<int>{};
     QTest::newRow("east on a latitude")
-            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48°E", "-3"}} << false << "Tapez la latitude";
+            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48°E", "-3"}} << false << "Tapez la latitude" << QList<int>{};
     QTest::newRow("two at one place") << QList<Typed>{{{5, 5}, "48", "-4"}, {{5, 5}, "48", "-3"}} << false
-                                      << "au même endroit";
-    QTest::newRow("in line")
-            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 50}, "47", "-3"}, {{95, 95}, "46", "-2"}} << false << "alignés";
+                                      << "au même endroit" << QList<int>{};
+    QTest::newRow("in line") << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 50}, "47", "-3"}, {{95, 95}, "46", "-2"}}
+                             << false << "alignés" << QList<int>{};
     QTest::newRow("beyond Web Mercator") << QList<Typed>{{{5, 5}, "86", "-4"}, {{50, 5}, "48", "-3"}} << false
-                                         << "85,05";
+                                         << "85,05" << QList<int>{};
     QTest::newRow("two") << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", "-3"}} << true
-                         << "à partir de trois points : un de plus";
-    // Near the equator, where Web Mercator is as good as square: the third point
-    // 500 pixels off shows in every point's error.
+                         << "à partir de trois points : un de plus" << QList<int>{};
+    // Near the equator, where Web Mercator is as good as square, 1000 pixels for
+    // 0.01°: the third point 500 pixels off shows in every point's error, 125√2, 125
+    // and 125, and three points cannot tell which is wrong.
+    const QList<Typed> three{{{0, 1000}, "0", "0"}, {{1000, 1000}, "0", "0.01"}, {{500, 0}, "0.01", "0"}};
     QTest::newRow("three, one wrong")
-            << QList<Typed>{{{0, 1000}, "0", "0"}, {{1000, 1000}, "0", "0.01"}, {{500, 0}, "0.01", "0"}} << true
-            << "Écart moyen : 451,2 pixels.";
+            << three << true
+            << "Écart moyen : 142,3 pixels. Les points ne s'accordent pas, et rien ne dit encore lequel s'écarte : "
+               "un point de plus, loin des autres, le dirait."
+            << QList<int>{};
+    // A fourth, far from the others: the fourth, then the second, typed 0.00445° (445
+    // pixels) too far east. Only the wrong one is named, and the map stays placed.
+    const Typed far{{3000, 1000}, "0", "0.03"};
+    QList<Typed> fourthWrong = QList<Typed>{three[0], three[1], {{0, 0}, "0.01", "0"}, far};
+    fourthWrong[3].longitude = QStringLiteral("0.03445");
+    QTest::newRow("four, the far one's longitude mistyped")
+            << fourthWrong << true
+            << "Le point 4 s'écarte des autres : vérifiez où il est cliqué, sa latitude et sa longitude ; la carte "
+               "reste calée sur tous les points tant qu'il n'est ni corrigé ni supprimé. Écart moyen des autres : "
+               "0,0 pixel."
+            << QList<int>{3};
+    QList<Typed> secondWrong = QList<Typed>{three[0], three[1], {{0, 0}, "0.01", "0"}, far};
+    secondWrong[1].longitude = QStringLiteral("0.01445");
+    QTest::newRow("four, the second's longitude mistyped") << secondWrong << true << "Le point 2 s'écarte des autres"
+                                                           << QList<int>{1};
     // A grid of places 0.01° apart, 10 pixels each.
     const auto grid = [](int side, const QList<std::pair<int, QPointF>> &off) {
         QList<Typed> points;
@@ -196,10 +217,20 @@ void TestMapPlacing::dialogSaysWhatIsMissing_data()
             points[at].pixel += offset;
         return points;
     };
-    QTest::newRow("nine agreeing") << grid(3, {}) << true << "Écart moyen : 0,0 pixel.";
-    QTest::newRow("nine, the centre off") << grid(3, {{4, {5, 0}}}) << true << "Le point 5 s'écarte des autres";
-    QTest::newRow("sixteen, two off") << grid(4, {{5, {5, 0}}, {15, {0, 5}}}) << true
-                                      << "Les points 6 et 16 s'écartent des autres";
+    QTest::newRow("nine agreeing") << grid(3, {}) << true << "Écart moyen : 0,0 pixel." << QList<int>{};
+    QTest::newRow("nine, the centre off") << grid(3, {{4, {20, 0}}}) << true << "Le point 5 s'écarte des autres"
+                                          << QList<int>{4};
+    QTest::newRow("sixteen, two off")
+            << grid(4, {{5, {20, 0}}, {15, {0, 20}}}) << true
+            << "Les points 6 et 16 s'écartent des autres : vérifiez où ils sont cliqués, leur latitude et leur "
+               "longitude ; la carte reste calée sur tous les points tant qu'ils ne sont ni corrigés ni supprimés."
+            << QList<int>{5, 15};
+    // Squares on the globe drawn as rectangles three times as wide: no similarity fits them.
+    QList<Typed> stretched = grid(3, {});
+    for (Typed &point : stretched)
+        point.pixel.rx() *= 3;
+    QTest::newRow("a map of the other projection")
+            << stretched << true << "le dirait. Vérifiez aussi la projection de la carte." << QList<int>{};
 }
 
 void TestMapPlacing::dialogSaysWhatIsMissing()
@@ -207,6 +238,7 @@ void TestMapPlacing::dialogSaysWhatIsMissing()
     QFETCH(QList<Typed>, points);
     QFETCH(bool, ok);
     QFETCH(QString, said);
+    QFETCH(QList<int>, marked);
     GeorefDialog dialog{Georef()};
     for (int i = 0; i < points.size(); ++i) {
         dialog.addPoint(points[i].pixel);
@@ -215,6 +247,16 @@ void TestMapPlacing::dialogSaysWhatIsMissing()
     QCOMPARE(okEnabled(dialog), ok);
     QVERIFY2(status(dialog).contains(said), qPrintable(status(dialog)));
     QCOMPARE(bool(dialog.georef()), !said.contains(QStringLiteral("Tapez")));
+    const auto *table = WindowDriver::control<QTableWidget>(dialog, Control::PointsTable);
+    QList<int> red;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 4)->data(Qt::BackgroundRole).isValid())
+            red << row;
+    }
+    QCOMPARE(red, marked);
+    // The one named shows how far off it is: 445 pixels, to a tenth.
+    if (marked == QList<int>{3})
+        QCOMPARE(table->item(3, 4)->text(), QStringLiteral("445,0"));
 }
 
 void TestMapPlacing::trackOpensAfterPlacing()
