@@ -238,7 +238,8 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
         if (!terminal && !last && sinceLine.isValid() && sinceLine.elapsed() < 1000)
             return;
         sinceLine.start();
-        const QString line = QStringLiteral("%1 / %2 images écrites").arg(generator.framesWritten()).arg(total);
+        const QString line = QStringLiteral("%1 / %2 ").arg(generator.framesWritten()).arg(total)
+                + Plural::noun(double(total), QStringLiteral("image écrite"), QStringLiteral("images écrites"));
         std::fprintf(stderr, "%s%s%s", terminal ? "\r" : "", line.toUtf8().constData(),
                      terminal && !last ? "" : "\n");
     };

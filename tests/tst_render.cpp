@@ -92,6 +92,7 @@ private slots:
     void folderInUse();
     void signalKeepsWhatIsWhole_data();
     void signalKeepsWhatIsWhole();
+    void oneFrame();
     void importPlacesTrack();
     void importMakesLegsAndPieces_data();
     void importMakesLegsAndPieces();
@@ -410,6 +411,20 @@ void TestRender::signalKeepsWhatIsWhole()
         for (const QString &name : names)
             QCOMPARE(QImage(out + "/" + name).size(), QSize(400, 300));
     }
+}
+
+// A single frame is counted in the singular, and lasts hundredths of a second.
+void TestRender::oneFrame()
+{
+    QTemporaryDir dir;
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("route.trajet")),
+                            R"({"format": "corvelin-trajet", "version": 1, "points": ["300,2250,4,255"], "frames": 1})");
+    const Result result = render(dir.path(), {QStringLiteral("--render"), QStringLiteral("route.trajet"),
+                                              QStringLiteral("--output"), QStringLiteral("rendu")});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("rendu"))).entryList(QDir::Files), WindowDriver::frameNames(1, 1));
+    QVERIFY2(result.err.contains(QStringLiteral("1 / 1 image écrite\n")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("1 image (0,04 s à 25 images/s) écrite dans « ")), qPrintable(result.err));
 }
 
 void TestRender::importPlacesTrack()
