@@ -59,6 +59,7 @@ void placeTheMap(WindowDriver &driver)
 }
 
 Q_DECLARE_METATYPE(QList<Typed>)
+Q_DECLARE_METATYPE(AnimationOptions::Pace)
 
 // "Caler la carte" and GPS tracks opened in the window.
 class TestMapPlacing : public QObject
@@ -74,6 +75,8 @@ private slots:
     void trackOverUnsavedChanges();
     void severalTracks_data();
     void severalTracks();
+    void backwardTimesAreSaid_data();
+    void backwardTimesAreSaid();
 };
 
 void TestMapPlacing::clicksPlaceReferencePoints()
@@ -440,6 +443,72 @@ void TestMapPlacing::severalTracks()
     QCOMPARE(driver.window().points(), before);
     QCOMPARE(driver.window().document().legs().size(), legsBefore);
     QVERIFY(!driver.window().document().georef().isEmpty());
+}
+
+void TestMapPlacing::backwardTimesAreSaid_data()
+{
+    // The minutes after 9:00 of the track added's points.
+    QTest::addColumn<QList<int>>("minutes");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<AnimationOptions::Pace>("pace");
+    QTest::newRow("a point back") << QList<int>{0, 10, 5, 20, 30}
+                                  << "Trace « ajout.gpx » : 4 points. L'heure du point 3 de la trace recule : ce point "
+                                     "est laissé de côté."
+                                  << AnimationOptions::Pace::Time;
+    QTest::newRow("the clock set back")
+            << QList<int>{0, 10, 20, 5, 15} << "Trace « ajout.gpx » : 5 points. Les heures des points du trajet "
+                                               "reculent : son allure « au temps de la trace » devient la vitesse "
+                                               "constante (Ctrl+Z revient en arrière)."
+            << AnimationOptions::Pace::Speed;
+}
+
+// A track added to a journey paced by its times: a point whose time alone goes back
+// is left out, and a clock set back gives the pace up; either is said, and the
+// "Animation" dialog tells of times that go back.
+void TestMapPlacing::backwardTimesAreSaid()
+{
+    QFETCH(QList<int>, minutes);
+    QFETCH(QString, said);
+    QFETCH(AnimationOptions::Pace, pace);
+    WindowDriver driver;
+    driver.open();
+    driver.loadMap();
+    const QString first = driver.root() + QStringLiteral("/sortie.gpx");
+    WindowDriver::writeFile(first, R"(<gpx><trk><trkseg>
+<trkpt lat="48.4" lon="-4.25"><time>2024-05-01T08:00:00Z</time></trkpt>
+<trkpt lat="48.3" lon="-4.0"><time>2024-05-01T08:10:00Z</time></trkpt></trkseg></trk></gpx>)");
+    driver.openRoute(first);
+    placeTheMap(driver);
+    if (QTest::currentTestFailed())
+        return;
+    AnimationOptions paced = driver.window().animationOptions();
+    paced.growth = AnimationOptions::Growth::Smooth;
+    paced.pace = AnimationOptions::Pace::Time;
+    driver.window().setAnimationOptions(paced);
+
+    // A zigzag, each of whose points stays.
+    QByteArray track = "<gpx><trk><trkseg>";
+    for (int i = 0; i < minutes.size(); ++i) {
+        track += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><time>2024-05-01T09:%3:00Z</time></trkpt>")
+                         .arg(48.3 + i % 2 * 0.1).arg(-4.4 + i * 0.1).arg(minutes[i], 2, 10, QLatin1Char('0')).toUtf8();
+    }
+    const QString added = driver.root() + QStringLiteral("/ajout.gpx");
+    WindowDriver::writeFile(added, track + "</trkseg></trk></gpx>");
+    driver.click(Control::LegsButton);
+    driver.services.openAnswers << added;
+    driver.click(Control::AddTrackButton);
+    QVERIFY2(driver.window().resultLine().text().startsWith(said), qPrintable(driver.window().resultLine().text()));
+    QCOMPARE(driver.window().animationOptions().pace, pace);
+
+    bool told = false;
+    QTimer::singleShot(0, [&told] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        told = dialog && dialog->findChild<QLabel *>(QStringLiteral("timesGoBack"));
+        if (dialog)
+            static_cast<QDialog *>(dialog)->reject();
+    });
+    driver.click(Control::AnimationButton);
+    QCOMPARE(told, pace == AnimationOptions::Pace::Speed);
 }
 
 QTEST_MAIN(TestMapPlacing)
