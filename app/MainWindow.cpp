@@ -368,7 +368,7 @@ void MainWindow::onColor()
 
 void MainWindow::onAnimation()
 {
-    AnimationDialog dialog(m_document.animation(), m_document.timed(), this);
+    AnimationDialog dialog(m_document.animation(), AnimationDialog::timesOf(m_document.points()), this);
     dialog.showLengthFor([this](const AnimationOptions &options, qint64 frames) { return planFor(options, frames); },
                          m_document.settings().frames);
     if (dialog.exec() == QDialog::Accepted)

@@ -6,6 +6,7 @@
 #include "app/WindowControls.h"
 #include "widgets/Button3D.h"
 #include "platform/Canvas.h"
+#include "platform/Plural.h"
 #include "widgets/CanvasView.h"
 #include "widgets/Panel3D.h"
 #include "widgets/Services.h"
@@ -167,6 +168,9 @@ void MapPlacing::importTrack(const QString &path, bool asLegs, const std::functi
         m_resultLine.showNote(QString());
         return;
     }
+    // What the document says of the change (the pace it gives up) goes with the count.
+    QString said;
+    const auto listening = connect(&m_document, &RouteDocument::notice, this, [&said](const QString &text) { said = text; });
     const RouteDocument::Settings &settings = m_document.settings();
     // A route without a point has nothing to add the track after.
     const bool after = asLegs && !m_document.points().isEmpty();
@@ -186,9 +190,15 @@ void MapPlacing::importTrack(const QString &path, bool asLegs, const std::functi
                                   after ? QStringLiteral("trace ajoutée") : QStringLiteral("trace importée"),
                                   after ? std::nullopt : std::optional<QList<RouteLabel>>(QList<RouteLabel>()));
     }
+    disconnect(listening);
     const int outside = track->outside(m_canvas.size());
-    const QString count = QStringLiteral("Trace « %1 » : %2 points.").arg(name).arg(track->pixels.size());
-    m_resultLine.showNote(count);
+    QStringList note{QStringLiteral("Trace « %1 » : %2.")
+                             .arg(name, Plural::count(track->pixels.size(), QStringLiteral("point"), QStringLiteral("points")))};
+    if (const QString dropped = track->droppedMessage(QString()); !dropped.isEmpty())
+        note << dropped.left(1).toUpper() + dropped.mid(1) + QLatin1Char('.');
+    if (!said.isEmpty())
+        note << said;
+    m_resultLine.showNote(note.join(QLatin1Char(' ')));
     if (outside > 0)
         m_services.messageBox(TrackImport::outsideMessage(outside) + QLatin1Char('.'),
                               Services::MessageCode::Information);

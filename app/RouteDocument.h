@@ -109,13 +109,14 @@ public:
 
     // The route file opened or saved last; empty text when there is none.
     QString fileName() const { return m_fileName; }
-    // A change of the points since the file was saved, undone back to it, counts as
-    // none; any other change (picture, settings) counts until the next save.
+    // A change of the history since the file was saved (its points, legs, names,
+    // picture or reference points), undone or redone back to it, counts as none; a
+    // change of the settings or the animation counts until the next save.
     bool hasUnsavedChanges() const { return m_otherChanges || !m_history.isClean(); }
     // The window's title: the file's name, with an asterisk while it has unsaved
     // changes, then the program's; the program's alone without a file.
     QString title(const QString &program) const;
-    // After a change of the route that is no edit of its points: its picture or settings.
+    // After a change of the route kept out of the history: its settings or animation.
     void markChanged();
 
     // Every edit of the points, for undo and redo; opening a file or taking a recovered
@@ -196,6 +197,8 @@ private:
     // The names become labels, as a part of edit.
     void relabel(const QList<RouteLabel> &labels, QUndoCommand *edit);
     void push(QUndoCommand *change);
+    // A change already made, other than of the points, into the history, and kept.
+    void pushChange(QUndoCommand *change);
     // Leg `leg` becomes after, as one change named text; false when it is so already.
     bool changeLeg(int leg, const RouteLeg &after, const QString &text);
     void updateStatus();
