@@ -89,12 +89,26 @@ QWidget *row(const QList<QWidget *> &fields, QWidget *parent)
 // What the unit choices hold.
 enum Unit { Frames, Seconds };
 
+// A hold of that many seconds in frames at the rate.
+int framesOf(double seconds, int fps)
+{
+    return int(std::min<qint64>(AnimationOptions::maxHold, std::llround(seconds * fps)));
 }
 
-AnimationDialog::AnimationDialog(const AnimationOptions &options, bool timed, QWidget *parent)
+}
+
+AnimationDialog::Times AnimationDialog::timesOf(const QList<RoutePoint> &points)
+{
+    if (RoutePoint::timesOf(points).isEmpty())
+        return Times::None;
+    return AnimationOptions::timingProblem(points).isEmpty() ? Times::InOrder : Times::GoBack;
+}
+
+AnimationDialog::AnimationDialog(const AnimationOptions &options, Times times, QWidget *parent)
     : QDialog(parent)
     , m_original(options)
 {
+    const bool timed = times == Times::InOrder;
     using Options = AnimationOptions;
     setObjectName(QStringLiteral("AnimationDialog"));
     setWindowTitle(QStringLiteral("Animation"));
@@ -152,6 +166,15 @@ AnimationDialog::AnimationDialog(const AnimationOptions &options, bool timed, QW
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("Tracé :"), m_growth);
     form->addRow(QStringLiteral("Allure :"), m_pace);
+    // Said here as the window and the command line say it when it happens.
+    if (times == Times::GoBack) {
+        auto *goBack = new QLabel(QStringLiteral("Les heures des points du trajet reculent : son allure « au temps "
+                                                 "de la trace » devient la vitesse constante."),
+                                  this);
+        goBack->setObjectName(QStringLiteral("timesGoBack"));
+        goBack->setWordWrap(true);
+        form->addRow(goBack);
+    }
     form->addRow(QStringLiteral("Durée du tracé :"), row({m_lengthUnit, m_duration}, this));
     form->addRow(QStringLiteral("Arrêts de la trace :"), row({m_pauseLimited, m_maxPause}, this));
     // A route without times has no stops to limit.
@@ -197,13 +220,19 @@ AnimationDialog::Hold AnimationDialog::makeHold(const char *name, int frames, co
     Hold hold;
     // The unit beside them says what they count.
     hold.frames = number(0, AnimationOptions::maxHold, frames, QString(), this);
-    hold.seconds = seconds(0, AnimationOptions::maxHoldSeconds,
-                           inSeconds.value_or(std::min(AnimationOptions::maxHoldSeconds, double(frames) / fps)), this);
+    hold.seconds = seconds(0, AnimationOptions::maxHoldSeconds, inSeconds.value_or(double(frames) / fps), this);
     hold.seconds->setSuffix(QString());
     if (inSeconds)
-        hold.frames->setValue(int(std::min<qint64>(AnimationOptions::maxHold, std::llround(*inSeconds * fps))));
+        hold.frames->setValue(framesOf(*inSeconds, fps));
     hold.unit = choices<int>({{QStringLiteral("images"), Frames}, {QStringLiteral("secondes"), Seconds}},
                              inSeconds ? Seconds : Frames, this);
+    // A new unit takes the length typed in the other, at the rate chosen.
+    connect(hold.unit, &QComboBox::currentIndexChanged, this, [this, hold] {
+        if (hold.unit->currentData().toInt() == Seconds)
+            hold.seconds->setValue(double(hold.frames->value()) / m_fps->value());
+        else
+            hold.frames->setValue(framesOf(hold.seconds->value(), m_fps->value()));
+    });
     const QString key = QLatin1String(name);
     hold.frames->setObjectName(key);
     hold.seconds->setObjectName(key + QStringLiteral("Seconds"));

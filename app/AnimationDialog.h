@@ -20,8 +20,13 @@ class AnimationDialog : public QDialog
     Q_OBJECT
 
 public:
-    // timed: the route's points all have times, in order (pace "time" is offered).
-    explicit AnimationDialog(const AnimationOptions &options, bool timed = false, QWidget *parent = nullptr);
+    // What the route's times allow: none, pace "time" (a time for every point, never
+    // going back within a leg), or times that go back, which leave it to the others.
+    enum class Times { None, InOrder, GoBack };
+    static Times timesOf(const QList<RoutePoint> &points);
+
+    // Pace "time" is offered to a route whose times are in order.
+    explicit AnimationDialog(const AnimationOptions &options, Times times = Times::None, QWidget *parent = nullptr);
 
     AnimationOptions options() const;
 

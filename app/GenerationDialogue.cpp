@@ -33,7 +33,7 @@ bool GenerationDialogue::prepare(SequenceGenerator &generator, FileListing &list
     const QString problem = OverwriteConfirmation::deleteFiles(listing);
     if (!problem.isEmpty())
         m_services.messageBox(problem, Code::OkOnly | Code::Critical);
-    return listing.count() == 0;
+    return OverwriteConfirmation::cleared(listing);
 }
 
 void GenerationDialogue::canvasChanged()

@@ -6,6 +6,7 @@
 #include "platform/NumberText.h"
 #include "platform/Plural.h"
 #include "route/GeoTransform.h"
+#include "route/ReferenceCheck.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -40,17 +41,17 @@ QString numberWord(int count)
     return count < int(std::size(words)) ? words[count] : QString::number(count);
 }
 
-// "Le point 3 s'écarte", "Les points 3 et 5 s'écartent".
-QString standingOutText(const QList<int> &rows)
+// "Le point 3 s'écarte…", "Les points 3 et 5 s'écartent…".
+QString wrongText(const QList<qsizetype> &rows)
 {
-    QStringList numbers;
-    for (int row : rows)
-        numbers << QString::number(row + 1);
-    const QString last = numbers.takeLast();
-    const QString list = numbers.isEmpty() ? last : numbers.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last;
+    const QString list = Plural::numbers(rows);
     return rows.size() == 1
-            ? QStringLiteral(" Le point %1 s'écarte des autres : vérifiez où il est cliqué, sa latitude et sa longitude.").arg(list)
-            : QStringLiteral(" Les points %1 s'écartent des autres : vérifiez où ils sont cliqués, leur latitude et leur longitude.").arg(list);
+            ? QStringLiteral("Le point %1 s'écarte des autres : vérifiez où il est cliqué, sa latitude et sa "
+                             "longitude ; la carte reste calée sur tous les points tant qu'il n'est ni corrigé ni "
+                             "supprimé.").arg(list)
+            : QStringLiteral("Les points %1 s'écartent des autres : vérifiez où ils sont cliqués, leur latitude et "
+                             "leur longitude ; la carte reste calée sur tous les points tant qu'ils ne sont ni "
+                             "corrigés ni supprimés.").arg(list);
 }
 
 }
@@ -66,9 +67,9 @@ GeorefDialog::GeorefDialog(const Georef &georef, QWidget *parent)
             "Cliquez sur la carte à un endroit dont vous connaissez la position (un carrefour, "
             "un sommet, un pont), puis tapez sa latitude et sa longitude : 48,3904 ou 48.3904, "
             "ou en degrés, minutes, secondes : 48°23'25\"N, 4°29'10\"O. Deux points calent la "
-            "carte. L'écart de chacun à l'endroit où les autres le mettent se montre à partir de "
-            "trois points sur une carte en Mercator du Web, de quatre en longitude et latitude ; "
-            "un point qui s'écarte des autres est marqué en rouge."), this);
+            "carte. L'écart de chacun à l'ajustement des points qui s'accordent se montre à partir "
+            "de trois points sur une carte en Mercator du Web, de quatre en longitude et latitude ; "
+            "avec un point de plus, celui qui s'écarte des autres est nommé et marqué en rouge."), this);
     help->setWordWrap(true);
 
     m_projection = new QComboBox(this);
@@ -194,16 +195,48 @@ std::optional<Georef> GeorefDialog::georef() const
     return georef;
 }
 
-void GeorefDialog::showError(int row, const QString &text, bool standsOut)
+void GeorefDialog::showError(int row, const QString &text, bool wrong)
 {
     QTableWidgetItem *item = m_table->item(row, Residual);
     item->setText(text);
     QFont font = item->font();
-    font.setBold(standsOut);
+    font.setBold(wrong);
     item->setFont(font);
-    item->setData(Qt::ForegroundRole, standsOut ? QVariant(QColor(Qt::white)) : QVariant());
-    item->setData(Qt::BackgroundRole, standsOut ? QVariant(QColor(192, 0, 0)) : QVariant());
-    item->setToolTip(standsOut ? QStringLiteral("Ce point s'écarte des autres") : QString());
+    item->setData(Qt::ForegroundRole, wrong ? QVariant(QColor(Qt::white)) : QVariant());
+    item->setData(Qt::BackgroundRole, wrong ? QVariant(QColor(192, 0, 0)) : QVariant());
+    item->setToolTip(wrong ? QStringLiteral("Ce point s'écarte des autres") : QString());
+}
+
+QString GeorefDialog::checkText(const Georef &typed)
+{
+    const ReferenceCheck check(typed);
+    if (check.errors().isEmpty()) {
+        const int needed = ReferenceCheck::pointsToCheck(typed.projection);
+        const int missing = needed - int(typed.points.size());
+        return QStringLiteral("La carte est calée. Sur cette projection, l'écart de chaque point se "
+                              "montre à partir de %1 points : %2 de plus, loin des autres, le montrerai%3.")
+                .arg(numberWord(needed), missing == 1 ? QStringLiteral("un") : numberWord(missing),
+                     missing == 1 ? QStringLiteral("t") : QStringLiteral("ent"));
+    }
+    const QLocale french(QLocale::French);
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        showError(row, french.toString(check.errors()[row], 'f', 1), check.wrong().contains(row));
+    // The noun agrees with the number as shown.
+    const double mean = std::round(check.meanError() * 10) / 10;
+    const QString meanText = french.toString(mean, 'f', 1) + QLatin1Char(' ')
+            + Plural::noun(mean, QStringLiteral("pixel"), QStringLiteral("pixels")) + QLatin1Char('.');
+    if (!check.wrong().isEmpty())
+        return wrongText(check.wrong()) + QStringLiteral(" Écart moyen des autres : ") + meanText;
+    QString status = QStringLiteral("Écart moyen : ") + meanText;
+    if (check.undecided()) {
+        status += QStringLiteral(" Les points ne s'accordent pas, et rien ne dit encore lequel s'écarte : un "
+                                 "point de plus, loin des autres, le dirait.");
+        // Enough points to name one wrong point, and none named: more are wrong, or the
+        // map is drawn in the other projection.
+        if (typed.points.size() >= ReferenceCheck::pointsToName(typed.projection))
+            status += QStringLiteral(" Vérifiez aussi la projection de la carte.");
+    }
+    return status;
 }
 
 void GeorefDialog::update()
@@ -226,31 +259,8 @@ void GeorefDialog::update()
         usable = bool(transform);
         if (!transform) {
             status = problem.left(1).toUpper() + problem.mid(1) + QLatin1Char('.');
-        } else if (transform->errors().isEmpty()) {
-            const int needed = GeoTransform::pointsForCheck(typed->projection);
-            const int missing = needed - int(typed->points.size());
-            status = QStringLiteral("La carte est calée. Sur cette projection, l'écart de chaque point se "
-                                    "montre à partir de %1 points : %2 de plus, loin des autres, le montrerai%3.")
-                             .arg(numberWord(needed), missing == 1 ? QStringLiteral("un") : numberWord(missing),
-                                  missing == 1 ? QStringLiteral("t") : QStringLiteral("ent"));
         } else {
-            const QLocale french(QLocale::French);
-            QList<int> standing;
-            for (int row = 0; row < m_table->rowCount(); ++row) {
-                const double error = transform->errors()[row];
-                // NaN: the others lie on one line and put the point nowhere.
-                const bool stands = transform->standsOut(row);
-                showError(row, std::isnan(error) ? QStringLiteral("—") : french.toString(error, 'f', 1), stands);
-                if (stands)
-                    standing << row;
-            }
-            // The noun agrees with the number as shown.
-            const double mean = std::round(transform->meanError() * 10) / 10;
-            status = QStringLiteral("Écart moyen : %1 %2.")
-                             .arg(french.toString(mean, 'f', 1),
-                                  Plural::noun(mean, QStringLiteral("pixel"), QStringLiteral("pixels")));
-            if (!standing.isEmpty())
-                status += standingOutText(standing);
+            status = checkText(*typed);
         }
     }
     m_status->setText(status);

@@ -14,9 +14,10 @@ class QTableWidget;
 // "Caler la carte": the map's reference points, each placed by a click on the canvas
 // (the window hands the click over) and given its latitude and longitude as typed
 // (decimal with a point or a comma, or degrees, minutes and seconds), and the map's
-// projection. With enough points, each one's distance to where the others put it
-// shows, and their mean; a point the others disagree with is marked. OK is on while the points give a transform (or there are
-// none, which takes the calibration away).
+// projection. With enough points, each one's distance to the fit of those that agree
+// shows, and their mean; a point the others agree without is named and marked. OK is
+// on while the points give a transform (or there are none, which takes the calibration
+// away): the map is placed from them all.
 class GeorefDialog : public QDialog
 {
     Q_OBJECT
@@ -39,7 +40,9 @@ private:
     void appendRow(const Georef::Point &point, bool typed);
     void removeSelected();
     void update();
-    void showError(int row, const QString &text, bool standsOut);
+    void showError(int row, const QString &text, bool wrong);
+    // Shows how well the points agree, and returns it in words.
+    QString checkText(const Georef &typed);
 
     QComboBox *m_projection = nullptr;
     QTableWidget *m_table = nullptr;

@@ -12,6 +12,7 @@
 #include "app/ResultLine.h"
 #include "app/RunProgress.h"
 #include "app/SequenceFolder.h"
+#include "app/UserSettings.h"
 
 #include "widgets/Button3D.h"
 #include "widgets/CanvasView.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(const QString &sequenceFolder, Services &services, QWidge
     buildCanvas();
     connectControls();
     startUp();
+    UserSettings::restorePlace(*this);
 }
 
 void MainWindow::buildCanvas()
@@ -101,7 +103,9 @@ void MainWindow::buildCanvas()
     m_previewWindow = new PreviewWindow(this);
     m_placing = new MapPlacing(*m_canvasView, m_canvas, m_document, m_controls, *m_resultLine, m_services, this);
     m_legsWindow = new LegsWindow(m_document, *m_editor, m_pictureChooser, m_services, this);
-    m_filing.setTrackOpener([this](const QString &path) { m_placing->importTrack(path); });
+    m_filing.setTrackOpener([this](const QString &path, const std::function<bool()> &mayReplace) {
+        m_placing->importTrack(path, false, mayReplace);
+    });
 }
 
 void MainWindow::connectControls()
@@ -273,6 +277,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     m_document.close();
+    UserSettings::keepPlace(*this);
     QWidget::closeEvent(event);
 }
 
@@ -363,7 +368,7 @@ void MainWindow::onColor()
 
 void MainWindow::onAnimation()
 {
-    AnimationDialog dialog(m_document.animation(), m_document.timed(), this);
+    AnimationDialog dialog(m_document.animation(), AnimationDialog::timesOf(m_document.points()), this);
     dialog.showLengthFor([this](const AnimationOptions &options, qint64 frames) { return planFor(options, frames); },
                          m_document.settings().frames);
     if (dialog.exec() == QDialog::Accepted)

@@ -6,6 +6,7 @@
 #include "app/WindowControls.h"
 #include "widgets/Button3D.h"
 #include "platform/Canvas.h"
+#include "platform/Plural.h"
 #include "widgets/CanvasView.h"
 #include "widgets/Panel3D.h"
 #include "widgets/Services.h"
@@ -120,15 +121,16 @@ void MapPlacing::closed(bool accepted)
         return;
     m_document.setGeoref(*georef);
     if (!track.isEmpty())
-        importTrack(track, m_pendingAsLegs);
+        importTrack(track, m_pendingAsLegs, m_pendingMayReplace);
 }
 
-void MapPlacing::importTrack(const QString &path, bool asLegs)
+void MapPlacing::importTrack(const QString &path, bool asLegs, const std::function<bool()> &mayReplace)
 {
     // A map with neither reference points nor a world file is placed first.
     if (m_document.georef().isEmpty() && WorldFile::beside(m_document.picturePath()).isEmpty()) {
         m_pendingTrack = path;
         m_pendingAsLegs = asLegs;
+        m_pendingMayReplace = mayReplace;
         open();
         m_resultLine.showNote(QStringLiteral("Calez d'abord la carte : la trace « %1 » s'y placera ensuite.")
                                       .arg(QFileInfo(path).fileName()));
@@ -162,6 +164,13 @@ void MapPlacing::importTrack(const QString &path, bool asLegs)
         }
         legPerTrack = answer == 0;
     }
+    if (mayReplace && !mayReplace()) {
+        m_resultLine.showNote(QString());
+        return;
+    }
+    // What the document says of the change (the pace it gives up) goes with the count.
+    QString said;
+    const auto listening = connect(&m_document, &RouteDocument::notice, this, [&said](const QString &text) { said = text; });
     const RouteDocument::Settings &settings = m_document.settings();
     // A route without a point has nothing to add the track after.
     const bool after = asLegs && !m_document.points().isEmpty();
@@ -181,9 +190,15 @@ void MapPlacing::importTrack(const QString &path, bool asLegs)
                                   after ? QStringLiteral("trace ajoutée") : QStringLiteral("trace importée"),
                                   after ? std::nullopt : std::optional<QList<RouteLabel>>(QList<RouteLabel>()));
     }
+    disconnect(listening);
     const int outside = track->outside(m_canvas.size());
-    const QString count = QStringLiteral("Trace « %1 » : %2 points.").arg(name).arg(track->pixels.size());
-    m_resultLine.showNote(count);
+    QStringList note{QStringLiteral("Trace « %1 » : %2.")
+                             .arg(name, Plural::count(track->pixels.size(), QStringLiteral("point"), QStringLiteral("points")))};
+    if (const QString dropped = track->droppedMessage(QString()); !dropped.isEmpty())
+        note << dropped.left(1).toUpper() + dropped.mid(1) + QLatin1Char('.');
+    if (!said.isEmpty())
+        note << said;
+    m_resultLine.showNote(note.join(QLatin1Char(' ')));
     if (outside > 0)
         m_services.messageBox(TrackImport::outsideMessage(outside) + QLatin1Char('.'),
                               Services::MessageCode::Information);

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class Canvas;
 class CanvasView;
 class QPainter;
@@ -33,10 +35,10 @@ public:
     bool isOpen() const { return m_dialog != nullptr; }
     // "Caler": opens the dialog, or brings it to the front.
     void open();
-    // A GPX file chosen in "Ouvrir", the user having agreed to replace the route, or
-    // added after the journey's legs (asLegs). A file of several tracks asks whether
-    // each makes a leg of its own.
-    void importTrack(const QString &path, bool asLegs = false);
+    // A GPX file chosen in "Ouvrir", or added after the journey's legs (asLegs). A file
+    // of several tracks asks whether each makes a leg of its own; once the track is read,
+    // mayReplace, when given, whether it may come in place of the route.
+    void importTrack(const QString &path, bool asLegs = false, const std::function<bool()> &mayReplace = {});
     // While a command runs, or the dialog is open, GO and Test stay off.
     void keepRunsOff();
 
@@ -58,6 +60,7 @@ private:
     // A track waiting for the map to be placed.
     QString m_pendingTrack;
     bool m_pendingAsLegs = false;
+    std::function<bool()> m_pendingMayReplace;
     // How the map was last placed, kept while its reference points and picture stay:
     // the pointer moves far more often than they change.
     struct Placed

@@ -1,5 +1,6 @@
 #include "app/PictureChooser.h"
 
+#include "app/UserSettings.h"
 #include "platform/Canvas.h"
 #include "platform/SystemError.h"
 #include "route/PictureLoader.h"
@@ -14,6 +15,7 @@
 PictureChooser::PictureChooser(Canvas &canvas, Services &services)
     : m_canvas(canvas)
     , m_services(services)
+    , m_folder(UserSettings::folder(UserSettings::Dialog::Picture))
 {
 }
 
@@ -66,6 +68,7 @@ QString PictureChooser::askForFile(const QString &title, int *filterIndex)
     if (!path.isEmpty()) {
         m_services.pumpEvents();
         m_folder = QFileInfo(path).absolutePath();
+        UserSettings::rememberFile(UserSettings::Dialog::Picture, path);
     }
     return path;
 }

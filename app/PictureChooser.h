@@ -41,10 +41,9 @@ private:
 
     Canvas &m_canvas;
     Services &m_services;
-    // The dialog opens where the last choice was made, the current folder at first,
-    // on the entry it was left on.
+    // The dialog opens where the last choice was made, in this run or one before, the
+    // current folder at first, on the entry it was left on, every picture at first.
     QString m_folder;
-    int m_filterIndex = 0;
-    // Pictures other than maps are rarely BMP: their dialog starts on every picture.
+    int m_filterIndex = PictureLoader::everyPictureEntry;
     int m_otherFilterIndex = PictureLoader::everyPictureEntry;
 };

@@ -3,6 +3,7 @@
 #include "app/GuideWindow.h"
 
 #include "sequence/ShotSequence.h"
+#include "widgets/SliderJumpStyle.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@ PreviewWindow::PreviewWindow(QWidget *parent)
     m_slider->setToolTip(QStringLiteral("Espace : lecture et pause\nFlèches : image par image"));
     // The window takes the keys: the slider's own would step it twice.
     m_slider->setFocusPolicy(Qt::NoFocus);
+    SliderJumpStyle::apply(*m_slider);
     m_slider->setEnabled(false);
     m_position = new QLabel(m_bar);
     m_position->setObjectName(QStringLiteral("ApercuPosition"));

@@ -220,9 +220,11 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     // Only prefix + digits + the output's extension go (a video: its names): the
     // folder may hold anything of the user's.
     // A name with a minus sign among the frames is replaced when its frame is written.
+    // A finished video stays until the new one takes its place whole.
+    listing.setOutput(Output::extension(options.output), FrameName::filesForm(options.output));
     for (const QString &name : existing) {
         QFile frame(QDir(folder).filePath(name));
-        if (!replaced(name, prefix, options.output) || frame.remove())
+        if (!replaced(name, prefix, options.output) || listing.replacedWhenWhole(name) || frame.remove())
             continue;
         const int error = errno;
         if (frame.exists())
@@ -238,7 +240,8 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
         if (!terminal && !last && sinceLine.isValid() && sinceLine.elapsed() < 1000)
             return;
         sinceLine.start();
-        const QString line = QStringLiteral("%1 / %2 images écrites").arg(generator.framesWritten()).arg(total);
+        const QString line = QStringLiteral("%1 / %2 ").arg(generator.framesWritten()).arg(total)
+                + Plural::noun(double(total), QStringLiteral("image écrite"), QStringLiteral("images écrites"));
         std::fprintf(stderr, "%s%s%s", terminal ? "\r" : "", line.toUtf8().constData(),
                      terminal && !last ? "" : "\n");
     };
@@ -290,10 +293,13 @@ int importTracks(const QStringList &trackPaths, const QString &routePath, const 
         return failure(quoted(routePath) + QStringLiteral(" : ") + problem);
     QList<RoutePoint> points;
     int outside = 0;
+    QStringList dropped;
     for (const QString &trackPath : trackPaths) {
         const auto track = TrackImport::read(trackPath, *transform, tolerance, &problem);
         if (!track)
             return failure(problem);
+        if (!track->dropped.isEmpty())
+            dropped << track->droppedMessage(QFileInfo(trackPath).fileName());
         const int leg = points.isEmpty() ? 0 : points.constLast().leg + (legs == Legs::One ? 0 : 1);
         QList<RoutePoint> more = track->points(route->width, ColorValue::toColor(route->color), leg,
                                                legs == Legs::Tracks);
@@ -321,6 +327,8 @@ int importTracks(const QStringList &trackPaths, const QString &routePath, const 
     if (!reason.isEmpty())
         return failure(QStringLiteral("impossible d'écrire le trajet %1 : %2").arg(quoted(target), reason));
     const QString outsideText = TrackImport::outsideMessage(outside);
+    for (const QString &note : dropped)
+        say(QStringLiteral("corvelin : ") + note + QLatin1Char('.'));
     if (!outsideText.isEmpty())
         say(QStringLiteral("corvelin : ") + outsideText + QLatin1Char('.'));
     if (paceLost)

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,10 @@ ResultLine::ResultLine(QWidget *parent)
     m_text->setObjectName(QStringLiteral("ResultText"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The line takes the room the buttons and the figures leave, never theirs: a long
+    // text is cut at its end, whole in its tooltip.
+    m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_text->installEventFilter(this);
     m_stop = new QPushButton(QStringLiteral("Arrêter"), this);
     m_stop->setObjectName(QStringLiteral("ResultStop"));
     m_stop->setToolTip(QStringLiteral("Arrête après l'image en cours (Échap)"));
@@ -86,12 +91,13 @@ void ResultLine::showIdle()
     const QString where = m_outcome.isEmpty()
             ? QStringLiteral("Les images iront dans ") + RunProgress::shortFolder(m_folder)
             : m_outcome;
-    m_text->setText(m_note.isEmpty() ? where : m_note + QLatin1Char(' ') + where);
+    showText(m_note.isEmpty() ? where : m_note + QLatin1Char(' ') + where);
 }
 
 void ResultLine::startWriting(const QString &folder, qint64 total, const QString &video, int fps)
 {
     m_folder = folder;
+    m_video = video;
     m_note.clear();
     m_progress = RunProgress(total);
     m_progress.setVideo(video, fps);
@@ -109,7 +115,7 @@ void ResultLine::written(qint64 done, qint64 bytes)
         return;
     m_lastShownMs = now;
     m_bar->setValue(int(m_progress.fraction() * m_bar->maximum()));
-    m_text->setText(m_progress.runningText());
+    showText(m_progress.runningText());
 }
 
 void ResultLine::finishWriting()
@@ -123,7 +129,11 @@ void ResultLine::stopWriting(const QString &partialVideo)
     const QString kept = partialVideo.isEmpty()
             ? QString()
             : QStringLiteral(" ; vidéo inachevée gardée sous « %1 »").arg(QFileInfo(partialVideo).fileName());
-    showOutcome(m_progress.stoppedText() + kept);
+    // The video the run was to replace is only replaced by a whole one.
+    const QString former = !m_video.isEmpty() && QFileInfo::exists(m_folder + QLatin1Char('/') + m_video)
+            ? QStringLiteral(" ; « %1 » d'avant reste entière").arg(m_video)
+            : QString();
+    showOutcome(m_progress.stoppedText() + kept + former);
 }
 
 void ResultLine::failWriting(const QString &reason)
@@ -149,7 +159,7 @@ void ResultLine::startPlaying(qint64 total)
 
 void ResultLine::playing(qint64 frame)
 {
-    m_text->setText(QStringLiteral("image %1 / %2").arg(frame).arg(m_progress.total()));
+    showText(QStringLiteral("image %1 / %2").arg(frame).arg(m_progress.total()));
 }
 
 void ResultLine::finishPlaying()
@@ -186,7 +196,32 @@ QString ResultLine::pointerText() const
 
 QString ResultLine::text() const
 {
-    return m_text->text();
+    return m_fullText;
+}
+
+QString ResultLine::toolTipText() const
+{
+    return m_text->toolTip();
+}
+
+void ResultLine::showText(const QString &text)
+{
+    m_fullText = text;
+    fitText();
+}
+
+void ResultLine::fitText()
+{
+    const QString shown = m_text->fontMetrics().elidedText(m_fullText, Qt::ElideRight, m_text->contentsRect().width());
+    m_text->setText(shown);
+    m_text->setToolTip(shown == m_fullText ? QString() : m_fullText);
+}
+
+bool ResultLine::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_text && event->type() == QEvent::Resize)
+        fitText();
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ResultLine::stopOffered() const

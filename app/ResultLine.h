@@ -34,7 +34,8 @@ public:
     void written(qint64 done, qint64 bytes);
     // The run ended: all written, stopped by the user, or failed for reason.
     void finishWriting();
-    // partialVideo: the video kept with the frames so far, if any.
+    // partialVideo: the video kept with the frames so far, if any; a video of the name
+    // the run was writing is one from before, which it says stays whole.
     void stopWriting(const QString &partialVideo);
     void failWriting(const QString &reason);
 
@@ -54,13 +55,22 @@ public:
     void showPointer(const QString &text);
     QString pointerText() const;
 
+    // The whole text, however much of it the line has room for; the tooltip holds it too
+    // when it is cut (empty text otherwise).
     QString text() const;
+    QString toolTipText() const;
     bool stopOffered() const;
 
 signals:
     void stopRequested();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void showText(const QString &text);
+    // Shows as much of the text as the line has room for.
+    void fitText();
     void setRunning(bool running, bool withBar);
     // Shows the outcome of the run that ended; the folder is offered when it got files.
     void showOutcome(const QString &text);
@@ -75,7 +85,10 @@ private:
     QLabel *m_pointer = nullptr;
     QLabel *m_zoom = nullptr;
 
+    QString m_fullText;
     QString m_folder;
+    // The video the run writes; empty text for frame files.
+    QString m_video;
     QString m_note;
     // How the last run ended, which says where its output went; empty before any.
     QString m_outcome;

@@ -111,6 +111,14 @@ RouteFile RouteDocument::toRouteFile() const
 
 bool RouteDocument::open(const QString &path, QString *problem)
 {
+    const auto route = read(path, problem);
+    if (route)
+        open(*route, path);
+    return bool(route);
+}
+
+std::optional<RouteFile> RouteDocument::read(const QString &path, QString *problem)
+{
     QString why;
     const auto route = RouteFile::read(path, &why);
     const auto animation = route ? AnimationOptions::fromRouteKeys(route->others, &why) : std::nullopt;
@@ -122,13 +130,17 @@ bool RouteDocument::open(const QString &path, QString *problem)
     if (!route || !why.isEmpty()) {
         if (problem)
             *problem = why;
-        return false;
+        return std::nullopt;
     }
+    return route;
+}
+
+void RouteDocument::open(const RouteFile &route, const QString &path)
+{
     m_fileName = QFileInfo(path).absoluteFilePath();
-    load(*route);
+    load(route);
     m_otherChanges = false;
     updateStatus();
-    return true;
 }
 
 void RouteDocument::take(const RouteFile &route, const QString &routeFile, const QStringList &lostPictures)
@@ -282,13 +294,9 @@ void RouteDocument::setLabel(int index, const std::optional<RouteLabel> &label)
     if (labels == m_labels)
         return;
     const QList<RouteLabel> before = m_labels;
-    const auto apply = [this](const QList<RouteLabel> &value) {
-        m_labels = value;
-        markChanged();
-    };
-    apply(labels);
-    push(new DocumentChange(label ? QStringLiteral("nom du lieu") : QStringLiteral("nom effacé"),
-                            [apply, before] { apply(before); }, [apply, labels] { apply(labels); }));
+    m_labels = labels;
+    pushChange(new DocumentChange(label ? QStringLiteral("nom du lieu") : QStringLiteral("nom effacé"),
+                                  [this, before] { m_labels = before; }, [this, labels] { m_labels = labels; }));
 }
 
 void RouteDocument::recordCleared(RouteEdit *edit)
@@ -480,12 +488,9 @@ bool RouteDocument::changeLeg(int leg, const RouteLeg &after, const QString &tex
     const RouteLeg before = m_legs.at(leg);
     if (after == before)
         return false;
-    const auto apply = [this, leg](const RouteLeg &value) {
-        m_legs[leg] = value;
-        markChanged();
-    };
-    apply(after);
-    push(new DocumentChange(text, [apply, before] { apply(before); }, [apply, after] { apply(after); }));
+    m_legs[leg] = after;
+    pushChange(new DocumentChange(text, [this, leg, before] { m_legs[leg] = before; },
+                                  [this, leg, after] { m_legs[leg] = after; }));
     return true;
 }
 
@@ -504,13 +509,9 @@ void RouteDocument::setGeoref(const Georef &georef)
     if (georef == m_georef)
         return;
     const Georef before = m_georef;
-    const auto apply = [this](const Georef &value) {
-        m_georef = value;
-        markChanged();
-    };
-    apply(georef);
-    push(new DocumentChange(QStringLiteral("calage de la carte"), [apply, before] { apply(before); },
-                            [apply, georef] { apply(georef); }));
+    m_georef = georef;
+    pushChange(new DocumentChange(QStringLiteral("calage de la carte"), [this, before] { m_georef = before; },
+                                  [this, georef] { m_georef = georef; }));
 }
 
 void RouteDocument::changePicture(const QString &path, std::function<void()> showBefore,
@@ -520,12 +521,10 @@ void RouteDocument::changePicture(const QString &path, std::function<void()> sho
     const auto apply = [this](const QString &value, const std::function<void()> &show) {
         m_picturePath = value;
         show();
-        markChanged();
     };
     m_picturePath = path;
-    markChanged();
-    push(new DocumentChange(QStringLiteral("image"), [apply, before, showBefore] { apply(before, showBefore); },
-                            [apply, path, showAfter] { apply(path, showAfter); }));
+    pushChange(new DocumentChange(QStringLiteral("image"), [apply, before, showBefore] { apply(before, showBefore); },
+                                  [apply, path, showAfter] { apply(path, showAfter); }));
 }
 
 void RouteDocument::recordTimed(RouteEdit *edit)
@@ -539,13 +538,14 @@ void RouteDocument::recordTimed(RouteEdit *edit)
         const QString why = !times().isEmpty()
                 ? QStringLiteral("Les heures des points du trajet reculent")
                 : QStringLiteral("Le trajet n'a plus l'heure de chacun de ses points");
+        // Part of the edit, the pace changes with the history, not besides it.
         const auto loseTimes = [this, steady, why] {
-            setAnimation(steady);
+            m_animation = steady;
             emit notice(why + QStringLiteral(" : son allure « au temps de la trace » devient la vitesse "
                                              "constante (Ctrl+Z revient en arrière)."));
         };
         new DocumentChange(QString(), [this, timedPace] {
-            setAnimation(timedPace);
+            m_animation = timedPace;
             emit notice(QString());
         }, loseTimes, edit);
         loseTimes();
@@ -558,6 +558,12 @@ void RouteDocument::push(QUndoCommand *change)
     m_recording = true;
     m_history.push(change);
     m_recording = false;
+}
+
+void RouteDocument::pushChange(QUndoCommand *change)
+{
+    push(change);
+    keepEdits();
 }
 
 void RouteDocument::keepEdits()

@@ -10,6 +10,7 @@
 #include <QUndoStack>
 
 #include <functional>
+#include <optional>
 
 class RouteEdit;
 
@@ -96,6 +97,10 @@ public:
     // Takes the route of a file; a file that is no route (or whose animation does not
     // read) changes nothing, and problem then says why, naming the file.
     bool open(const QString &path, QString *problem);
+    // The two halves of open(): the route of the file at path, or nothing and why; then
+    // that route taken as the file's.
+    static std::optional<RouteFile> read(const QString &path, QString *problem);
+    void open(const RouteFile &route, const QString &path);
     // Takes a route as it stands, from a recovery file: it has unsaved changes. The
     // vehicle pictures lost since (their legs have no vehicle any more) are told in a notice.
     void take(const RouteFile &route, const QString &routeFile, const QStringList &lostPictures = QStringList());
@@ -104,13 +109,14 @@ public:
 
     // The route file opened or saved last; empty text when there is none.
     QString fileName() const { return m_fileName; }
-    // A change of the points since the file was saved, undone back to it, counts as
-    // none; any other change (picture, settings) counts until the next save.
+    // A change of the history since the file was saved (its points, legs, names,
+    // picture or reference points), undone or redone back to it, counts as none; a
+    // change of the settings or the animation counts until the next save.
     bool hasUnsavedChanges() const { return m_otherChanges || !m_history.isClean(); }
     // The window's title: the file's name, with an asterisk while it has unsaved
     // changes, then the program's; the program's alone without a file.
     QString title(const QString &program) const;
-    // After a change of the route that is no edit of its points: its picture or settings.
+    // After a change of the route kept out of the history: its settings or animation.
     void markChanged();
 
     // Every edit of the points, for undo and redo; opening a file or taking a recovered
@@ -194,6 +200,8 @@ private:
     // The names become labels, as a part of edit.
     void relabel(const QList<RouteLabel> &labels, QUndoCommand *edit);
     void push(QUndoCommand *change);
+    // A change already made, other than of the points, into the history, and kept.
+    void pushChange(QUndoCommand *change);
     // Leg `leg` becomes after, as one change named text; false when it is so already.
     bool changeLeg(int leg, const RouteLeg &after, const QString &text);
     void updateStatus();

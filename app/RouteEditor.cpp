@@ -140,16 +140,17 @@ QPointF RouteEditor::handleAt(int index) const
 
 QList<bool> RouteEditor::shownHandles() const
 {
-    const int count = int(m_document.points().size());
+    const QList<RoutePoint> &points = m_document.points();
+    const int count = int(points.size());
     QList<bool> shown(count, false);
     // Handles shown so far, by square cells as wide as the spacing: only neighbouring
     // cells can hold one too close.
     const double cell = handleSpacing;
     QHash<QPoint, QList<QPointF>> cells;
-    const auto place = [&](int index) {
+    const auto place = [&](int index, bool always) {
         const QPointF at = handleAt(index);
         const QPoint home(int(std::floor(at.x() / cell)), int(std::floor(at.y() / cell)));
-        for (int dx = -1; dx <= 1; ++dx) {
+        for (int dx = -1; dx <= 1 && !always; ++dx) {
             for (int dy = -1; dy <= 1; ++dy) {
                 for (const QPointF &other : cells.value(home + QPoint(dx, dy))) {
                     if (QLineF(at, other).length() < cell)
@@ -160,11 +161,17 @@ QList<bool> RouteEditor::shownHandles() const
         cells[home].append(at);
         shown[index] = true;
     };
+    // The point held, then every leg's first and last, whatever the zoom: they tell where
+    // each leg starts and ends. The others as room allows.
     if (m_press && m_press->index < count)
-        place(m_press->index);
+        place(m_press->index, true);
+    for (int i = 0; i < count; ++i) {
+        if (i == 0 || i == count - 1 || points[i].leg != points[i - 1].leg || points[i].leg != points[i + 1].leg)
+            place(i, true);
+    }
     for (int i = 0; i < count; ++i) {
         if (!shown[i])
-            place(i);
+            place(i, false);
     }
     return shown;
 }

@@ -56,8 +56,9 @@ protected:
 private:
     // The point's place on the view: the centre of its picture pixel.
     QPointF handleAt(int index) const;
-    // For each point, whether its handle shows at the zoom: in the route's order, each
-    // one clear of those shown before it (the one being dragged first).
+    // For each point, whether its handle shows at the zoom: the one being dragged and each
+    // leg's first and last always, then in the route's order each one clear of those
+    // shown before it.
     QList<bool> shownHandles() const;
     // The point whose handle is under viewPoint, nearest first.
     std::optional<int> handleUnder(const QPointF &viewPoint, const QList<bool> &shown) const;

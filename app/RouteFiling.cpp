@@ -1,6 +1,7 @@
 #include "app/RouteFiling.h"
 
 #include "app/RouteDocument.h"
+#include "app/UserSettings.h"
 #include "widgets/Services.h"
 
 #include <QDateTime>
@@ -27,11 +28,25 @@ void RouteFiling::chooseAndOpen()
     request.title = QStringLiteral("Ouvrir un trajet");
     request.defaultExtension = RouteFile::extension;
     request.filter = m_openTrack ? openFilter : routeFilter;
-    request.initialFolder = folder();
+    request.initialFolder = folder(false);
     const QString path = m_services.openFileName(request);
-    if (path.isEmpty() || !changesMayGo(path))
+    if (path.isEmpty())
         return;
-    open(path);
+    UserSettings::rememberFile(UserSettings::Dialog::Route, path);
+    // The question comes once the file is read: one that is no route costs nothing.
+    if (isTrack(path)) {
+        m_openTrack(path, [this, path] { return changesMayGo(path); });
+        return;
+    }
+    const auto route = read(path);
+    const bool unsaved = m_document.hasUnsavedChanges();
+    if (!route || !changesMayGo(path))
+        return;
+    // Saved under the very name chosen, the route in hand is that file now, newer than
+    // the one read.
+    if (unsaved && !m_document.hasUnsavedChanges() && QFileInfo(m_document.fileName()) == QFileInfo(path))
+        return;
+    m_document.open(*route, path);
 }
 
 QString RouteFiling::chooseTrack()
@@ -40,8 +55,11 @@ QString RouteFiling::chooseTrack()
     request.title = QStringLiteral("Ajouter une trace comme étape");
     request.defaultExtension = QStringLiteral("gpx");
     request.filter = trackFilter;
-    request.initialFolder = folder();
-    return m_services.openFileName(request);
+    request.initialFolder = folder(false);
+    const QString path = m_services.openFileName(request);
+    if (!path.isEmpty())
+        UserSettings::rememberFile(UserSettings::Dialog::Route, path);
+    return path;
 }
 
 bool RouteFiling::changesMayGo(const QString &path)
@@ -73,14 +91,22 @@ bool RouteFiling::isTrack(const QString &path) const
 bool RouteFiling::open(const QString &path)
 {
     if (isTrack(path)) {
-        m_openTrack(path);
+        m_openTrack(path, {});
         return true;
     }
+    const auto route = read(path);
+    if (route)
+        m_document.open(*route, path);
+    return bool(route);
+}
+
+std::optional<RouteFile> RouteFiling::read(const QString &path)
+{
     QString problem;
-    if (m_document.open(path, &problem))
-        return true;
-    m_services.messageBox(problem, Services::MessageCode::Exclamation);
-    return false;
+    const auto route = RouteDocument::read(path, &problem);
+    if (!route)
+        m_services.messageBox(problem, Services::MessageCode::Exclamation);
+    return route;
 }
 
 void RouteFiling::offerRecovery()
@@ -145,7 +171,7 @@ void RouteFiling::save(bool asking)
         request.title = QStringLiteral("Enregistrer le trajet");
         request.defaultExtension = RouteFile::extension;
         request.filter = routeFilter;
-        request.initialFolder = folder();
+        request.initialFolder = folder(true);
         request.fileName = QFileInfo(m_document.fileName()).fileName();
         path = m_services.openFileName(request);
         if (path.isEmpty())
@@ -154,14 +180,21 @@ void RouteFiling::save(bool asking)
             path += QLatin1Char('.') + RouteFile::extension;
     }
     const QString reason = m_document.saveAs(path);
-    if (!reason.isEmpty())
+    if (reason.isEmpty())
+        UserSettings::rememberFile(UserSettings::Dialog::Route, path);
+    else
         m_services.messageBox(QStringLiteral("Impossible d'enregistrer le trajet « %1 ».\n\n%2")
                                       .arg(QDir::toNativeSeparators(path), reason),
                               Services::MessageCode::Critical);
 }
 
-QString RouteFiling::folder() const
+QString RouteFiling::folder(bool saving) const
 {
+    // A copy of a route goes beside it by default; otherwise the folder of the last route
+    // or track opened or saved, in this run or one before.
     const QString file = m_document.fileName();
-    return file.isEmpty() ? QDir::currentPath() : QFileInfo(file).absolutePath();
+    const QString remembered = UserSettings::folder(UserSettings::Dialog::Route);
+    if (!file.isEmpty() && (saving || remembered.isEmpty()))
+        return QFileInfo(file).absolutePath();
+    return remembered.isEmpty() ? QDir::currentPath() : remembered;
 }

@@ -126,7 +126,10 @@ QString RunProgress::durationText(qint64 seconds)
 QString RunProgress::lengthText(qint64 frames, int fps)
 {
     const double seconds = fps > 0 ? double(frames) / fps : 0.0;
-    return seconds < 60 ? french().toString(seconds, 'f', 1) + QStringLiteral(" s") : durationText(std::llround(seconds));
+    // A frame or two lasts hundredths of a second: tenths would show none.
+    if (seconds < 60)
+        return french().toString(seconds, 'f', seconds < 0.1 ? 2 : 1) + QStringLiteral(" s");
+    return durationText(std::llround(seconds));
 }
 
 QString RunProgress::totalText(qint64 frames, int fps)

@@ -41,7 +41,8 @@ public:
     // "3 s", "2 min 05 s", "1 h 02 min".
     static QString durationText(qint64 seconds);
     static QString megabytesText(qint64 bytes);
-    // How long frames last at the rate: "4,8 s" below a minute, "2 min 05 s" from it.
+    // How long frames last at the rate: "4,8 s" below a minute ("0,04 s" below a
+    // tenth), "2 min 05 s" from it.
     static QString lengthText(qint64 frames, int fps);
     // "4,8 s (120 images à 25 images/s)"
     static QString totalText(qint64 frames, int fps);

@@ -2,11 +2,10 @@
 #include "app/SequenceFolder.h"
 #include "app/MainWindow.h"
 #include "app/VersionRecord.h"
+#include "widgets/QtFrench.h"
 #include "widgets/QtServices.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -44,9 +43,7 @@ int main(int argc, char *argv[])
     VersionRecord::apply();
     // The interface is French whatever the desktop's language, Qt's own buttons and
     // dialogs ("Annuler", "Ouvrir") included.
-    QTranslator qtFrench;
-    if (qtFrench.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtFrench);
+    QtFrench::install();
 
     QtServices services;
     MainWindow window(SequenceFolder::choose(QCoreApplication::applicationDirPath()), services);

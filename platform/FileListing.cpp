@@ -48,6 +48,11 @@ const QStringList &FileListing::names() const
     return m_names;
 }
 
+bool FileListing::replacedWhenWhole(const QString &name) const
+{
+    return PrefixFiles::isReplacedWhenWhole(name, m_prefix, m_extension, m_form);
+}
+
 void FileListing::refresh()
 {
     m_names.clear();

@@ -22,6 +22,9 @@ public:
     int count() const;
     QString name(int index) const;
     const QStringList &names() const;
+    // Whether the file named stays until the run's new one is whole
+    // (PrefixFiles::isReplacedWhenWhole).
+    bool replacedWhenWhole(const QString &name) const;
     void refresh();
 
 private:

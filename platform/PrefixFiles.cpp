@@ -27,6 +27,11 @@ bool isListedForGo(const QString &fileName, const QString &prefix, const QString
             && fileName.endsWith(extension, Qt::CaseInsensitive);
 }
 
+bool isReplacedWhenWhole(const QString &fileName, const QString &prefix, const QString &extension, Form form)
+{
+    return form == Form::OneFile && fileName == prefix + extension;
+}
+
 bool isReplacedByOverwrite(const QString &fileName, const QString &prefix, const QString &extension,
                            Form form)
 {

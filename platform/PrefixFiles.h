@@ -22,5 +22,9 @@ bool isListedForGo(const QString &fileName, const QString &prefix,
 // deletes: only names a run writes, the prefix, digits only, the extension as written.
 bool isReplacedByOverwrite(const QString &fileName, const QString &prefix, const QString &extension,
                            Form form);
+// Of those, the one that stays until the run ends: a finished video, which the new
+// one takes the place of only once whole, so that a run stopped or failed on the way
+// leaves it as it was. The others go before the run.
+bool isReplacedWhenWhole(const QString &fileName, const QString &prefix, const QString &extension, Form form);
 
 }

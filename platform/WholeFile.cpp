@@ -17,7 +17,9 @@
 
 namespace {
 
-const QString partPrefix = QStringLiteral(".part-");
+// Named after the program, as its lock is: the sweep of leftovers never takes a file
+// of the user's for one of them.
+const QString partPrefix = QStringLiteral(".corvelin-part-");
 
 // Writes everything or returns the error number: a write cut short (the disk filled
 // in the middle) reports no error, only writing the rest tells why.
@@ -109,7 +111,7 @@ void discard(const QString &part)
 
 void removeLeftovers(const QString &folder)
 {
-    static const QRegularExpression ours(QStringLiteral("^\\.part-[0-9a-z]+$"));
+    static const QRegularExpression ours(QStringLiteral("^\\.corvelin-part-[0-9a-z]+$"));
     // Plain files only: a link or a folder of that name is nothing this program made.
     const QStringList names = QDir(folder).entryList({partPrefix + QLatin1Char('*')},
                                                      QDir::Files | QDir::Hidden | QDir::NoSymLinks);

@@ -96,6 +96,8 @@ QString PictureLoader::fileFilter()
                         QStringLiteral("*.jpg"), QStringLiteral("Toutes les images"), all.join(QLatin1Char(' '))};
     for (auto format = patterns.cbegin(); format != patterns.cend(); ++format)
         entries << format.key() << format.value().join(QLatin1Char(' '));
+    // A picture may have no extension, or one Qt does not list.
+    entries << QStringLiteral("Tous les fichiers") << QStringLiteral("*");
     return entries.join(QLatin1Char('|'));
 }
 

@@ -21,7 +21,7 @@ public:
     static std::optional<QImage> readWithTransparency(QIODevice &device, QString *why = nullptr);
 
     // The Open dialog's entries: "Image" for BMP and "Photo" for JPG first, then every
-    // picture read here, all together and format by format.
+    // picture read here, all together and format by format, then every file.
     static QString fileFilter();
     // Its entry "Toutes les images", counted from 0.
     static constexpr int everyPictureEntry = 2;

@@ -1,5 +1,6 @@
 #include "route/TrackImport.h"
 
+#include "platform/Plural.h"
 #include "platform/SystemError.h"
 #include "platform/Twips.h"
 #include "route/GeoTransform.h"
@@ -15,6 +16,33 @@
 #include <cerrno>
 #include <cmath>
 #include <limits>
+
+namespace {
+
+// The points whose time alone goes back, before those of both its neighbours while
+// theirs are in order: a clock's slip, which leaving the point out mends. Each "trk"
+// on its own; one whose time goes back otherwise keeps all its points.
+QList<qsizetype> strayTimes(const QList<GpxReader::Point> &track, const QList<qint64> &times)
+{
+    QList<qsizetype> stray;
+    for (qsizetype start = 0, end = 0; start < times.size(); start = end) {
+        while (end < times.size() && track[end].track == track[start].track)
+            ++end;
+        QList<qsizetype> slips;
+        bool mended = true;
+        for (qsizetype i = start + 1; i < end && mended; ++i) {
+            if (times[i] >= times[i - 1])
+                continue;
+            mended = i + 1 < end && times[i - 1] <= times[i + 1];
+            slips << i;
+        }
+        if (mended)
+            stray += slips;
+    }
+    return stray;
+}
+
+}
 
 std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTransform &transform,
                                              double tolerance, QString *problem,
@@ -35,8 +63,6 @@ std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTr
 
     QList<QPointF> positions;
     QList<qint64> times;
-    // Where each piece of the recording (a segment of a track) starts, and the end.
-    QList<qsizetype> pieces;
     positions.reserve(track->size());
     bool timed = true;
     for (qsizetype i = 0; i < track->size(); ++i) {
@@ -54,8 +80,6 @@ std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTr
                                .arg(shown, why);
             return std::nullopt;
         }
-        if (i == 0 || point.track != track->at(i - 1).track || point.segment != track->at(i - 1).segment)
-            pieces << i;
         positions << *pixel;
         timed = timed && point.time;
         if (timed)
@@ -64,24 +88,43 @@ std::optional<TrackImport> TrackImport::read(const QString &gpxPath, const GeoTr
     if (!timed)
         times.clear();
 
-    pieces << positions.size();
+    TrackImport result;
+    result.dropped = strayTimes(*track, times);
+    // The points kept, and where each piece of the recording (a segment of a track)
+    // starts among them, and the end.
+    QList<qsizetype> kept;
+    QList<qsizetype> pieces;
+    for (qsizetype i = 0, next = 0; i < track->size(); ++i) {
+        if (next < result.dropped.size() && result.dropped[next] == i) {
+            ++next;
+            continue;
+        }
+        const GpxReader::Point &point = track->at(i);
+        if (kept.isEmpty() || point.track != track->at(kept.last()).track || point.segment != track->at(kept.last()).segment)
+            pieces << kept.size();
+        kept << i;
+    }
+    pieces << kept.size();
 
     // Each piece on its own, so that its ends stay. Times that go backwards give no
     // timing to keep: the shape alone is simplified, and the times stay as the track
     // has them.
-    TrackImport result;
     for (qsizetype p = 0; p + 1 < pieces.size(); ++p) {
-        const qsizetype first = pieces[p];
-        const qsizetype count = pieces[p + 1] - first;
-        const QList<qint64> pieceTimes = times.mid(first, timed ? count : 0);
+        QList<QPointF> piecePositions;
+        QList<qint64> pieceTimes;
+        for (qsizetype k = pieces[p]; k < pieces[p + 1]; ++k) {
+            piecePositions << positions[kept[k]];
+            if (timed)
+                pieceTimes << times[kept[k]];
+        }
         const bool ordered = std::is_sorted(pieceTimes.cbegin(), pieceTimes.cend());
-        for (qsizetype index : TrackSimplifier::keep(positions.mid(first, count), ordered ? pieceTimes : QList<qint64>(),
-                                                     tolerance)) {
-            result.pixels << positions[first + index];
-            result.tracks << track->at(first + index).track;
+        for (qsizetype index : TrackSimplifier::keep(piecePositions, ordered ? pieceTimes : QList<qint64>(), tolerance)) {
+            const qsizetype at = kept[pieces[p] + index];
+            result.pixels << positions[at];
+            result.tracks << track->at(at).track;
             result.pieceStarts << (index == 0 && p > 0);
             if (timed)
-                result.times << times[first + index];
+                result.times << times[at];
         }
     }
     return result;
@@ -130,6 +173,17 @@ int TrackImport::outside(const QSize &picture) const
     const QRectF map(QPointF(0, 0), QSizeF(picture));
     return int(std::count_if(pixels.cbegin(), pixels.cend(),
                              [&](const QPointF &pixel) { return !map.contains(pixel); }));
+}
+
+QString TrackImport::droppedMessage(const QString &name) const
+{
+    if (dropped.isEmpty())
+        return QString();
+    const QString list = Plural::numbers(dropped);
+    const QString track = name.isEmpty() ? QStringLiteral("la trace") : QStringLiteral("la trace « %1 »").arg(name);
+    return dropped.size() == 1
+            ? QStringLiteral("l'heure du point %1 de %2 recule : ce point est laissé de côté").arg(list, track)
+            : QStringLiteral("les heures des points %1 de %2 reculent : ces points sont laissés de côté").arg(list, track);
 }
 
 QString TrackImport::outsideMessage(int count)

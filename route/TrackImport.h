@@ -42,6 +42,9 @@ public:
     // Whether each starts a piece of the recording: the first of a segment, or of a
     // track, past the file's first.
     QList<bool> pieceStarts;
+    // The points of the file left out, counting from 0: each one whose time alone went
+    // back, before those of the points on either side.
+    QList<qsizetype> dropped;
 
     // The route's points, drawn in that width and colour, with their times, from leg
     // firstLeg on: each track a leg of its own when legPerTrack, each a piece otherwise.
@@ -50,4 +53,7 @@ public:
     // (empty text when none does).
     int outside(const QSize &picture) const;
     static QString outsideMessage(int count);
+    // The words for the points left out, in the track of that name (none: "la
+    // trace"); empty text when none is.
+    QString droppedMessage(const QString &name) const;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -36,18 +37,79 @@ double gently(double t)
     return t * t * (3 - 2 * t);
 }
 
+// The centres on one axis that keep a frame, half wide, within low to high; the one
+// that centres it there when it is the wider.
+std::pair<double, double> within(double half, double low, double high)
+{
+    if (2 * half <= high - low)
+        return {low + half, high - half};
+    return {(low + high) / 2, (low + high) / 2};
+}
+
+// The farthest zoom at which a picture of that size covers the frame.
+double coveringZoom(const QSize &picture, const QSize &frame)
+{
+    return std::max(double(frame.width()) / picture.width(), double(frame.height()) / picture.height());
+}
+
+// The shot's centre moved as little as keeps a frame of that size within the picture,
+// or the picture centred in it on an axis where the frame is the wider.
+QPointF keptOn(const Shot &shot, const QSize &picture, const QSize &frame)
+{
+    const auto [left, right] = within(frame.width() / (2 * shot.zoom), 0, picture.width());
+    const auto [top, bottom] = within(frame.height() / (2 * shot.zoom), 0, picture.height());
+    return QPointF(std::clamp(shot.centre.x(), left, right), std::clamp(shot.centre.y(), top, bottom));
+}
+
 // The centres allowed for one axis of one frame: the head within the safe area, and the
-// frame, half wide, within a picture of that extent (or the picture within the frame
+// frame, half wide, within a picture of that extent (or the picture centred in the frame
 // when the frame is the wider). Where both cannot hold, the picture's edge wins.
 std::pair<double, double> allowed(double head, double half, double extent)
 {
-    const double edgeLow = std::min(half, extent - half), edgeHigh = std::max(half, extent - half);
+    const auto [edgeLow, edgeHigh] = within(half, 0, extent);
     const double low = std::max(head - safeReach * half, edgeLow);
     const double high = std::min(head + safeReach * half, edgeHigh);
     if (low <= high)
         return {low, high};
     const double edge = std::clamp(head, edgeLow, edgeHigh);
     return {edge, edge};
+}
+
+// The smallest rectangle that holds every point, its sides as they are.
+struct Bounds
+{
+    double left = std::numeric_limits<double>::max();
+    double top = left;
+    double right = std::numeric_limits<double>::lowest();
+    double bottom = right;
+
+    QSizeF size() const { return {right - left, bottom - top}; }
+};
+
+Bounds boundsOf(const std::vector<QPointF> &points)
+{
+    Bounds bounds;
+    for (const QPointF &point : points) {
+        bounds.left = std::min(bounds.left, point.x());
+        bounds.right = std::max(bounds.right, point.x());
+        bounds.top = std::min(bounds.top, point.y());
+        bounds.bottom = std::max(bounds.bottom, point.y());
+    }
+    return bounds;
+}
+
+// The zoom that fits an area of that size in the frame, decided by its sides that have
+// an extent; none when neither has.
+std::optional<double> fitting(const QSizeF &area, const QSize &frame)
+{
+    double zoom = std::numeric_limits<double>::max();
+    if (area.width() > 0)
+        zoom = frame.width() / area.width();
+    if (area.height() > 0)
+        zoom = std::min(zoom, frame.height() / area.height());
+    if (area.width() > 0 || area.height() > 0)
+        return zoom;
+    return std::nullopt;
 }
 
 // The largest of values over the frames from i - reach to i + reach.
@@ -87,7 +149,7 @@ CameraPath::CameraPath(const FramePlan &plan, const QSize &picture, const Camera
         m_shots.push_back(wholeView(picture, options.size));
         break;
     case CameraOptions::Mode::Route:
-        m_shots.push_back(routeView(plan.extent(), options.size));
+        m_shots.push_back(routeViewOn(plan.extent(), picture, options.size));
         break;
     case CameraOptions::Mode::Follow:
         follow(plan, picture, options, fps);
@@ -104,7 +166,7 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
 {
     const qint64 count = plan.animationCount();
     if (count <= 0) {
-        m_shots.push_back(routeView(plan.extent(), options.size));
+        m_shots.push_back(routeViewOn(plan.extent(), picture, options.size));
         return;
     }
     // The head from where it waits before the animation (its first frame has moved on)
@@ -113,11 +175,15 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
     for (qint64 i = -1; i < count; ++i)
         head[size_t(i + 1)] = plan.frame(plan.animationStart() + i).head;
     const double frameWidth = options.size.width();
-    const double widest = frameWidth / (options.automaticZoom ? options.autoZoom.low : options.zoom);
     const double narrowest = frameWidth / (options.automaticZoom ? options.autoZoom.high : options.zoom);
+    // No farther than where the picture still covers the frame, unless it cannot even at
+    // the closest zoom: the head then crosses the frame faster than asked.
+    const double farthest = std::max(options.automaticZoom ? options.autoZoom.low : options.zoom,
+                                     coveringZoom(picture, options.size));
+    const double widest = std::max(narrowest, frameWidth / farthest);
     travelDuringPauses(plan, head, nearby * narrowest, cutStep * widest);
 
-    const std::vector<double> zoom = zooms(head, options, fps);
+    const std::vector<double> zoom = zooms(head, options, fps, widest);
     std::vector<double> halfWidth(zoom.size()), halfHeight(zoom.size());
     for (size_t i = 0; i < zoom.size(); ++i) {
         halfWidth[i] = frameWidth / (2 * zoom[i]);
@@ -135,12 +201,12 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
 
     // The frame before the animation is a hold's or the last of the move in.
     const qint64 easing = plan.easeFrames();
-    const Shot overview = routeView(plan.extent(), options.size);
+    const Shot overview = routeViewOn(plan.extent(), picture, options.size);
     const Shot waiting {QPointF(x.front(), y.front()), zoom.front()};
     m_first = plan.animationStart() - easing;
     m_shots.reserve(size_t(count + 2 * easing + 1));
     if (easing > 0) {
-        ease(overview, waiting, head.front(), easing, true);
+        ease(overview, waiting, head.front(), easing, true, picture, options.size);
     } else {
         m_shots.push_back(waiting);
         --m_first;
@@ -148,7 +214,7 @@ void CameraPath::follow(const FramePlan &plan, const QSize &picture, const Camer
     for (qint64 i = 1; i <= count; ++i)
         m_shots.push_back({QPointF(x[size_t(i)], y[size_t(i)]), zoom[size_t(i)]});
     const Shot last {QPointF(x.back(), y.back()), zoom.back()};
-    ease(last, overview, head.back(), easing, false);
+    ease(last, overview, head.back(), easing, false, picture, options.size);
 }
 
 void CameraPath::travelDuringPauses(const FramePlan &plan, std::vector<QPointF> &head, double nearest,
@@ -173,14 +239,15 @@ void CameraPath::travelDuringPauses(const FramePlan &plan, std::vector<QPointF> 
     }
 }
 
-std::vector<double> CameraPath::zooms(const std::vector<QPointF> &head, const CameraOptions &options, int fps)
+std::vector<double> CameraPath::zooms(const std::vector<QPointF> &head, const CameraOptions &options, int fps,
+                                      double widest)
 {
     if (!options.automaticZoom)
         return std::vector<double>(head.size(), options.zoom);
     // Planned as the picture width a frame shows, in which the head's speed on the frame
     // is a bound: width >= speed * fps / screenSpeed. A jump is no speed.
     const double frameWidth = options.size.width();
-    const double narrowest = frameWidth / options.autoZoom.high, widest = frameWidth / options.autoZoom.low;
+    const double narrowest = frameWidth / options.autoZoom.high;
     const size_t n = head.size();
     std::vector<double> step(n + 1, 0.0);
     for (size_t i = 1; i < n; ++i) {
@@ -277,17 +344,22 @@ std::vector<double> CameraPath::followAxis(const std::vector<QPointF> &head, qre
     return centre;
 }
 
-void CameraPath::ease(const Shot &from, const Shot &to, const QPointF &head, qint64 frames, bool includeFrom)
+void CameraPath::ease(const Shot &from, const Shot &to, const QPointF &head, qint64 frames, bool includeFrom,
+                      const QSize &picture, const QSize &frame)
 {
     // The head's offset from the frame's centre, in frame pixels, moves in a straight
     // line while the zoom changes geometrically; both start and stop gently.
     const QPointF fromOffset = (head - from.centre) * from.zoom, toOffset = (head - to.centre) * to.zoom;
+    // Between two shots on the picture the move could swing out past its edge: each
+    // frame is kept on it, but for as much as the ends themselves stand off it.
+    const QPointF fromOff = from.centre - keptOn(from, picture, frame);
+    const QPointF toOff = to.centre - keptOn(to, picture, frame);
     for (qint64 i = 0; i < frames; ++i) {
         const double t = double(includeFrom ? i : i + 1) / double(frames);
         const double s = gently(t);
         const double zoom = std::exp(std::log(from.zoom) * (1 - s) + std::log(to.zoom) * s);
         const QPointF offset = fromOffset * (1 - s) + toOffset * s;
-        m_shots.push_back({head - offset / zoom, zoom});
+        m_shots.push_back({keptOn({head - offset / zoom, zoom}, picture, frame) + fromOff * (1 - s) + toOff * s, zoom});
     }
 }
 
@@ -303,27 +375,38 @@ Shot CameraPath::wholeView(const QSize &picture, const QSize &frame)
 
 Shot CameraPath::routeView(const std::vector<QPointF> &points, const QSize &frame)
 {
-    double left = std::numeric_limits<double>::max(), top = left;
-    double right = std::numeric_limits<double>::lowest(), bottom = right;
-    for (const QPointF &point : points) {
-        left = std::min(left, point.x());
-        right = std::max(right, point.x());
-        top = std::min(top, point.y());
-        bottom = std::max(bottom, point.y());
-    }
     Shot shot;
     if (points.empty())
         return shot;
-    shot.centre = QPointF((left + right) / 2, (top + bottom) / 2);
+    const Bounds bounds = boundsOf(points);
+    shot.centre = QPointF((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
     // A side with no extent leaves the other to decide; a route that stays on one
     // point is shown at its own size.
-    const double width = (right - left) * 1.2, height = (bottom - top) * 1.2;
-    double zoom = std::numeric_limits<double>::max();
-    if (width > 0)
-        zoom = frame.width() / width;
-    if (height > 0)
-        zoom = std::min(zoom, frame.height() / height);
-    if (width > 0 || height > 0)
-        shot.zoom = std::clamp(zoom, CameraOptions::minZoom, CameraOptions::maxZoom);
+    if (const std::optional<double> zoom = fitting(bounds.size() * 1.2, frame))
+        shot.zoom = std::clamp(*zoom, CameraOptions::minZoom, CameraOptions::maxZoom);
+    return shot;
+}
+
+Shot CameraPath::routeViewOn(const std::vector<QPointF> &points, const QSize &picture, const QSize &frame)
+{
+    Shot shot = routeView(points, frame);
+    if (points.empty() || picture.isEmpty())
+        return shot;
+    // The margin gives way to the picture: closer, as far as the picture then covers
+    // the frame, if the route's bounds still fit. Otherwise the picture cannot cover it
+    // and the view keeps its margin.
+    const Bounds bounds = boundsOf(points);
+    const double covering = coveringZoom(picture, frame);
+    const double tightest = std::min(fitting(bounds.size(), frame).value_or(CameraOptions::maxZoom),
+                                     CameraOptions::maxZoom);
+    if (shot.zoom < covering && covering <= tightest)
+        shot.zoom = covering;
+    // Then moved onto the picture, the route kept whole.
+    const QPointF kept = keptOn(shot, picture, frame);
+    const auto whole = [](double at, double half, double low, double high) {
+        return high - low <= 2 * half ? std::clamp(at, high - half, low + half) : at;
+    };
+    shot.centre = QPointF(whole(kept.x(), frame.width() / (2 * shot.zoom), bounds.left, bounds.right),
+                          whole(kept.y(), frame.height() / (2 * shot.zoom), bounds.top, bounds.bottom));
     return shot;
 }

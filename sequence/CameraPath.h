@@ -44,6 +44,10 @@ public:
     static Shot wholeView(const QSize &picture, const QSize &frame);
     // The route's bounds with a margin of a tenth of their size on each side, fitted.
     static Shot routeView(const std::vector<QPointF> &points, const QSize &frame);
+    // That view on a picture of that size: moved within it, closer if need be, where the
+    // picture can cover the frame without the route's bounds leaving it; the picture
+    // centred where the frame is the wider.
+    static Shot routeViewOn(const std::vector<QPointF> &points, const QSize &picture, const QSize &frame);
 
 private:
     // Frames from first to end - 1 of the head's path that the camera follows without
@@ -59,8 +63,10 @@ private:
     void follow(const FramePlan &plan, const QSize &picture, const CameraOptions &options, int fps);
     static void travelDuringPauses(const FramePlan &plan, std::vector<QPointF> &head, double nearest,
                                    double fastest);
-    // Each frame's zoom: the options' own, or planned from the head's pace.
-    static std::vector<double> zooms(const std::vector<QPointF> &head, const CameraOptions &options, int fps);
+    // Each frame's zoom: the options' own, or planned from the head's pace, showing at
+    // most widest picture pixels across.
+    static std::vector<double> zooms(const std::vector<QPointF> &head, const CameraOptions &options, int fps,
+                                     double widest);
     static std::vector<Piece> piecesOf(const std::vector<QPointF> &head, const std::vector<double> &halfWidth,
                                        double smoothing);
     // One axis of the camera's centre, planned piece by piece; half: half the frame's
@@ -71,7 +77,9 @@ private:
     // Moves from one shot to another with the head standing at head, on the head's
     // place in the frame, the zoom changing by the same ratio each step.
     // includeFrom: the first frame is from itself (moving in); else the last is to (out).
-    void ease(const Shot &from, const Shot &to, const QPointF &head, qint64 frames, bool includeFrom);
+    // Frames of size frame on a picture of size picture.
+    void ease(const Shot &from, const Shot &to, const QPointF &head, qint64 frames, bool includeFrom,
+              const QSize &picture, const QSize &frame);
 
     // From the first frame that may move on; the frames before and after the stored
     // ones hold the first and the last.

@@ -74,9 +74,15 @@ QRect FrameLabels::area(qsizetype label, const QPointF &at, const QSize &frame) 
     return placed(shown.picture.size(), at, shown.away, frame);
 }
 
+QRect FrameLabels::drawnArea(qsizetype label, const QPointF &at, const QSize &frame) const
+{
+    const QRect whole(QPoint(), frame);
+    return QRectF(whole).contains(at) ? area(label, at, frame) & whole : QRect();
+}
+
 void FrameLabels::draw(QPainter &painter, qsizetype label, const QRect &area, double opacity) const
 {
-    if (opacity <= 0)
+    if (opacity <= 0 || area.isEmpty())
         return;
     painter.save();
     painter.setOpacity(opacity);

@@ -43,7 +43,10 @@ public:
     // Where label stands in a frame of size frame whose point lies at `at` (in the frame's
     // pixels).
     QRect area(qsizetype label, const QPointF &at, const QSize &frame) const;
-    // Draws label's picture at area's corner.
+    // Where label is drawn in such a frame: its area cut to the frame, and none while
+    // its point lies outside the frame, where the name would stand by nothing shown.
+    QRect drawnArea(qsizetype label, const QPointF &at, const QSize &frame) const;
+    // Draws label's picture at area's corner; nothing for an empty area.
     void draw(QPainter &painter, qsizetype label, const QRect &area, double opacity) const;
 
     // The outline of a name's letters in DejaVu Sans, size x the frame's height tall,

@@ -12,7 +12,7 @@ LabelLayer::LabelLayer(Canvas &canvas, const FrameLabels &labels)
     , m_under(size_t(labels.count()))
 {
     for (qsizetype i = 0; i < labels.count(); ++i)
-        m_areas.push_back(labels.area(i, labels.point(i), canvas.size()) & QRect(QPoint(), canvas.size()));
+        m_areas.push_back(labels.drawnArea(i, labels.point(i), canvas.size()));
 }
 
 bool LabelLayer::changesAt(qint64 index) const

@@ -111,6 +111,8 @@ QString deleteFiles(FileListing &listing)
     int deleted = 0;
     QString problem;
     for (const QString &name : listing.names()) {
+        if (listing.replacedWhenWhole(name))
+            continue;
         const QString path = listing.folder() + QLatin1Char('/') + name;
         // unlink, never a removal that would take an (empty) folder put there meanwhile.
         if (::unlink(QFile::encodeName(path).constData()) == 0) {
@@ -129,6 +131,12 @@ QString deleteFiles(FileListing &listing)
     }
     listing.refresh();
     return problem;
+}
+
+bool cleared(const FileListing &listing)
+{
+    return std::all_of(listing.names().begin(), listing.names().end(),
+                       [&listing](const QString &name) { return listing.replacedWhenWhole(name); });
 }
 
 }

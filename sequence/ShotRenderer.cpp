@@ -189,14 +189,8 @@ void ShotRenderer::placeLabels()
     m_labelAreas.clear();
     if (!m_labels)
         return;
-    // A place beyond the frame's edges goes unnamed: kept inside the frame, its name
-    // would stand by nothing the frame shows.
-    for (qsizetype i = 0; i < m_labels->count(); ++i) {
-        const QPointF at = m_transform.map(m_labels->point(i));
-        m_labelAreas.push_back(QRectF(m_frame.rect()).contains(at)
-                                       ? m_labels->area(i, at, m_frame.size()) & m_frame.rect()
-                                       : QRect());
-    }
+    for (qsizetype i = 0; i < m_labels->count(); ++i)
+        m_labelAreas.push_back(m_labels->drawnArea(i, m_transform.map(m_labels->point(i)), m_frame.size()));
     m_labelOpacities.resize(m_labelAreas.size(), 0);
 }
 

@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -64,6 +65,8 @@ private slots:
     void dialogShowsAndReturnsOptions();
     void dialogChoosesTheAutomaticZoom();
     void dialogTellsLengthsInSeconds();
+    void holdKeepsItsLengthAcrossUnits_data();
+    void holdKeepsItsLengthAcrossUnits();
     void timePaceOnlyForTimedRoutes();
     void buttonOpensDialogAndNewStartRemembers();
 };
@@ -313,7 +316,7 @@ void TestAnimationOptions::dialogTellsLengthsInSeconds()
 {
     AnimationOptions options;
     options.holdStart = 50;
-    AnimationDialog dialog(options, true);
+    AnimationDialog dialog(options, AnimationDialog::Times::InOrder);
     // 3 points, "Frames" 2: 6 frames after the 50 of the hold.
     dialog.showLengthFor(threePoints, 2);
     QCOMPARE(dialog.totalText(), QStringLiteral("Durée totale : 2,2 s (56 images à 25 images/s)"));
@@ -354,14 +357,58 @@ void TestAnimationOptions::dialogTellsLengthsInSeconds()
     AnimationOptions exact = chosen;
     exact.duration = 12.345;
     exact.holdStartSeconds = 0.125;
-    AnimationDialog again(exact, true);
+    AnimationDialog again(exact, AnimationDialog::Times::InOrder);
     QVERIFY(again.options() == exact);
     QVERIFY(WindowDriver::control<QDoubleSpinBox>(again, Control::HoldStartSecondsField)->isVisibleTo(&again));
     QVERIFY(!WindowDriver::control<QSpinBox>(again, Control::HoldStartField)->isVisibleTo(&again));
     // Without a number in "Frames", only a length in seconds can be told.
-    AnimationDialog unknown(AnimationOptions(), false);
+    AnimationDialog unknown{AnimationOptions()};
     unknown.showLengthFor(threePoints, std::nullopt);
     QVERIFY2(unknown.totalText().contains(QStringLiteral("« Frames »")), qPrintable(unknown.totalText()));
+}
+
+void TestAnimationOptions::holdKeepsItsLengthAcrossUnits_data()
+{
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<bool>("toSeconds");
+    QTest::addColumn<double>("typed");      // in the unit the hold leaves
+    QTest::addColumn<double>("expected");   // in the unit it takes
+    QTest::newRow("1 image at 25 images/s") << 25 << true << 1.0 << 0.04;
+    QTest::newRow("1 image at 50 images/s") << 50 << true << 1.0 << 0.02;
+    QTest::newRow("45 images at 30 images/s") << 30 << true << 45.0 << 1.5;
+    QTest::newRow("0,5 s at 25 images/s") << 25 << false << 0.5 << 13.0;
+    QTest::newRow("2 s at 24 images/s") << 24 << false << 2.0 << 48.0;
+}
+
+// A length typed in one unit is the one the other shows, at the rate chosen then.
+void TestAnimationOptions::holdKeepsItsLengthAcrossUnits()
+{
+    QFETCH(int, fps);
+    QFETCH(bool, toSeconds);
+    QFETCH(double, typed);
+    QFETCH(double, expected);
+    AnimationOptions options;
+    options.growth = AnimationOptions::Growth::Smooth;
+    if (!toSeconds)
+        options.holdStartSeconds = 3;
+    AnimationDialog dialog(options);
+    WindowDriver::control<QSpinBox>(dialog, Control::FpsField)->setValue(fps);
+    auto *frames = WindowDriver::control<QSpinBox>(dialog, Control::HoldStartField);
+    auto *seconds = WindowDriver::control<QDoubleSpinBox>(dialog, Control::HoldStartSecondsField);
+    auto *unit = WindowDriver::control<QComboBox>(dialog, Control::HoldStartUnitChoice);
+    if (toSeconds)
+        frames->setValue(int(typed));
+    else
+        seconds->setValue(typed);
+    unit->setCurrentIndex(unit->findText(toSeconds ? QStringLiteral("secondes") : QStringLiteral("images")));
+    if (toSeconds) {
+        QCOMPARE(seconds->text(), QLocale(QLocale::French).toString(expected, 'f', 2));
+        QCOMPARE(dialog.options().holdStartSeconds, std::optional<double>(expected));
+    } else {
+        QCOMPARE(frames->value(), int(expected));
+        QCOMPARE(dialog.options().holdStart, int(expected));
+        QVERIFY(!dialog.options().holdStartSeconds);
+    }
 }
 
 void TestAnimationOptions::timePaceOnlyForTimedRoutes()
@@ -372,9 +419,31 @@ void TestAnimationOptions::timePaceOnlyForTimedRoutes()
     QCOMPARE(WindowDriver::control<QComboBox>(dialog, Control::PaceChoice)->findData(time), -1);
 
     options.pace = AnimationOptions::Pace::Time;
-    AnimationDialog timed(options, true);
+    AnimationDialog timed(options, AnimationDialog::Times::InOrder);
     QVERIFY(timed.options() == options);
+    QVERIFY(!dialog.findChild<QLabel *>(QStringLiteral("timesGoBack")));
+    QVERIFY(!timed.findChild<QLabel *>(QStringLiteral("timesGoBack")));
     QCOMPARE(AnimationOptions::fromJson(options.toJson(), nullptr)->pace, AnimationOptions::Pace::Time);
+    // Times that go back offer no pace "time", and the dialog says so.
+    AnimationDialog goBack(options, AnimationDialog::Times::GoBack);
+    QCOMPARE(WindowDriver::control<QComboBox>(goBack, Control::PaceChoice)->findData(time), -1);
+    const auto *said = goBack.findChild<QLabel *>(QStringLiteral("timesGoBack"));
+    QVERIFY(said);
+    QCOMPARE(said->text(), QStringLiteral("Les heures des points du trajet reculent : son allure « au temps de la "
+                                          "trace » devient la vitesse constante."));
+    const auto at = [](qint64 seconds, int leg) {
+        RoutePoint point = RoutePoint::at(QPointF(seconds, 0), 4, Qt::red);
+        point.time = seconds * 1000;
+        point.leg = leg;
+        return point;
+    };
+    QList<RoutePoint> points{at(0, 0), at(10, 0), at(5, 1)};
+    // A leg may start before the one before it ends.
+    QCOMPARE(AnimationDialog::timesOf(points), AnimationDialog::Times::InOrder);
+    points[2].leg = 0;
+    QCOMPARE(AnimationDialog::timesOf(points), AnimationDialog::Times::GoBack);
+    points[1].time.reset();
+    QCOMPARE(AnimationDialog::timesOf(points), AnimationDialog::Times::None);
     // A new route has no times: the pace remembered for it is the steady speed.
     AnimationDialog::remember(options);
     QCOMPARE(AnimationDialog::remembered().pace, AnimationOptions::Pace::Speed);

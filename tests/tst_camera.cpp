@@ -16,6 +16,7 @@
 #include <cmath>
 
 Q_DECLARE_METATYPE(Output::Kind)
+Q_DECLARE_METATYPE(CameraOptions::Mode)
 
 namespace {
 
@@ -107,6 +108,24 @@ int brightness(QRgb pixel)
     return qRed(pixel) + qGreen(pixel) + qBlue(pixel);
 }
 
+// Why a frame of that size shows what lies beyond the map on an axis where the map could
+// fill it, or shows a map narrower than the frame off its centre; empty when it does not.
+QString beyondTheMap(const Shot &shot, const QSize &frame, const QSize &map)
+{
+    const QRectF shown = shot.shown(frame);
+    const auto axis = [](const char *name, double low, double high, double centre, double extent) {
+        const double tolerance = 1e-6 * extent;
+        if (high - low > extent + tolerance)
+            return qAbs(centre - extent / 2) <= tolerance ? QString()
+                                                          : QStringLiteral("%1: centre %2").arg(name).arg(centre);
+        if (low < -tolerance || high > extent + tolerance)
+            return QStringLiteral("%1: %2 to %3").arg(name).arg(low).arg(high);
+        return QString();
+    };
+    const QString x = axis("x", shown.left(), shown.right(), shot.centre.x(), map.width());
+    return x.isEmpty() ? axis("y", shown.top(), shown.bottom(), shot.centre.y(), map.height()) : x;
+}
+
 }
 
 class TestCamera : public QObject
@@ -135,6 +154,8 @@ private slots:
     void followRendersTheSameTwice();
     void longSegmentReachesTheFrameEdges();
     void pauseBetweenLegsTravelsToTheNextLeg();
+    void framesStayOnTheMap_data();
+    void framesStayOnTheMap();
 };
 
 void TestCamera::routeView_data()
@@ -487,11 +508,15 @@ void TestCamera::overviewMovesInAndBackOut()
     QCOMPARE(plan.count(), 3 + 25 + 800 + 25 + 4);
     QCOMPARE(plan.animationStart(), 3 + 25);
     const CameraPath path(plan, bigMap, options.camera, options.fps);
-    const Shot overview = CameraPath::routeView(plan.ends(), shotSize);
-    for (qint64 i : {0, 1, 2, 3})
-        QCOMPARE(path.shot(i), overview);
-    for (qint64 i = plan.count() - 5; i < plan.count(); ++i)
-        QCOMPARE(path.shot(i), overview);
+    // The zigzag's view, 8533 pixels wide, closer so as to stay on the map, 8000 wide.
+    const Shot overview = CameraPath::routeViewOn(plan.ends(), bigMap, shotSize);
+    QCOMPARE(overview.shown(shotSize), QRectF(0, 250, 8000, 4500));
+    // The holds and the moves' ends show it (the moves' zoom to the last bits).
+    const qint64 n = plan.count();
+    for (qint64 i : QList<qint64>{0, 1, 2, 3, n - 5, n - 4, n - 3, n - 2, n - 1}) {
+        QCOMPARE(path.shot(i).centre, overview.centre);
+        QCOMPARE(path.shot(i).zoom, overview.zoom);
+    }
     // In at the start, the head waiting at point 0 and in sight; out at the end.
     for (qint64 i = 1; i < plan.animationStart(); ++i) {
         QVERIFY(path.shot(i).zoom >= path.shot(i - 1).zoom);
@@ -594,6 +619,79 @@ void TestCamera::pauseBetweenLegsTravelsToTheNextLeg()
     QVERIFY(shown.contains(plan.frame(nextLeg).head));
     // While it travels, the drawn head waits where the first leg ends.
     QCOMPARE(plan.frame(nextLeg - 1).head, QPointF(1500, 3000));
+}
+
+void TestCamera::framesStayOnTheMap_data()
+{
+    QTest::addColumn<QSize>("map");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<bool>("automaticZoom");
+    QTest::addColumn<CameraOptions::Mode>("mode");
+    // Whether the map can fill every frame while the overview shows the whole route.
+    QTest::addColumn<bool>("filled");
+    // Frames of 320 x 180; the automatic zoom's farthest, 0.1, shows 3200 x 1800.
+    const QSize map(2000, 1500);
+    // A walk of 2 pixels a frame along the map's bottom edge, a flight of 36 and a walk.
+    const QList<QPoint> flight = {{100, 1450}, {200, 1450}, {1900, 1450}, {1900, 1350}};
+    QTest::newRow("automatic zoom, a flight by the edge")
+            << map << flight << true << CameraOptions::Mode::Follow << true;
+    // The route's view with its margin reaches 250 pixels beyond the right edge.
+    const QList<QPoint> byTheEdge = {{1700, 500}, {1950, 700}, {1750, 900}};
+    QTest::newRow("overview by the edge") << map << byTheEdge << false << CameraOptions::Mode::Follow << true;
+    QTest::newRow("the route's view by the edge") << map << byTheEdge << false << CameraOptions::Mode::Route << true;
+    // The map cannot fill the frame without cutting the route: the view keeps its
+    // margin, the map centred in it.
+    QTest::newRow("a route the map's height")
+            << map << QList<QPoint>{{1000, 20}, {1100, 1480}} << true << CameraOptions::Mode::Follow << false;
+    // Narrower than the frame even at the closest zoom, 2.
+    QTest::newRow("a small map") << QSize(100, 80) << QList<QPoint>{{10, 10}, {90, 70}} << true
+                                 << CameraOptions::Mode::Follow << false;
+}
+
+void TestCamera::framesStayOnTheMap()
+{
+    // Every frame, the overview's and its moves included, shows only the map where the
+    // map can fill it, the head crossing the frame faster than asked rather than the
+    // zoom pulling back past the map; a map too small is centred; the overview shows
+    // the whole route.
+    QFETCH(QSize, map);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(bool, automaticZoom);
+    QFETCH(CameraOptions::Mode, mode);
+    QFETCH(bool, filled);
+    AnimationOptions options = following(1, true);
+    options.pace = AnimationOptions::Pace::Segment;
+    options.camera.size = QSize(320, 180);
+    options.camera.mode = mode;
+    options.camera.automaticZoom = automaticZoom;
+    options.camera.ease = 1;
+    options.camera.background = qRgb(255, 0, 255);
+    const FramePlan plan = planOf(points, options, 50);
+    QImage picture = landscape(map);
+    const CameraPath path(plan, map, options.camera, options.fps);
+    const double covering = std::max(320.0 / map.width(), 180.0 / map.height());
+    const double closest = std::min(covering, options.camera.autoZoom.high);
+    ShotRenderer shots(picture, plan, path, options.camera);
+    for (qint64 i = 0; i < plan.count(); ++i) {
+        const Shot &shot = path.shot(i);
+        const QString beyond = beyondTheMap(shot, options.camera.size, map);
+        QVERIFY2(beyond.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(beyond)));
+        const bool followed = i >= plan.animationStart() && i < plan.animationStart() + plan.animationCount();
+        if (automaticZoom && followed)
+            QVERIFY2(shot.zoom >= closest * (1 - 1e-9), qPrintable(QStringLiteral("frame %1: %2").arg(i).arg(shot.zoom)));
+        if (!filled)
+            continue;
+        shots.render(i);
+        const QImage &frame = shots.frame();
+        for (int y = 0; y < frame.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+            for (int x = 0; x < frame.width(); ++x)
+                QVERIFY2((line[x] & 0xffffff) != 0xff00ff, qPrintable(QStringLiteral("frame %1 at %2, %3").arg(i).arg(x).arg(y)));
+        }
+    }
+    const QRectF overview = path.shot(0).shown(options.camera.size).adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
+    for (const QPointF &point : plan.ends())
+        QVERIFY(overview.contains(point));
 }
 
 QTEST_MAIN(TestCamera)

@@ -6,6 +6,9 @@
 #include "route/Route.h"
 
 #include <QAbstractButton>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -36,6 +39,8 @@ private slots:
     void edit();
     void keysSwitchEditing();
     void crowdedPointsShowSomeHandles();
+    void legsEndsShowWhateverTheZoom_data();
+    void legsEndsShowWhateverTheZoom();
 };
 
 void TestEdit::edit_data()
@@ -151,6 +156,50 @@ void TestEdit::crowdedPointsShowSomeHandles()
     points.removeAt(1);
     QCOMPARE(driver.window().points(), points);
     QCOMPARE(driver.window().canvas().image(), WindowDriver::replayed(driver.window()));
+}
+
+void TestEdit::legsEndsShowWhateverTheZoom_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("25 %") << 0.25;
+}
+
+void TestEdit::legsEndsShowWhateverTheZoom()
+{
+    QFETCH(double, zoom);
+    // Two legs of twenty points 3 pixels apart, the second going on 3 pixels after the
+    // first: zoomed out, far too close for a handle each.
+    QJsonArray legs;
+    for (int leg = 0; leg < 2; ++leg) {
+        QJsonArray points;
+        for (int i = 0; i < 20; ++i)
+            points.append(QJsonObject{{"x", 20 + 3 * (20 * leg + i)}, {"y", 150}, {"width", 4}, {"color", "#0000ff"}});
+        legs.append(QJsonObject{{"points", points}});
+    }
+    const QJsonObject journey{{"format", "corvelin-trajet"}, {"version", 2}, {"legs", legs}};
+    WindowDriver driver;
+    driver.open();
+    const QString path = driver.root() + QStringLiteral("/voyage.trajet");
+    WindowDriver::writeFile(path, QJsonDocument(journey).toJson());
+    driver.openRoute(path);
+    driver.click(Control::EditButton);
+    auto *view = static_cast<CanvasView *>(driver.control(Control::Canvas));
+    view->setZoom(zoom);
+    QCOMPARE(view->zoom(), zoom);
+    const QList<RoutePoint> points = driver.window().points();
+    QCOMPARE(points.size(), 40);
+
+    // Each leg's first and last point has its handle: its menu deletes that very point.
+    for (const int end : {0, 19, 20, 39}) {
+        const QPoint at = view->toView(points[end].pixel() + QPointF(0.5, 0.5)).toPoint();
+        QVERIFY2(driver.chooseInPointMenu(at, QStringLiteral("Supprimer le point")), qPrintable(QString::number(end)));
+        QList<RoutePoint> left = points;
+        left.removeAt(end);
+        QCOMPARE(driver.window().points(), left);
+        QTest::keyClick(&driver.window(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(driver.window().points(), points);
+    }
 }
 
 QTEST_MAIN(TestEdit)

@@ -16,7 +16,7 @@ namespace {
 
 const QList<QPoint> threePoints = {QPoint(20, 150), QPoint(200, 150), QPoint(380, 150)};
 // What a run killed in the middle of a frame leaves: part of a frame under a temporary name.
-const QString leftover = QStringLiteral(".part-3k9zq1");
+const QString leftover = QStringLiteral(".corvelin-part-3k9zq1");
 
 // The other copy: started, it has taken the lock or found it held.
 class OtherCopy
@@ -87,7 +87,7 @@ void TestFolderLock::goWhileAnotherCopyRuns()
                      QStringLiteral("Une génération est déjà en cours dans ce dossier.")),
              qPrintable(driver.services.messages[0].text));
     QCOMPARE(driver.services.messages[0].code, Services::MessageCode::Exclamation);
-    QCOMPARE(driver.sequenceFiles(), QStringList{QStringLiteral(".corvelin.lock")} + QStringList{leftover} + older);
+    QCOMPARE(driver.sequenceFiles(), (QStringList{leftover, QStringLiteral(".corvelin.lock")} + older));
     for (const QString &name : older)
         QCOMPARE(QFileInfo(driver.frame(name)).size(), 3);
     QVERIFY(driver.control(Control::GoButton)->isEnabled());
@@ -130,12 +130,14 @@ void TestFolderLock::killedCopy()
     QFETCH(bool, restart);
     WindowDriver driver;
     // Files that look like ours but are not: a link and a folder of the same kind of name,
-    // and a file of another form. The link's target is outside the folder.
+    // a file of another form, and a user's hidden file of a common kind of name. The
+    // link's target is outside the folder.
     const QString outside = driver.root() + QStringLiteral("/target.part");
     WindowDriver::writeFile(outside);
-    QVERIFY(QFile::link(outside, driver.frame(QStringLiteral(".part-link"))));
-    QVERIFY(QDir().mkpath(driver.frame(QStringLiteral(".part-folder"))));
-    WindowDriver::writeFile(driver.frame(QStringLiteral(".part-x.bmp")));
+    QVERIFY(QFile::link(outside, driver.frame(QStringLiteral(".corvelin-part-link"))));
+    QVERIFY(QDir().mkpath(driver.frame(QStringLiteral(".corvelin-part-folder"))));
+    WindowDriver::writeFile(driver.frame(QStringLiteral(".corvelin-part-x.bmp")));
+    WindowDriver::writeFile(driver.frame(QStringLiteral(".part-3k9zq1")));
     if (!restart)
         driver.open();
     {
@@ -155,11 +157,12 @@ void TestFolderLock::killedCopy()
 
     QVERIFY(driver.services.messages.isEmpty());
     QCOMPARE(driver.sequenceFiles(),
-             (QStringList{QStringLiteral(".part-link"), QStringLiteral(".part-x.bmp"), QStringLiteral("Seq0001.bmp"),
-                          QStringLiteral("Seq0002.bmp"), QStringLiteral("Seq0003.bmp")}));
+             (QStringList{QStringLiteral(".corvelin-part-link"), QStringLiteral(".corvelin-part-x.bmp"),
+                          QStringLiteral(".part-3k9zq1"), QStringLiteral("Seq0001.bmp"), QStringLiteral("Seq0002.bmp"),
+                          QStringLiteral("Seq0003.bmp")}));
     for (const QString &name : WindowDriver::frameNames(1, 3))
         QVERIFY2(isWholeFrame(driver.frame(name)), qPrintable(name));
-    QVERIFY(QFileInfo(driver.frame(QStringLiteral(".part-folder"))).isDir());
+    QVERIFY(QFileInfo(driver.frame(QStringLiteral(".corvelin-part-folder"))).isDir());
     QCOMPARE(QFileInfo(outside).size(), 3);
 }
 

@@ -1,4 +1,5 @@
 #include "route/GeoTransform.h"
+#include "route/ReferenceCheck.h"
 #include "route/TrackImport.h"
 
 #include <QtTest>
@@ -26,8 +27,8 @@ class TestGeoTransform : public QObject
 private slots:
     void placesKnownPoints_data();
     void placesKnownPoints();
-    void errors_data();
-    void errors();
+    void check_data();
+    void check();
     void refused_data();
     void refused();
     void worldFile_data();
@@ -107,13 +108,46 @@ Georef grid(int at, const QPointF &offset)
     return result;
 }
 
+// Towns of Brittany, Rennes far east of the others.
+struct Town
+{
+    double latitude, longitude;
+};
+const Town brest{48.390, -4.486}, quimper{47.996, -4.102}, morlaix{48.578, -3.828}, lorient{47.748, -3.370},
+        saintBrieuc{48.514, -2.765}, vannes{47.658, -2.760}, rennes{48.111, -1.680};
+
+// The towns on a map as it is drawn, each pixel clicked to the nearest whole one, then
+// those of wrong moved by their offsets: a capture of a map on line turned a little
+// (Web Mercator, one scale both ways), or a map of its own scales for each axis and a
+// slant (longitude and latitude).
+Georef clicked(MapProjection::Kind projection, const QList<Town> &towns, const QMap<int, QPointF> &wrong = {})
+{
+    const bool mercator = projection == MapProjection::Kind::Mercator;
+    // Web Mercator's plane is in metres: 0.009 pixels a metre, about 1000 a degree.
+    const QTransform drawn = mercator ? QTransform(0.009 * 0.998, 0.009 * 0.06, 0.009 * 0.06, -0.009 * 0.998, 4700, 56000)
+                                      : QTransform(720, 14, 9, -1050, 3500, 51500);
+    Georef result;
+    result.projection = projection;
+    for (qsizetype i = 0; i < towns.size(); ++i) {
+        const QPointF plane = *MapProjection::project(projection, towns[i].latitude, towns[i].longitude);
+        const QPointF pixel = drawn.map(plane);
+        result.points.append({QPointF(std::round(pixel.x()), std::round(pixel.y())) + wrong.value(int(i)),
+                              towns[i].latitude, towns[i].longitude});
+    }
+    return result;
 }
 
-void TestGeoTransform::errors_data()
+}
+
+void TestGeoTransform::check_data()
 {
     QTest::addColumn<Georef>("reference");
+    QTest::addColumn<QList<int>>("wrong");
+    QTest::addColumn<bool>("undecided");
+    // Each point's error, and how near it must be: two pixels for points clicked to
+    // whole pixels, which a fit carries farther to a point far from the others.
     QTest::addColumn<QList<double>>("expected");
-    QTest::addColumn<QList<int>>("standingOut");
+    QTest::addColumn<double>("within");
 
     using K = MapProjection::Kind;
     // The latitude a degree of longitude away from the equator on Web Mercator, whose
@@ -122,58 +156,123 @@ void TestGeoTransform::errors_data()
     const Points rightAngle{{QPointF(0, 1000), 0, 0}, {QPointF(1000, 1000), 0, 1}, {QPointF(0, 0), north, 0}};
     Points thirdOff = rightAngle;
     thirdOff[2].pixel = QPointF(500, 0);
+    const double exact = 1e-6;
 
     QTest::newRow("Web Mercator, 2 points: no check")
-            << georef(K::Mercator, rightAngle.mid(0, 2)) << QList<double>{} << QList<int>{};
+            << georef(K::Mercator, rightAngle.mid(0, 2)) << QList<int>{} << false << QList<double>{} << exact;
     QTest::newRow("Web Mercator, 3 points agreeing")
-            << georef(K::Mercator, rightAngle) << QList<double>{0, 0, 0} << QList<int>{};
-    // The third point 500 pixels off: each pair puts the third elsewhere. Three points
-    // tell that one is wrong, not which: none stands out.
+            << georef(K::Mercator, rightAngle) << QList<int>{} << false << QList<double>{0, 0, 0} << exact;
+    // The third point 500 pixels off: the similarity nearest to the three spreads it
+    // over all of them, along the one way three points may disagree with a similarity,
+    // (1 - i, i, 1) / 2 on the plane mirrored northwards, as complex numbers. Three
+    // points tell that one is wrong, not which.
     QTest::newRow("Web Mercator, 3 points, the third 500 px off")
-            << georef(K::Mercator, thirdOff) << QList<double>{250 * M_SQRT2, 500, 500} << QList<int>{};
+            << georef(K::Mercator, thirdOff) << QList<int>{} << true << QList<double>{125 * M_SQRT2, 125, 125} << exact;
     // Three points always fit a longitude / latitude map, whose axes scale apart.
     QTest::newRow("longitude / latitude, 3 points: no check")
-            << georef(K::LonLat, thirdOff) << QList<double>{} << QList<int>{};
-    // A square with one corner 2 pixels off: the other three put it 2 pixels away,
-    // and with it each of them 2 pixels away too.
+            << georef(K::LonLat, thirdOff) << QList<int>{} << false << QList<double>{} << exact;
+    // A square with one corner off: four points disagree with an affine fit only
+    // along (1, -1, -1, 1) / 2, which takes a quarter of the error to each corner.
     QTest::newRow("longitude / latitude, 4 points, one 2 px off")
             << georef(K::LonLat, Points{{QPointF(0, 100), 0, 0}, {QPointF(10, 100), 0, 1},
                                         {QPointF(0, 90), 1, 0}, {QPointF(12, 90), 1, 1}})
-            << QList<double>{2, 2, 2, 2} << QList<int>{};
+            << QList<int>{} << false << QList<double>{0.5, 0.5, 0.5, 0.5} << exact;
     QTest::newRow("longitude / latitude, 4 points, one 500 px off")
             << georef(K::LonLat, Points{{QPointF(0, 1000), 0, 0}, {QPointF(1000, 1000), 0, 1},
                                         {QPointF(0, 0), 1, 0}, {QPointF(1500, 0), 1, 1}})
-            << QList<double>{500, 500, 500, 500} << QList<int>{};
-    // Nine points: the others agree, the one moved stands out.
+            << QList<int>{} << true << QList<double>{125, 125, 125, 125} << exact;
+    // Nine points: the centre, at their mean, keeps 8/9 of its error and lends 1/9 to
+    // each other point; within what a few clicks may miss by, no point is named.
     QTest::newRow("grid, the centre 5 px off")
-            << grid(4, QPointF(5, 0)) << QList<double>{1, 10 / 13.0, 1, 10 / 13.0, 5, 10 / 13.0, 1, 10 / 13.0, 1}
-            << QList<int>{4};
-    QTest::newRow("grid, a corner 10 px off")
-            << grid(8, QPointF(0, 10))
-            << QList<double>{4, 10 / 13.0, 2, 10 / 13.0, 1.25, 50 / 13.0, 2, 50 / 13.0, 10} << QList<int>{8};
-    // Far above the others, yet within what a click may miss by.
-    QTest::newRow("grid, the centre 1 px off")
-            << grid(4, QPointF(1, 0))
-            << QList<double>{0.2, 2 / 13.0, 0.2, 2 / 13.0, 1, 2 / 13.0, 0.2, 2 / 13.0, 0.2} << QList<int>{};
+            << grid(4, QPointF(5, 0)) << QList<int>{} << false
+            << QList<double>{5 / 9.0, 5 / 9.0, 5 / 9.0, 5 / 9.0, 40 / 9.0, 5 / 9.0, 5 / 9.0, 5 / 9.0, 5 / 9.0} << exact;
+    // Named, each point shows its distance to the fit of the others: exact.
+    QTest::newRow("grid, a corner 20 px off") << grid(8, QPointF(0, 20)) << QList<int>{8} << false
+                                              << QList<double>{0, 0, 0, 0, 0, 0, 0, 0, 20} << exact;
+
+    // One point wrong in every place, Rennes far from the others included: a longitude
+    // typed wrong (445 px), or a latitude (0.9° of it on either map).
+    const QList<Town> four{brest, quimper, morlaix, rennes};
+    const QList<Town> five{brest, quimper, morlaix, lorient, rennes};
+    const QList<Town> six{brest, quimper, morlaix, lorient, saintBrieuc, rennes};
+    const QList<Town> seven{brest, quimper, morlaix, lorient, saintBrieuc, vannes, rennes};
+    const QPointF longitudeTypo(445, 0);
+    for (int at = 0; at < 4; ++at) {
+        QList<double> errors(4, 0.0);
+        errors[at] = 445;
+        QTest::addRow("Web Mercator, 4 points, point %d wrong", at + 1)
+                << clicked(K::Mercator, four, {{at, longitudeTypo}}) << QList<int>{at} << false << errors << 2.0;
+    }
+    for (int at = 0; at < 5; ++at) {
+        QList<double> errors(5, 0.0);
+        errors[at] = 445;
+        QTest::addRow("longitude / latitude, 5 points, point %d wrong", at + 1)
+                << clicked(K::LonLat, five, {{at, longitudeTypo}}) << QList<int>{at} << false << errors << 2.0;
+    }
+    for (int at : {0, 5}) {
+        Georef typo = clicked(K::Mercator, six);
+        typo.points[at].latitude += 0.9;
+        const double off = QLineF(clicked(K::Mercator, {{typo.points[at].latitude, typo.points[at].longitude}})
+                                          .points[0].pixel, typo.points[at].pixel).length();
+        QList<double> errors(6, 0.0);
+        errors[at] = off;
+        QTest::addRow("Web Mercator, 6 points, latitude %d 0.9° wrong", at + 1)
+                << typo << QList<int>{at} << false << errors << 2.0;
+    }
+    // Two wrong among seven: both named, on either map.
+    const QPointF latitudeOff(0, -380);
+    for (const auto &[first, second] : {std::pair{0, 1}, std::pair{2, 6}, std::pair{5, 6}, std::pair{0, 4}}) {
+        QList<double> errors(7, 0.0);
+        errors[first] = 445;
+        errors[second] = 380;
+        for (const K projection : {K::Mercator, K::LonLat}) {
+            QTest::addRow("%s, 7 points, %d and %d wrong", projection == K::Mercator ? "Web Mercator" : "longitude / latitude",
+                          first + 1, second + 1)
+                    << clicked(projection, seven, {{first, longitudeTypo}, {second, latitudeOff}})
+                    << QList<int>{first, second} << false << errors << 2.0;
+        }
+    }
+
+    // Nothing named, though far from the others, Rennes is placed less surely by them.
+    QTest::newRow("Web Mercator, 4 points clicked 2 px off")
+            << clicked(K::Mercator, four, {{0, {2, 0}}, {1, {0, -2}}, {2, {-1, 1}}, {3, {1, 2}}}) << QList<int>{}
+            << false << QList<double>{} << 0.0;
+    // Two wrong among five: the three others cannot tell they agree.
+    QTest::newRow("longitude / latitude, 5 points, 2 wrong")
+            << clicked(K::LonLat, five, {{1, longitudeTypo}, {3, latitudeOff}}) << QList<int>{} << true
+            << QList<double>{} << 0.0;
+    // A map of longitudes and latitudes taken for Web Mercator: no point fits.
+    Georef otherProjection = clicked(K::LonLat, seven);
+    otherProjection.projection = K::Mercator;
+    QTest::newRow("a longitude / latitude map taken for Web Mercator")
+            << otherProjection << QList<int>{} << true << QList<double>{} << 0.0;
 }
 
-void TestGeoTransform::errors()
+void TestGeoTransform::check()
 {
     QFETCH(Georef, reference);
+    QFETCH(QList<int>, wrong);
+    QFETCH(bool, undecided);
     QFETCH(QList<double>, expected);
-    QFETCH(QList<int>, standingOut);
-    QString problem;
-    const auto transform = GeoTransform::fit(reference, &problem);
-    QVERIFY2(transform, qPrintable(problem));
-    QCOMPARE(transform->errors().size(), expected.size());
+    QFETCH(double, within);
+    const ReferenceCheck check(reference);
+    QList<int> named;
+    for (qsizetype at : check.wrong())
+        named << int(at);
+    QCOMPARE(named, wrong);
+    QCOMPARE(check.undecided(), undecided);
+    // Every point shows its error from the points that take a check on.
+    QCOMPARE(check.errors().size(),
+             reference.points.size() < ReferenceCheck::pointsToCheck(reference.projection) ? 0 : reference.points.size());
+    if (expected.isEmpty())
+        return;
     double sum = 0;
     for (qsizetype i = 0; i < expected.size(); ++i) {
-        QVERIFY2(std::fabs(transform->errors()[i] - expected[i]) < 1e-6,
-                 qPrintable(QStringLiteral("point %1: %2").arg(i + 1).arg(transform->errors()[i])));
-        QCOMPARE(transform->standsOut(i), standingOut.contains(int(i)));
-        sum += expected[i];
+        QVERIFY2(std::fabs(check.errors()[i] - expected[i]) <= within,
+                 qPrintable(QStringLiteral("point %1: %2").arg(i + 1).arg(check.errors()[i])));
+        sum += wrong.contains(int(i)) ? 0 : expected[i];
     }
-    QVERIFY(std::fabs(transform->meanError() - (expected.isEmpty() ? 0 : sum / expected.size())) < 1e-6);
+    QVERIFY(std::fabs(check.meanError() - sum / double(expected.size() - wrong.size())) <= within);
 }
 
 void TestGeoTransform::refused_data()

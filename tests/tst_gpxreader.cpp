@@ -1,5 +1,7 @@
 #include "route/GpxReader.h"
 #include "route/IsoTime.h"
+#include "route/TrackImport.h"
+#include "sequence/AnimationOptions.h"
 
 #include <QBuffer>
 #include <QtTest>
@@ -32,6 +34,8 @@ private slots:
     void routePointsWhenNoTrack();
     void refused_data();
     void refused();
+    void backwardTimes_data();
+    void backwardTimes();
 };
 
 void TestGpxReader::readsTrackPointsInOrder()
@@ -125,6 +129,90 @@ void TestGpxReader::refused()
     QString problem;
     QVERIFY(!read(text, &problem));
     QVERIFY2(problem.contains(said), qPrintable(problem));
+}
+
+void TestGpxReader::backwardTimes_data()
+{
+    // Each point's time in seconds ("-" for none), "|" between segments of a track,
+    // "/" between tracks.
+    QTest::addColumn<QString>("track");
+    // The points left out, counting from 0 in the file.
+    QTest::addColumn<QList<int>>("dropped");
+    // Whether the route made of it, a leg for each track, may be paced by its times.
+    QTest::addColumn<bool>("paced");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("in order") << "0 10 20 30" << QList<int>{} << true << "";
+    QTest::newRow("equal times") << "0 10 10 20" << QList<int>{} << true << "";
+    QTest::newRow("a point back") << "0 10 5 20 30" << QList<int>{2} << true
+                                  << "l'heure du point 3 de la trace « t.gpx » recule : ce point est laissé de côté";
+    QTest::newRow("two points back, apart")
+            << "0 10 5 20 30 25 40" << QList<int>{2, 5} << true
+            << "les heures des points 3 et 6 de la trace « t.gpx » reculent : ces points sont laissés de côté";
+    QTest::newRow("the first of a segment back") << "0 10 | 5 20 30" << QList<int>{2} << true << "l'heure du point 3";
+    QTest::newRow("each track on its own") << "100 110 105 120 / 0 10 20" << QList<int>{2} << true << "l'heure du point 3";
+    // No single point explains it: the points all stay, and the times cannot pace.
+    QTest::newRow("the last back") << "0 10 20 15" << QList<int>{} << false << "";
+    QTest::newRow("the first ahead") << "50 10 20 30" << QList<int>{} << false << "";
+    QTest::newRow("the clock set back") << "0 10 20 5 15 25" << QList<int>{} << false << "";
+    QTest::newRow("two in a row back") << "0 30 5 6 40" << QList<int>{} << false << "";
+    QTest::newRow("one track mended, the other not")
+            << "0 10 5 20 / 0 20 10 5 30" << QList<int>{2} << false << "l'heure du point 3";
+    QTest::newRow("a point without a time") << "0 20 - 5 30" << QList<int>{} << false << "";
+}
+
+// A zigzag every point of which stays in the route, 100 pixels a side.
+void TestGpxReader::backwardTimes()
+{
+    QFETCH(QString, track);
+    QFETCH(QList<int>, dropped);
+    QFETCH(bool, paced);
+    QFETCH(QString, said);
+    QByteArray body = "<trk><trkseg>";
+    int count = 0;
+    for (const QString &token : track.split(QLatin1Char(' '))) {
+        if (token == QLatin1String("|")) {
+            body += "</trkseg><trkseg>";
+        } else if (token == QLatin1String("/")) {
+            body += "</trkseg></trk><trk><trkseg>";
+        } else {
+            const QString time = token == QLatin1String("-")
+                    ? QString()
+                    : QStringLiteral("<time>2024-05-01T09:%1:%2Z</time>")
+                              .arg(token.toInt() / 60, 2, 10, QLatin1Char('0'))
+                              .arg(token.toInt() % 60, 2, 10, QLatin1Char('0'));
+            body += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\">%3</trkpt>")
+                            .arg(count % 2 * 0.01).arg(count * 0.01).arg(time).toUtf8();
+            ++count;
+        }
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.gpx"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(gpx(body + "</trkseg></trk>"));
+    file.close();
+    Georef georef;
+    georef.projection = MapProjection::Kind::LonLat;
+    georef.points = {{QPointF(0, 1000), 0, 0}, {QPointF(10000, 1000), 0, 1}};
+    QString problem;
+    const auto placed = GeoTransform::fit(georef, &problem);
+    QVERIFY2(placed, qPrintable(problem));
+
+    const auto imported = TrackImport::read(path, *placed, TrackImport::defaultTolerance, &problem);
+    QVERIFY2(imported, qPrintable(problem));
+    QList<int> left;
+    for (qsizetype index : imported->dropped)
+        left << int(index);
+    QCOMPARE(left, dropped);
+    QCOMPARE(imported->pixels.size(), count - dropped.size());
+    const QList<RoutePoint> points = imported->points(4, Qt::red, 0, true);
+    QCOMPARE(AnimationOptions::timingProblem(points).isEmpty(), paced);
+    const QString message = imported->droppedMessage(QStringLiteral("t.gpx"));
+    QVERIFY2(said.isEmpty() ? message.isEmpty() : message.startsWith(said), qPrintable(message));
+    // A piece of the recording starts at each segment's or track's first point kept,
+    // past the file's first.
+    QCOMPARE(imported->pieceStarts.count(true), track.count(QLatin1Char('|')) + track.count(QLatin1Char('/')));
 }
 
 QTEST_GUILESS_MAIN(TestGpxReader)

@@ -175,7 +175,7 @@ void TestGuide::f1OpensThePartThatFits()
         break;
     case Place::Animation:
     case Place::Camera:
-        animation = std::make_unique<AnimationDialog>(AnimationOptions(), false, &driver.window());
+        animation = std::make_unique<AnimationDialog>(AnimationOptions(), AnimationDialog::Times::None, &driver.window());
         pressedIn = animation.get();
         break;
     case Place::Preview:
@@ -201,7 +201,7 @@ void TestGuide::outlivesTheModalDialogItWasOpenedOver()
 {
     WindowDriver driver;
     driver.open();
-    AnimationDialog dialog(AnimationOptions(), false, &driver.window());
+    AnimationDialog dialog(AnimationOptions(), AnimationDialog::Times::None, &driver.window());
     dialog.setModal(true);
     activate(dialog);
     QTest::keyClick(&dialog, Qt::Key_F1);

@@ -8,10 +8,12 @@
 #include "sequence/FramePlan.h"
 #include "sequence/FrameRenderer.h"
 #include "sequence/ShotRenderer.h"
+#include "sequence/ShotSequence.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <optional>
 
 Q_DECLARE_METATYPE(AnimationOptions)
 Q_DECLARE_METATYPE(RouteLabel::Side)
@@ -112,6 +114,8 @@ private slots:
     void cameraFramesKeepNamesInside_data();
     void cameraFramesKeepNamesInside();
     void nameLargerThanTheFrame();
+    void namesOutOfTheFrameAreNotDrawn_data();
+    void namesOutOfTheFrameAreNotDrawn();
 };
 
 void TestLabels::namesShowOnTime_data()
@@ -384,6 +388,73 @@ void TestLabels::nameLargerThanTheFrame()
     for (qint64 k = 0; k < plan.count(); ++k)
         shots.render(k);
     QVERIFY(pixelsNear(shots.frame(), QRect(0, 0, 160, 90), RouteLabel::initialColor) > 50);
+}
+
+void TestLabels::namesOutOfTheFrameAreNotDrawn_data()
+{
+    QTest::addColumn<QSize>("frameSize");
+    QTest::addColumn<QList<QPoint>>("route");
+    QTest::addColumn<int>("point");
+    // The first point's name, whole from the first frame, left behind by a camera that
+    // follows the head 720 pixels away.
+    QTest::newRow("camera") << QSize(160, 90) << QList<QPoint>{{40, 300}, {760, 300}} << 0;
+    // At the map's size, the frame is the map: a point beyond its right edge.
+    QTest::newRow("map's size") << QSize() << QList<QPoint>{{40, 300}, {900, 300}} << 1;
+}
+
+void TestLabels::namesOutOfTheFrameAreNotDrawn()
+{
+    // A frame whose name's point lies outside it is the frame without that name: nothing
+    // of it in a corner nor by an edge. One whose point shows has it.
+    QFETCH(QSize, frameSize);
+    QFETCH(QList<QPoint>, route);
+    QFETCH(int, point);
+    const Journey journey(route, {}, {}, QSize(800, 600));
+    AnimationOptions options = smooth(AnimationOptions::Pace::Speed);
+    options.camera.size = frameSize;
+    options.camera.mode = CameraOptions::Mode::Follow;
+    options.camera.zoom = 2;
+    options.camera.overview = false;
+    const FramePlan plan = journey.plan(options, 25);
+    RouteLabel label = named(0, point, QStringLiteral("Vannes"));
+    label.color = green;
+    label.size = 0.2;
+    const QList<RouteLabel> labels {label};
+    const QSize frame = frameSize.isEmpty() ? journey.picture.size() : frameSize;
+    const FrameLabels frames(labels, journey.points, plan, options.fps, frame);
+    // With a camera, the frames "Aperçu" goes through, as GO makes them; at the map's
+    // size, the canvas's.
+    const bool camera = !frameSize.isEmpty();
+    std::optional<ShotSequence> named, bare;
+    if (camera) {
+        named.emplace(journey.picture, plan, options.camera, options.fps, labels, journey.points);
+        bare.emplace(journey.picture, plan, options.camera, options.fps, QList<RouteLabel>(), journey.points);
+    }
+    Canvas namedCanvas(journey.picture), bareCanvas(journey.picture);
+    FrameRenderer namedRenderer(namedCanvas, plan, &frames), bareRenderer(bareCanvas, plan);
+    qint64 shown = 0, hidden = 0;
+    for (qint64 k = 0; k < plan.count(); ++k) {
+        QImage withName, without;
+        if (camera) {
+            withName = named->frame(k);
+            without = bare->frame(k);
+        } else {
+            namedRenderer.render(k);
+            bareRenderer.render(k);
+            withName = namedCanvas.image();
+            without = bareCanvas.image();
+        }
+        const QRectF seen = camera ? named->shown(k) : QRectF(journey.picture.rect());
+        if (!seen.contains(frames.point(0))) {
+            QVERIFY2(withName == without, qPrintable(QStringLiteral("frame %1").arg(k)));
+            ++hidden;
+        } else if (frames.opacity(0, k) == 1) {
+            QVERIFY2(pixelsNear(withName, withName.rect(), green) > 20, qPrintable(QStringLiteral("frame %1").arg(k)));
+            ++shown;
+        }
+    }
+    QVERIFY(hidden > 0);
+    QCOMPARE(shown > 0, !frameSize.isEmpty());
 }
 
 QTEST_MAIN(TestLabels)

@@ -59,6 +59,7 @@ void placeTheMap(WindowDriver &driver)
 }
 
 Q_DECLARE_METATYPE(QList<Typed>)
+Q_DECLARE_METATYPE(AnimationOptions::Pace)
 
 // "Caler la carte" and GPS tracks opened in the window.
 class TestMapPlacing : public QObject
@@ -74,6 +75,8 @@ private slots:
     void trackOverUnsavedChanges();
     void severalTracks_data();
     void severalTracks();
+    void backwardTimesAreSaid_data();
+    void backwardTimesAreSaid();
 };
 
 void TestMapPlacing::clicksPlaceReferencePoints()
@@ -164,26 +167,47 @@ void TestMapPlacing::dialogSaysWhatIsMissing_data()
     QTest::addColumn<QList<Typed>>("points");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("said");
+    // The rows whose error is marked in red.
+    QTest::addColumn<QList<int>>("marked");
 
-    QTest::newRow("none") << QList<Typed>{} << true << "enlève le calage";
-    QTest::newRow("one") << QList<Typed>{{{5, 5}, "48", "-4"}} << false << "au moins deux";
+    QTest::newRow("none") << QList<Typed>{} << true << "enlève le calage" << QList<int>{};
+    QTest::newRow("one") << QList<Typed>{{{5, 5}, "48", "-4"}} << false << "au moins deux" << QList<int>{};
     QTest::newRow("a longitude missing")
-            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", ""}} << false << "Tapez la latitude";
+            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", ""}} << false << "Tapez la latitude" << QList<int>{};
     QTest::newRow("east on a latitude")
-            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48°E", "-3"}} << false << "Tapez la latitude";
+            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48°E", "-3"}} << false << "Tapez la latitude" << QList<int>{};
     QTest::newRow("two at one place") << QList<Typed>{{{5, 5}, "48", "-4"}, {{5, 5}, "48", "-3"}} << false
-                                      << "au même endroit";
-    QTest::newRow("in line")
-            << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 50}, "47", "-3"}, {{95, 95}, "46", "-2"}} << false << "alignés";
+                                      << "au même endroit" << QList<int>{};
+    QTest::newRow("in line") << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 50}, "47", "-3"}, {{95, 95}, "46", "-2"}}
+                             << false << "alignés" << QList<int>{};
     QTest::newRow("beyond Web Mercator") << QList<Typed>{{{5, 5}, "86", "-4"}, {{50, 5}, "48", "-3"}} << false
-                                         << "85,05";
+                                         << "85,05" << QList<int>{};
     QTest::newRow("two") << QList<Typed>{{{5, 5}, "48", "-4"}, {{50, 5}, "48", "-3"}} << true
-                         << "à partir de trois points : un de plus";
-    // Near the equator, where Web Mercator is as good as square: the third point
-    // 500 pixels off shows in every point's error.
+                         << "à partir de trois points : un de plus" << QList<int>{};
+    // Near the equator, where Web Mercator is as good as square, 1000 pixels for
+    // 0.01°: the third point 500 pixels off shows in every point's error, 125√2, 125
+    // and 125, and three points cannot tell which is wrong.
+    const QList<Typed> three{{{0, 1000}, "0", "0"}, {{1000, 1000}, "0", "0.01"}, {{500, 0}, "0.01", "0"}};
     QTest::newRow("three, one wrong")
-            << QList<Typed>{{{0, 1000}, "0", "0"}, {{1000, 1000}, "0", "0.01"}, {{500, 0}, "0.01", "0"}} << true
-            << "Écart moyen : 451,2 pixels.";
+            << three << true
+            << "Écart moyen : 142,3 pixels. Les points ne s'accordent pas, et rien ne dit encore lequel s'écarte : "
+               "un point de plus, loin des autres, le dirait."
+            << QList<int>{};
+    // A fourth, far from the others: the fourth, then the second, typed 0.00445° (445
+    // pixels) too far east. Only the wrong one is named, and the map stays placed.
+    const Typed far{{3000, 1000}, "0", "0.03"};
+    QList<Typed> fourthWrong = QList<Typed>{three[0], three[1], {{0, 0}, "0.01", "0"}, far};
+    fourthWrong[3].longitude = QStringLiteral("0.03445");
+    QTest::newRow("four, the far one's longitude mistyped")
+            << fourthWrong << true
+            << "Le point 4 s'écarte des autres : vérifiez où il est cliqué, sa latitude et sa longitude ; la carte "
+               "reste calée sur tous les points tant qu'il n'est ni corrigé ni supprimé. Écart moyen des autres : "
+               "0,0 pixel."
+            << QList<int>{3};
+    QList<Typed> secondWrong = QList<Typed>{three[0], three[1], {{0, 0}, "0.01", "0"}, far};
+    secondWrong[1].longitude = QStringLiteral("0.01445");
+    QTest::newRow("four, the second's longitude mistyped") << secondWrong << true << "Le point 2 s'écarte des autres"
+                                                           << QList<int>{1};
     // A grid of places 0.01° apart, 10 pixels each.
     const auto grid = [](int side, const QList<std::pair<int, QPointF>> &off) {
         QList<Typed> points;
@@ -196,10 +220,20 @@ void TestMapPlacing::dialogSaysWhatIsMissing_data()
             points[at].pixel += offset;
         return points;
     };
-    QTest::newRow("nine agreeing") << grid(3, {}) << true << "Écart moyen : 0,0 pixel.";
-    QTest::newRow("nine, the centre off") << grid(3, {{4, {5, 0}}}) << true << "Le point 5 s'écarte des autres";
-    QTest::newRow("sixteen, two off") << grid(4, {{5, {5, 0}}, {15, {0, 5}}}) << true
-                                      << "Les points 6 et 16 s'écartent des autres";
+    QTest::newRow("nine agreeing") << grid(3, {}) << true << "Écart moyen : 0,0 pixel." << QList<int>{};
+    QTest::newRow("nine, the centre off") << grid(3, {{4, {20, 0}}}) << true << "Le point 5 s'écarte des autres"
+                                          << QList<int>{4};
+    QTest::newRow("sixteen, two off")
+            << grid(4, {{5, {20, 0}}, {15, {0, 20}}}) << true
+            << "Les points 6 et 16 s'écartent des autres : vérifiez où ils sont cliqués, leur latitude et leur "
+               "longitude ; la carte reste calée sur tous les points tant qu'ils ne sont ni corrigés ni supprimés."
+            << QList<int>{5, 15};
+    // Squares on the globe drawn as rectangles three times as wide: no similarity fits them.
+    QList<Typed> stretched = grid(3, {});
+    for (Typed &point : stretched)
+        point.pixel.rx() *= 3;
+    QTest::newRow("a map of the other projection")
+            << stretched << true << "le dirait. Vérifiez aussi la projection de la carte." << QList<int>{};
 }
 
 void TestMapPlacing::dialogSaysWhatIsMissing()
@@ -207,6 +241,7 @@ void TestMapPlacing::dialogSaysWhatIsMissing()
     QFETCH(QList<Typed>, points);
     QFETCH(bool, ok);
     QFETCH(QString, said);
+    QFETCH(QList<int>, marked);
     GeorefDialog dialog{Georef()};
     for (int i = 0; i < points.size(); ++i) {
         dialog.addPoint(points[i].pixel);
@@ -215,6 +250,16 @@ void TestMapPlacing::dialogSaysWhatIsMissing()
     QCOMPARE(okEnabled(dialog), ok);
     QVERIFY2(status(dialog).contains(said), qPrintable(status(dialog)));
     QCOMPARE(bool(dialog.georef()), !said.contains(QStringLiteral("Tapez")));
+    const auto *table = WindowDriver::control<QTableWidget>(dialog, Control::PointsTable);
+    QList<int> red;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 4)->data(Qt::BackgroundRole).isValid())
+            red << row;
+    }
+    QCOMPARE(red, marked);
+    // The one named shows how far off it is: 445 pixels, to a tenth.
+    if (marked == QList<int>{3})
+        QCOMPARE(table->item(3, 4)->text(), QStringLiteral("445,0"));
 }
 
 void TestMapPlacing::trackOpensAfterPlacing()
@@ -305,17 +350,18 @@ void TestMapPlacing::trackOverUnsavedChanges()
     driver.services.answers << answer;
     driver.services.openAnswers << track << saved;
     driver.click(Control::OpenButton);
+    // Asked once the track is read, so after the map is placed.
+    QVERIFY(driver.services.messages.isEmpty());
+    placeTheMap(driver);
 
     QCOMPARE(driver.services.messages.size(), 1);
     QCOMPARE(driver.services.messages[0].text,
              QStringLiteral("Le trajet en cours n'est pas enregistré : la trace GPS « sortie.gpx » en remplacera "
                             "les points.\n\nEnregistrer d'abord le trajet en cours ?"));
     QCOMPARE(driver.services.messages[0].code, Services::MessageCode::SaveDiscardCancel | Services::MessageCode::Exclamation);
-    // Saved first when asked; the track then goes on its way (the map is placed first).
+    // Saved first when asked; the track then takes the route's place.
     QCOMPARE(QFileInfo::exists(saved), answer == Services::Answer::Save);
-    QCOMPARE(driver.window().hasUnsavedChanges(), answer != Services::Answer::Save);
-    QCOMPARE(driver.window().findChild<GeorefDialog *>() != nullptr, goesOn);
-    QCOMPARE(driver.window().points().size(), 2);
+    QCOMPARE(driver.window().points().size(), goesOn ? 1 : 2);
 }
 
 void TestMapPlacing::severalTracks_data()
@@ -398,6 +444,72 @@ void TestMapPlacing::severalTracks()
     QCOMPARE(driver.window().points(), before);
     QCOMPARE(driver.window().document().legs().size(), legsBefore);
     QVERIFY(!driver.window().document().georef().isEmpty());
+}
+
+void TestMapPlacing::backwardTimesAreSaid_data()
+{
+    // The minutes after 9:00 of the track added's points.
+    QTest::addColumn<QList<int>>("minutes");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<AnimationOptions::Pace>("pace");
+    QTest::newRow("a point back") << QList<int>{0, 10, 5, 20, 30}
+                                  << "Trace « ajout.gpx » : 4 points. L'heure du point 3 de la trace recule : ce point "
+                                     "est laissé de côté."
+                                  << AnimationOptions::Pace::Time;
+    QTest::newRow("the clock set back")
+            << QList<int>{0, 10, 20, 5, 15} << "Trace « ajout.gpx » : 5 points. Les heures des points du trajet "
+                                               "reculent : son allure « au temps de la trace » devient la vitesse "
+                                               "constante (Ctrl+Z revient en arrière)."
+            << AnimationOptions::Pace::Speed;
+}
+
+// A track added to a journey paced by its times: a point whose time alone goes back
+// is left out, and a clock set back gives the pace up; either is said, and the
+// "Animation" dialog tells of times that go back.
+void TestMapPlacing::backwardTimesAreSaid()
+{
+    QFETCH(QList<int>, minutes);
+    QFETCH(QString, said);
+    QFETCH(AnimationOptions::Pace, pace);
+    WindowDriver driver;
+    driver.open();
+    driver.loadMap();
+    const QString first = driver.root() + QStringLiteral("/sortie.gpx");
+    WindowDriver::writeFile(first, R"(<gpx><trk><trkseg>
+<trkpt lat="48.4" lon="-4.25"><time>2024-05-01T08:00:00Z</time></trkpt>
+<trkpt lat="48.3" lon="-4.0"><time>2024-05-01T08:10:00Z</time></trkpt></trkseg></trk></gpx>)");
+    driver.openRoute(first);
+    placeTheMap(driver);
+    if (QTest::currentTestFailed())
+        return;
+    AnimationOptions paced = driver.window().animationOptions();
+    paced.growth = AnimationOptions::Growth::Smooth;
+    paced.pace = AnimationOptions::Pace::Time;
+    driver.window().setAnimationOptions(paced);
+
+    // A zigzag, each of whose points stays.
+    QByteArray track = "<gpx><trk><trkseg>";
+    for (int i = 0; i < minutes.size(); ++i) {
+        track += QStringLiteral("<trkpt lat=\"%1\" lon=\"%2\"><time>2024-05-01T09:%3:00Z</time></trkpt>")
+                         .arg(48.3 + i % 2 * 0.1).arg(-4.4 + i * 0.1).arg(minutes[i], 2, 10, QLatin1Char('0')).toUtf8();
+    }
+    const QString added = driver.root() + QStringLiteral("/ajout.gpx");
+    WindowDriver::writeFile(added, track + "</trkseg></trk></gpx>");
+    driver.click(Control::LegsButton);
+    driver.services.openAnswers << added;
+    driver.click(Control::AddTrackButton);
+    QVERIFY2(driver.window().resultLine().text().startsWith(said), qPrintable(driver.window().resultLine().text()));
+    QCOMPARE(driver.window().animationOptions().pace, pace);
+
+    bool told = false;
+    QTimer::singleShot(0, [&told] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        told = dialog && dialog->findChild<QLabel *>(QStringLiteral("timesGoBack"));
+        if (dialog)
+            static_cast<QDialog *>(dialog)->reject();
+    });
+    driver.click(Control::AnimationButton);
+    QCOMPARE(told, pace == AnimationOptions::Pace::Speed);
 }
 
 QTEST_MAIN(TestMapPlacing)

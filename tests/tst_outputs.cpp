@@ -57,6 +57,8 @@ private slots:
     void movIsOverlayWithAlpha();
     void overwriteQuestionFollowsOutput_data();
     void overwriteQuestionFollowsOutput();
+    void replacedVideoStaysUntilTheNewOneIsWhole_data();
+    void replacedVideoStaysUntilTheNewOneIsWhole();
     void stopDropsFramesInFlight();
     void videoHasEveryFrameTaken_data();
     void videoHasEveryFrameTaken();
@@ -366,6 +368,55 @@ void TestOutputs::overwriteQuestionFollowsOutput()
         QVERIFY2(PrefixFiles::isListedForGo(name, "Seq", Output::extension(kind)), qPrintable(name));
         QVERIFY2(QFileInfo(driver.frame(name)).size() > 3, qPrintable(name));
     }
+}
+
+void TestOutputs::replacedVideoStaysUntilTheNewOneIsWhole_data()
+{
+    QTest::addColumn<Output::Kind>("kind");
+    // The pump at which "Arrêter" is clicked; 0: never.
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("mp4 whole") << Output::Kind::Mp4 << 0 << QStringList{"Seq.mp4"};
+    QTest::newRow("mp4 stopped") << Output::Kind::Mp4 << 20 << QStringList{"Seq-partiel.mp4", "Seq.mp4"};
+    QTest::newRow("mov stopped before a frame") << Output::Kind::Mov << 1 << QStringList{"Seq.mov"};
+}
+
+void TestOutputs::replacedVideoStaysUntilTheNewOneIsWhole()
+{
+    QFETCH(Output::Kind, kind);
+    QFETCH(int, stopAt);
+    QFETCH(QStringList, after);
+    const QString video = "Seq" + Output::extension(kind);
+    const QString partial = PrefixFiles::partialName("Seq", Output::extension(kind));
+    AnimationOptions options = withOutput(kind);
+    options.holdEnd = 50;
+    WindowDriver driver;
+    WindowDriver::writeFile(driver.frame(video));
+    WindowDriver::writeFile(driver.frame(partial));
+    driver.open();
+    driver.window().setAnimationOptions(options);
+    driver.draw(route);
+    driver.services.pumps = 0;
+    driver.services.onPump = [&driver, stopAt] {
+        if (driver.services.pumps == stopAt)
+            driver.click(Control::StopButton);
+    };
+    driver.go();
+
+    // Only the question whether they may be replaced; the old partial goes at once, the
+    // old video only for a whole new one. No temporary file is left.
+    QCOMPARE(driver.services.messages.size(), 1);
+    QCOMPARE(driver.sequenceFiles(), after);
+    const int frames = WindowDriver::probe(driver.frame(video)).value("nb_read_frames").toString().toInt();
+    if (stopAt == 0) {
+        QCOMPARE(frames, 53);
+        return;
+    }
+    QCOMPARE(WindowDriver::contents(driver.frame(video)), QByteArray("old"));
+    if (after.contains(partial))
+        QVERIFY(WindowDriver::probe(driver.frame(partial)).value("nb_read_frames").toString().toInt() > 0);
+    const QString line = driver.window().resultLine().text();
+    QVERIFY2(line.endsWith(QStringLiteral(" ; « %1 » d'avant reste entière").arg(video)), qPrintable(line));
 }
 
 void TestOutputs::stopDropsFramesInFlight()

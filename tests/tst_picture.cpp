@@ -106,10 +106,12 @@ void TestPicture::cancelChangesNothing()
     QCOMPARE(request.title, QStringLiteral("Ouvrir"));
     QCOMPARE(request.fileName, QString());
     QCOMPARE(request.defaultExtension, QStringLiteral("bmp"));
-    // The two classic entries first, then every picture that reads, together and one
-    // by one.
+    // The two classic entries first, then every picture that reads, together (shown
+    // first) and one by one, then every file.
     QVERIFY2(request.filter.startsWith(QStringLiteral("Image (*.bmp) |*.bmp|Photo (*.jpg) |*.jpg|Toutes les images|")),
              qPrintable(request.filter));
+    QVERIFY2(request.filter.endsWith(QStringLiteral("|Tous les fichiers|*")), qPrintable(request.filter));
+    QCOMPARE(m_driver->services.filtersShown, QList<int>{PictureLoader::everyPictureEntry});
     const QStringList entries = request.filter.split(QLatin1Char('|'));
     const QStringList all = entries[5].split(QLatin1Char(' '));
     for (const QByteArray &format : QImageReader::supportedImageFormats())
@@ -149,7 +151,7 @@ void TestPicture::pictureSetsCanvasSize()
     clickImage(QString());
     QCOMPARE(m_driver->services.openRequests.last().initialFolder, m_driver->root());
     clickImage(QString());
-    QCOMPARE(m_driver->services.filtersShown, (QList<int>{0, 0, 3}));
+    QCOMPARE(m_driver->services.filtersShown, (QList<int>{2, 2, 3}));
 }
 
 void TestPicture::refusedFileLeavesFormerPicture_data()

@@ -28,6 +28,13 @@ void TestPlural::counts_data()
     QTest::newRow("1,9 pixel") << pixels(1.9) << QStringLiteral("pixel");
     QTest::newRow("2,0 pixels") << pixels(2) << QStringLiteral("pixels");
     QTest::newRow("451,2 pixels") << pixels(451.2) << QStringLiteral("pixels");
+    QTest::newRow("one point named") << Plural::numbers({2}) << QStringLiteral("3");
+    QTest::newRow("two points named") << Plural::numbers({2, 5}) << QStringLiteral("3 et 6");
+    QTest::newRow("three points named") << Plural::numbers({2, 5, 8}) << QStringLiteral("3, 6 et 9");
+    // Below a tenth of a second, hundredths: one frame is no 0,0 s.
+    QTest::newRow("one frame's length") << RunProgress::lengthText(1, 25) << QStringLiteral("0,04 s");
+    QTest::newRow("two frames' length") << RunProgress::lengthText(2, 25) << QStringLiteral("0,08 s");
+    QTest::newRow("three frames' length") << RunProgress::lengthText(3, 25) << QStringLiteral("0,1 s");
 
     // Where they show.
     RunProgress none(0);

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QtTest>
 
 namespace {
@@ -331,6 +332,20 @@ void TestPreviewCommand::apercuGoesThroughTheFrames()
     slider->setValue(2);
     QCOMPARE(preview->frame(), played.value(2));
     QCOMPARE(preview->positionText(), QStringLiteral("Image 3 sur 7 · 00:00.20"));
+    // A click on the slider goes to the frame clicked, either way, not a page nearer.
+    for (const int value : {5, 1}) {
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = Qt::Horizontal;
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = value;
+        option.sliderValue = value;
+        const QRect handle =
+                slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, handle.center());
+        QCOMPARE(preview->index(), qint64(value));
+    }
 
     // The space bar plays to the end at the rate, and pauses.
     QTest::keyClick(preview, Qt::Key_Space);

@@ -1,10 +1,36 @@
+#include "widgets/QtFrench.h"
 #include "widgets/QtServices.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
+
+namespace {
+
+// Installed under every other translator: what it is asked went untranslated.
+class Untranslated : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        // Which way the layout runs, not a text.
+        if (qstrcmp(sourceText, "QT_LAYOUT_DIRECTION") != 0)
+            asked << QStringLiteral("%1: %2").arg(QLatin1String(context), QString::fromUtf8(sourceText));
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+
+    mutable QStringList asked;
+};
+
+}
 
 // The real message boxes: their buttons, icon and title, and texts shown as they are.
 class TestQtServices : public QObject
@@ -16,6 +42,8 @@ private slots:
     void messageBox();
     void saveDiscardCancel_data();
     void saveDiscardCancel();
+    // Last: it makes the whole program French.
+    void fileDialogsSpeakFrench();
 };
 
 void TestQtServices::messageBox_data()
@@ -101,6 +129,46 @@ void TestQtServices::saveDiscardCancel()
              answer);
     QCOMPARE(captions, (QStringList{QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer"),
                                     QStringLiteral("Annuler")}));
+}
+
+void TestQtServices::fileDialogsSpeakFrench()
+{
+    Untranslated untranslated;
+    QCoreApplication::installTranslator(&untranslated);
+    QtFrench::install();
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("cartes")));
+    QImage map(4, 4, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    QVERIFY(map.save(folder.filePath(QStringLiteral("carte.bmp"))));
+
+    // Both dialogs, in the list and in the details, the kinds of a folder and of a
+    // picture in French.
+    for (const bool save : {false, true}) {
+        QStringList kinds;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            dialog->setViewMode(QFileDialog::Detail);
+            auto *model = dialog->findChild<QFileSystemModel *>();
+            QVERIFY(model);
+            for (const QString &name : {QStringLiteral("cartes"), QStringLiteral("carte.bmp")}) {
+                const QModelIndex entry = model->index(folder.filePath(name));
+                QTRY_VERIFY(!model->type(entry).isEmpty());
+                kinds << model->type(entry);
+            }
+            dialog->reject();
+        });
+        OpenDialogRequest request;
+        request.save = save;
+        request.title = QStringLiteral("Ouvrir");
+        request.filter = QStringLiteral("Image (*.bmp) |*.bmp");
+        request.initialFolder = folder.path();
+        QtServices services;
+        QCOMPARE(services.openFileName(request), QString());
+        QCOMPARE(kinds, (QStringList{QStringLiteral("Dossier"), QStringLiteral("image Windows BMP")}));
+    }
+    QVERIFY2(untranslated.asked.isEmpty(), qPrintable(untranslated.asked.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestQtServices)

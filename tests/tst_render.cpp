@@ -92,6 +92,7 @@ private slots:
     void folderInUse();
     void signalKeepsWhatIsWhole_data();
     void signalKeepsWhatIsWhole();
+    void oneFrame();
     void importPlacesTrack();
     void importMakesLegsAndPieces_data();
     void importMakesLegsAndPieces();
@@ -346,9 +347,12 @@ void TestRender::signalKeepsWhatIsWhole_data()
     QTest::addColumn<QString>("output");
     QTest::addColumn<int>("signal");
     QTest::addColumn<int>("status");
-    QTest::newRow("bmp, SIGINT") << "bmp" << SIGINT << 130;
-    QTest::newRow("mp4, SIGTERM") << "mp4" << SIGTERM << 143;
-    QTest::newRow("mov, SIGINT") << "mov" << SIGINT << 130;
+    // A finished video there before, replaced with --overwrite.
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("bmp, SIGINT") << "bmp" << SIGINT << 130 << false;
+    QTest::newRow("mp4, SIGTERM") << "mp4" << SIGTERM << 143 << false;
+    QTest::newRow("mov, SIGINT") << "mov" << SIGINT << 130 << false;
+    QTest::newRow("mp4 replacing one, SIGINT") << "mp4" << SIGINT << 130 << true;
 }
 
 void TestRender::signalKeepsWhatIsWhole()
@@ -356,22 +360,31 @@ void TestRender::signalKeepsWhatIsWhole()
     QFETCH(QString, output);
     QFETCH(int, signal);
     QFETCH(int, status);
+    QFETCH(bool, replacing);
     // Far more frames than a stop lets through: 10001.
     QJsonObject route = QJsonDocument::fromJson(twoPoints).object();
     route.insert("animation", QJsonObject{{"holdEnd", 9999}, {"output", output}});
     QTemporaryDir dir;
     WindowDriver::writeFile(dir.filePath("route.trajet"), QJsonDocument(route).toJson());
     const QString out = dir.filePath("images");
+    const QString finished = "Seq." + output;
+    if (replacing) {
+        QDir().mkpath(out);
+        WindowDriver::writeFile(out + "/" + finished);
+    }
     QProcess process;
     process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    process.start(QStringLiteral(CORVELIN_PROGRAM), {"--render", dir.filePath("route.trajet"), "--output", out});
+    QStringList arguments{"--render", dir.filePath("route.trajet"), "--output", out};
+    if (replacing)
+        arguments << "--overwrite";
+    process.start(QStringLiteral(CORVELIN_PROGRAM), arguments);
 
     // A frame written: the first picture, or packets of the video past its header.
     const bool video = output != "bmp";
     const auto started = [&] {
         if (!video)
             return QFileInfo::exists(out + "/Seq0001.bmp");
-        const QFileInfoList parts = QDir(out).entryInfoList({".part-*"}, QDir::Files | QDir::Hidden);
+        const QFileInfoList parts = QDir(out).entryInfoList({".corvelin-part-*"}, QDir::Files | QDir::Hidden);
         return !parts.isEmpty() && parts.constFirst().size() > 4096;
     };
     while (!started() && !process.waitForFinished(10)) {
@@ -392,8 +405,11 @@ void TestRender::signalKeepsWhatIsWhole()
     const QStringList names = QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     if (video) {
         // Closed and playable, with the frames counted, under the name no finished video has.
+        // The video it was to replace stays whole beside it.
         const QString kept = "Seq-partiel." + output;
-        QCOMPARE(names, QStringList{kept});
+        QCOMPARE(names, replacing ? (QStringList{kept, finished}) : QStringList{kept});
+        if (replacing)
+            QCOMPARE(WindowDriver::contents(out + "/" + finished), QByteArray("old"));
         QVERIFY2(err.contains(QStringLiteral("vidéo inachevée gardée sous « %1 »").arg(out + "/" + kept)),
                  qPrintable(err));
         QCOMPARE(WindowDriver::probe(out + "/" + kept).value("nb_read_frames").toString().toInt(), frames);
@@ -403,13 +419,28 @@ void TestRender::signalKeepsWhatIsWhole()
         QVERIFY(again.waitForFinished(60000));
         const QString refused = QString::fromUtf8(again.readAllStandardError());
         QCOMPARE(again.exitCode(), 1);
-        QVERIFY2(refused.contains("(" + kept + ") ; --overwrite les remplace"), qPrintable(refused));
+        const QString named = replacing ? QStringLiteral("de %1 à %2").arg(kept, finished) : kept;
+        QVERIFY2(refused.contains("(" + named + ") ; --overwrite les remplace"), qPrintable(refused));
     } else {
         // Whole frames only, numbered without a gap.
         QCOMPARE(names, WindowDriver::frameNames(1, frames));
         for (const QString &name : names)
             QCOMPARE(QImage(out + "/" + name).size(), QSize(400, 300));
     }
+}
+
+// A single frame is counted in the singular, and lasts hundredths of a second.
+void TestRender::oneFrame()
+{
+    QTemporaryDir dir;
+    WindowDriver::writeFile(dir.filePath(QStringLiteral("route.trajet")),
+                            R"({"format": "corvelin-trajet", "version": 1, "points": ["300,2250,4,255"], "frames": 1})");
+    const Result result = render(dir.path(), {QStringLiteral("--render"), QStringLiteral("route.trajet"),
+                                              QStringLiteral("--output"), QStringLiteral("rendu")});
+    QVERIFY2(result.status == 0, qPrintable(result.err));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("rendu"))).entryList(QDir::Files), WindowDriver::frameNames(1, 1));
+    QVERIFY2(result.err.contains(QStringLiteral("1 / 1 image écrite\n")), qPrintable(result.err));
+    QVERIFY2(result.err.contains(QStringLiteral("1 image (0,04 s à 25 images/s) écrite dans « ")), qPrintable(result.err));
 }
 
 void TestRender::importPlacesTrack()
@@ -454,30 +485,50 @@ void TestRender::importPlacesTrack()
     QJsonObject timed = written;
     timed.insert(QStringLiteral("animation"), QJsonObject{{QStringLiteral("growth"), QStringLiteral("smooth")},
                                                           {QStringLiteral("pace"), QStringLiteral("time")}});
-    WindowDriver::writeFile(dir.filePath(QStringLiteral("placée.trajet")), QJsonDocument(timed).toJson());
-    WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")),
-                            "<gpx><trk><trkseg><trkpt lat=\"0.5\" lon=\"0.5\"/><trkpt lat=\"1\" lon=\"1\"/>"
-                            "</trkseg></trk></gpx>");
-    const Result untimed = render(dir.path(), {QStringLiteral("--import"), QStringLiteral("trace.gpx"),
-                                               QStringLiteral("--into"), QStringLiteral("placée.trajet")});
+    const QString into = dir.filePath(QStringLiteral("placée.trajet"));
+    // The track imported into that route; the route written then.
+    const auto importTimed = [&](const QByteArray &track, QJsonObject *result) {
+        WindowDriver::writeFile(into, QJsonDocument(timed).toJson());
+        WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")), track);
+        const Result imported = render(dir.path(), {QStringLiteral("--import"), QStringLiteral("trace.gpx"),
+                                                    QStringLiteral("--into"), QStringLiteral("placée.trajet")});
+        *result = QJsonDocument::fromJson(WindowDriver::contents(into)).object();
+        return imported;
+    };
+    QJsonObject paced;
+    const Result untimed = importTimed("<gpx><trk><trkseg><trkpt lat=\"0.5\" lon=\"0.5\"/><trkpt lat=\"1\" lon=\"1\"/>"
+                                       "</trkseg></trk></gpx>",
+                                       &paced);
     QVERIFY2(untimed.status == 0, qPrintable(untimed.err));
-    QVERIFY2(untimed.err.contains(QStringLiteral("devient « speed »")), qPrintable(untimed.err));
-    const QJsonObject paced = QJsonDocument::fromJson(
-            WindowDriver::contents(dir.filePath(QStringLiteral("placée.trajet")))).object();
+    QVERIFY2(untimed.err.contains(QStringLiteral("la trace n'a pas l'heure de chaque point ; l'allure « time » du "
+                                                 "trajet devient « speed »")),
+             qPrintable(untimed.err));
     QCOMPARE(paced.value(QStringLiteral("animation")).toObject().value(QStringLiteral("pace")), QJsonValue("speed"));
     QVERIFY(!paced.contains(QStringLiteral("times")));
     // Nor can it keep that pace with times that go backwards, and it says so.
-    WindowDriver::writeFile(dir.filePath(QStringLiteral("placée.trajet")), QJsonDocument(timed).toJson());
-    WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")),
-                            "<gpx><trk><trkseg><trkpt lat=\"0.5\" lon=\"0.5\"><time>2024-05-01T10:00:00Z</time></trkpt>"
-                            "<trkpt lat=\"1\" lon=\"1\"><time>2024-05-01T09:00:00Z</time></trkpt></trkseg></trk></gpx>");
-    const Result backwards = render(dir.path(), {QStringLiteral("--import"), QStringLiteral("trace.gpx"),
-                                                 QStringLiteral("--into"), QStringLiteral("placée.trajet")});
+    const Result backwards = importTimed(
+            "<gpx><trk><trkseg><trkpt lat=\"0.5\" lon=\"0.5\"><time>2024-05-01T10:00:00Z</time></trkpt>"
+            "<trkpt lat=\"1\" lon=\"1\"><time>2024-05-01T09:00:00Z</time></trkpt></trkseg></trk></gpx>",
+            &paced);
     QVERIFY2(backwards.status == 0, qPrintable(backwards.err));
     QVERIFY2(backwards.err.contains(QStringLiteral("les heures de la trace reculent ; l'allure « time » du trajet "
                                                    "devient « speed »")),
              qPrintable(backwards.err));
-    QVERIFY2(untimed.err.contains(QStringLiteral("la trace n'a pas l'heure de chaque point")), qPrintable(untimed.err));
+    // A single point whose time goes back is left out, said so, and the pace stays.
+    QJsonObject mended;
+    const Result slip = importTimed(
+            "<gpx><trk><trkseg><trkpt lat=\"0.5\" lon=\"0.5\"><time>2024-05-01T09:00:00Z</time></trkpt>"
+            "<trkpt lat=\"1\" lon=\"1\"><time>2024-05-01T08:00:00Z</time></trkpt>"
+            "<trkpt lat=\"0.5\" lon=\"1.5\"><time>2024-05-01T10:00:00Z</time></trkpt></trkseg></trk></gpx>",
+            &mended);
+    QVERIFY2(slip.status == 0, qPrintable(slip.err));
+    QVERIFY2(slip.err.contains(QStringLiteral("corvelin : l'heure du point 2 de la trace « trace.gpx » recule : ce point "
+                                              "est laissé de côté.\n")),
+             qPrintable(slip.err));
+    QVERIFY2(!slip.err.contains(QStringLiteral("speed")), qPrintable(slip.err));
+    QCOMPARE(mended.value(QStringLiteral("animation")).toObject().value(QStringLiteral("pace")), QJsonValue("time"));
+    QCOMPARE(mended.value(QStringLiteral("times")).toArray(),
+             (QJsonArray{"2024-05-01T09:00:00Z", "2024-05-01T10:00:00Z"}));
 
     // A track that does not read changes nothing.
     WindowDriver::writeFile(dir.filePath(QStringLiteral("trace.gpx")),

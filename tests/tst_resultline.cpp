@@ -6,6 +6,9 @@
 #include "sequence/AnimationOptions.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 namespace {
@@ -36,6 +39,9 @@ private slots:
     void removedFolderComesBack();
     void failureStaysOnTheLine();
     void smoothTestCountsAndStops();
+    void longNoteIsCutNeverCovered();
+    void undoClearsTheNote_data();
+    void undoClearsTheNote();
 };
 
 void TestResultLine::finishedRunSaysWhereAndHowMuch()
@@ -195,6 +201,79 @@ void TestResultLine::smoothTestCountsAndStops()
     QVERIFY(driver.window().isVisible());
     QCOMPARE(driver.window().canvas().image().pixelColor(onLastSegment), QColor(Qt::blue));
     QVERIFY(frames(driver).isEmpty());
+}
+
+void TestResultLine::longNoteIsCutNeverCovered()
+{
+    // After a run that wrote files, so that "Ouvrir le dossier" is offered beside it.
+    QTemporaryDir folder;
+    ResultLine line;
+    line.resize(500, 30);
+    line.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&line));
+    line.showDestination(folder.path());
+    line.startWriting(folder.path(), 2);
+    line.written(2, 1000);
+    line.finishWriting();
+    const QString note = QStringLiteral("L'image « %1.bmp » n'est pas chargée : elle mesure 20000 × 10 pixels ; "
+                                        "la carte d'avant reste.")
+                                 .arg(QString(40, QLatin1Char('c')));
+    line.showNote(note);
+
+    auto *shown = line.findChild<QLabel *>(QStringLiteral("ResultText"));
+    auto *open = line.findChild<QPushButton *>(QStringLiteral("ResultOpen"));
+    QVERIFY(open->isVisible());
+    QVERIFY2(line.text().startsWith(note + QLatin1Char(' ')), qPrintable(line.text()));
+    QCOMPARE(line.toolTipText(), line.text());
+    QVERIFY2(shown->text().endsWith(QChar(0x2026)) && line.text().startsWith(shown->text().chopped(1)),
+             qPrintable(shown->text()));
+    QVERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <= shown->contentsRect().width());
+    QVERIFY(!shown->geometry().intersects(open->geometry()));
+
+    // With room for all of it: the whole text, and no tooltip to repeat it.
+    line.resize(3000, 30);
+    QTRY_COMPARE(shown->text(), line.text());
+    QCOMPARE(line.toolTipText(), QString());
+}
+
+void TestResultLine::undoClearsTheNote_data()
+{
+    // Where Ctrl+Z is pressed: the main window, or "Étapes".
+    QTest::addColumn<bool>("inLegs");
+    QTest::newRow("main window") << false;
+    QTest::newRow("Étapes") << true;
+}
+
+void TestResultLine::undoClearsTheNote()
+{
+    QFETCH(bool, inLegs);
+    WindowDriver driver;
+    driver.open();
+    driver.draw(threePoints);
+    // A map smaller than the route: the note counts the points it leaves out.
+    QImage small(100, 200, QImage::Format_RGB32);
+    small.fill(Qt::white);
+    const QString path = driver.root() + QStringLiteral("/petite.png");
+    QVERIFY(small.save(path));
+    driver.services.openAnswers << path;
+    driver.click(Control::ImageButton);
+    const QString note = QStringLiteral("2 points du trajet tombent hors de l'image (Ctrl+Z revient en arrière).");
+    QVERIFY2(lineText(driver).startsWith(note), qPrintable(lineText(driver)));
+    QWidget *keys = &driver.window();
+    if (inLegs) {
+        driver.click(Control::LegsButton);
+        keys = driver.window().findChild<QTableWidget *>()->window();
+        keys->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(keys));
+    }
+
+    // Undone, the note no longer holds and goes; redone, it holds again and says so.
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(driver.window().canvas().size(), QSize(400, 300));
+    QVERIFY2(lineText(driver).startsWith(QStringLiteral("Les images iront dans ")), qPrintable(lineText(driver)));
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(driver.window().canvas().size(), QSize(100, 200));
+    QVERIFY2(lineText(driver).startsWith(note), qPrintable(lineText(driver)));
 }
 
 QTEST_MAIN(TestResultLine)

@@ -2,8 +2,10 @@
 #include "app/MainWindow.h"
 #include "widgets/Panel3D.h"
 #include "resources/BuiltInPictures.h"
+#include "route/PictureLoader.h"
 #include "sequence/AnimationOptions.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -58,6 +60,9 @@ private slots:
     void missingPictureKeepsItsPath();
     void animationLastsInTheFile();
     void doubleClickAddsOnePoint();
+    void foldersLastAcrossStarts();
+    void placeLastsAcrossStarts_data();
+    void placeLastsAcrossStarts();
 };
 
 void TestRouteWindow::saveOpenGoGivesTheSameFrames()
@@ -211,6 +216,10 @@ void TestRouteWindow::badFileChangesNothing()
     WindowDriver::writeFile(bad, content);
 
     driver.openRoute(bad);
+    // The route in hand has unsaved changes, but a file that is no route costs no
+    // question about them: the problem is the only message.
+    QCOMPARE(driver.services.messages.size(), 1);
+    QCOMPARE(driver.services.messages.last().code, Services::MessageCode::Exclamation);
     QVERIFY2(driver.services.messages.last().text.contains(named), qPrintable(driver.services.messages.last().text));
     QVERIFY(driver.services.messages.last().text.contains(bad));
     QCOMPARE(driver.window().points().size(), 3);
@@ -288,6 +297,70 @@ void TestRouteWindow::doubleClickAddsOnePoint()
     // The same spot again after the double-click time is a new point.
     press(canvas, QPoint(300, 100), 10300 + 5000);
     QCOMPARE(driver.window().points().size(), 5);
+}
+
+void TestRouteWindow::foldersLastAcrossStarts()
+{
+    WindowDriver driver;
+    driver.open();
+    const QString routes = driver.root() + QStringLiteral("/trajets");
+    const QString maps = driver.root() + QStringLiteral("/cartes");
+    QVERIFY(QDir().mkpath(routes) && QDir().mkpath(maps));
+    QImage map(40, 30, QImage::Format_RGB32);
+    map.fill(Qt::white);
+    QVERIFY(map.save(maps + QStringLiteral("/carte.png")));
+    driver.services.openAnswers << maps + QStringLiteral("/carte.png");
+    driver.click(Control::ImageButton);
+    driver.saveAs(routes + QStringLiteral("/a.trajet"));
+    driver.window().close();
+
+    // The next start: each dialog opens where it was left, the picture's on every picture.
+    driver.open();
+    driver.services.openRequests.clear();
+    driver.services.filtersShown.clear();
+    driver.click(Control::OpenButton);
+    driver.click(Control::ImageButton);
+    // A route without a file: "Enregistrer" asks its name.
+    driver.click(Control::SaveButton);
+    QCOMPARE(driver.services.openRequests.size(), 3);
+    QCOMPARE(driver.services.openRequests[0].initialFolder, routes);
+    QCOMPARE(driver.services.openRequests[1].initialFolder, maps);
+    QCOMPARE(driver.services.filtersShown[1], PictureLoader::everyPictureEntry);
+    QVERIFY(driver.services.openRequests[2].save);
+    QCOMPARE(driver.services.openRequests[2].initialFolder, routes);
+}
+
+void TestRouteWindow::placeLastsAcrossStarts_data()
+{
+    QTest::addColumn<QPoint>("topLeft");
+    // None: the window's smallest size.
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("on the screen") << QPoint(10, 30) << QSize() << true;
+    QTest::newRow("off every screen") << QPoint(5000, 5000) << QSize() << false;
+    QTest::newRow("larger than every screen") << QPoint(0, 0) << QSize(4000, 3000) << false;
+}
+
+void TestRouteWindow::placeLastsAcrossStarts()
+{
+    QFETCH(QPoint, topLeft);
+    QFETCH(QSize, size);
+    QFETCH(bool, kept);
+    WindowDriver driver;
+    driver.open();
+    const QRect first = driver.window().geometry();
+    const QRect placed(topLeft, size.isValid() ? size : driver.window().minimumSize());
+    QVERIFY(placed.size() != first.size());
+    driver.window().setGeometry(placed);
+    QTRY_COMPARE(driver.window().geometry(), placed);
+    driver.window().close();
+
+    // Where it was left; else as at a first start, where the desktop puts it.
+    driver.create();
+    if (kept)
+        QCOMPARE(driver.window().geometry(), placed);
+    else
+        QCOMPARE(driver.window().size(), first.size());
 }
 
 QTEST_MAIN(TestRouteWindow)

@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "route/Route.h"
 
+#include <QDoubleSpinBox>
 #include <QtTest>
 
 namespace {
@@ -39,7 +40,12 @@ void play(WindowDriver &driver, const QString &steps, int *clicks)
     }
 }
 
+// Changes of the history other than a click on the canvas.
+enum class Change { Picture, Pause, TimesLost };
+
 }
+
+Q_DECLARE_METATYPE(Change)
 
 // Every change of the route is undone and redone whole: the records of the state it
 // returns to, and the canvas showing that route replayed.
@@ -51,6 +57,8 @@ private slots:
     void undoRedo_data();
     void undoRedo();
     void asteriskFollowsHistory();
+    void savedStateAfterAnyChange_data();
+    void savedStateAfterAnyChange();
     void pictureLoadIsUndone();
 };
 
@@ -120,6 +128,61 @@ void TestUndo::asteriskFollowsHistory()
     play(driver, QStringLiteral("u"), &clicks);
     QCOMPARE(driver.window().points().size(), 3);
     QCOMPARE(driver.window().windowTitle(), QStringLiteral("a.trajet - Corvelin"));
+}
+
+void TestUndo::savedStateAfterAnyChange_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("picture") << Change::Picture;
+    QTest::newRow("pause after a leg") << Change::Pause;
+    // A click at the end of a route paced by its times: the pace goes with the times.
+    QTest::newRow("pace lost with the times") << Change::TimesLost;
+}
+
+// Undo or redo back to the state saved leaves nothing unsaved, whatever the change.
+void TestUndo::savedStateAfterAnyChange()
+{
+    QFETCH(Change, change);
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    const QString path = driver.root() + QStringLiteral("/a.trajet");
+    WindowDriver::writeFile(path, R"({"format": "corvelin-trajet", "version": 1,
+        "points": ["300,2250,4,255", "3000,2250,4,255", "3000,600,4,255"],
+        "times": ["2024-05-01T09:00:00Z", "2024-05-01T09:10:00Z", "2024-05-01T09:20:00Z"],
+        "animation": {"growth": "smooth", "pace": "time"}})");
+    driver.openRoute(path);
+    const QString saved = QStringLiteral("a.trajet - Corvelin");
+    const QString unsaved = QStringLiteral("a.trajet* - Corvelin");
+    QCOMPARE(driver.window().windowTitle(), saved);
+    int clicks = 0;
+    switch (change) {
+    case Change::Picture:
+        driver.loadMap();
+        break;
+    case Change::Pause:
+        driver.click(Control::LegsButton);
+        WindowDriver::control<QDoubleSpinBox>(driver.window(), Control::LegPauseField)->setValue(2.5);
+        break;
+    case Change::TimesLost:
+        play(driver, QStringLiteral("c"), &clicks);
+        QCOMPARE(driver.window().animationOptions().pace, AnimationOptions::Pace::Speed);
+        break;
+    }
+    QCOMPARE(driver.window().windowTitle(), unsaved);
+    play(driver, QStringLiteral("u"), &clicks);
+    QCOMPARE(driver.window().windowTitle(), saved);
+    QCOMPARE(driver.window().animationOptions().pace, AnimationOptions::Pace::Time);
+    QVERIFY(QDir(driver.dataHome()).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty());
+    play(driver, QStringLiteral("y"), &clicks);
+    QCOMPARE(driver.window().windowTitle(), unsaved);
+    // Saved with the change, then undone and redone back to it.
+    driver.saveAs(path);
+    QCOMPARE(driver.window().windowTitle(), saved);
+    play(driver, QStringLiteral("u"), &clicks);
+    QCOMPARE(driver.window().windowTitle(), unsaved);
+    play(driver, QStringLiteral("y"), &clicks);
+    QCOMPARE(driver.window().windowTitle(), saved);
 }
 
 void TestUndo::pictureLoadIsUndone()
