@@ -28,7 +28,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <iterator>
@@ -222,14 +221,11 @@ int render(const QString &routePath, const QString &folder, bool overwrite)
     // A name with a minus sign among the frames is replaced when its frame is written.
     // A finished video stays until the new one takes its place whole.
     listing.setOutput(Output::extension(options.output), FrameName::filesForm(options.output));
-    for (const QString &name : existing) {
-        QFile frame(QDir(folder).filePath(name));
-        if (!replaced(name, prefix, options.output) || listing.replacedWhenWhole(name) || frame.remove())
-            continue;
-        const int error = errno;
-        if (frame.exists())
+    if (overwrite) {
+        const FileListing::Deletion deletion = listing.deleteFiles(FileListing::Scope::WrittenByRun);
+        if (!deletion.failedPath.isEmpty())
             return failure(QStringLiteral("impossible de supprimer %1 : %2")
-                                   .arg(quoted(frame.fileName()), SystemError::text(error)));
+                                   .arg(quoted(deletion.failedPath), SystemError::text(deletion.error)));
     }
 
     // A terminal's line is rewritten at every frame; a log gets a line a second and the last.

@@ -1,8 +1,12 @@
 #include "platform/FileListing.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
 
 void FileListing::setFolder(const QString &folder)
 {
@@ -65,4 +69,32 @@ void FileListing::refresh()
         const int folded = a.compare(b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
+}
+
+FileListing::Deletion FileListing::deleteFiles(Scope scope)
+{
+    // What goes is what matches now, not what matched when the question was asked.
+    refresh();
+    Deletion result;
+    for (const QString &name : std::as_const(m_names)) {
+        if (replacedWhenWhole(name)
+            || (scope == Scope::WrittenByRun
+                && !PrefixFiles::isReplacedByOverwrite(name, m_prefix, m_extension, m_form)))
+            continue;
+        const QString path = QDir(m_folder).filePath(name);
+        // unlink, never a removal that would take an (empty) folder put there meanwhile.
+        if (::unlink(QFile::encodeName(path).constData()) == 0) {
+            ++result.deleted;
+            continue;
+        }
+        const int error = errno;
+        // Gone already: another program deleted it since the folder was read.
+        if (error == ENOENT)
+            continue;
+        result.failedPath = path;
+        result.error = error;
+        break;
+    }
+    refresh();
+    return result;
 }

@@ -4,12 +4,8 @@
 #include "platform/SystemError.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <unistd.h>
 
 namespace {
 
@@ -105,32 +101,13 @@ QString question(const FileListing &listing)
 
 QString deleteFiles(FileListing &listing)
 {
-    // Read the folder again: what goes is what matches now, not what matched when the
-    // question was asked. The listing only ever holds names of this one folder.
-    listing.refresh();
-    int deleted = 0;
-    QString problem;
-    for (const QString &name : listing.names()) {
-        if (listing.replacedWhenWhole(name))
-            continue;
-        const QString path = listing.folder() + QLatin1Char('/') + name;
-        // unlink, never a removal that would take an (empty) folder put there meanwhile.
-        if (::unlink(QFile::encodeName(path).constData()) == 0) {
-            ++deleted;
-            continue;
-        }
-        const int error = errno;
-        // Gone already: another program deleted it since the folder was read.
-        if (error == ENOENT)
-            continue;
-        problem = QStringLiteral("Impossible de supprimer le fichier « %1 ».").arg(QDir::toNativeSeparators(path))
-                + lineFeed + lineFeed + QStringLiteral("Cause : %1.").arg(SystemError::text(error))
-                + lineFeed + lineFeed + alreadyDeleted(deleted)
-                + QStringLiteral(" ; la génération n'a pas commencé.");
-        break;
-    }
-    listing.refresh();
-    return problem;
+    const FileListing::Deletion deletion = listing.deleteFiles(FileListing::Scope::Listed);
+    if (deletion.failedPath.isEmpty())
+        return QString();
+    return QStringLiteral("Impossible de supprimer le fichier « %1 ».").arg(QDir::toNativeSeparators(deletion.failedPath))
+            + lineFeed + lineFeed + QStringLiteral("Cause : %1.").arg(SystemError::text(deletion.error))
+            + lineFeed + lineFeed + alreadyDeleted(deletion.deleted)
+            + QStringLiteral(" ; la génération n'a pas commencé.");
 }
 
 bool cleared(const FileListing &listing)

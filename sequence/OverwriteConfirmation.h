@@ -10,9 +10,9 @@ namespace OverwriteConfirmation {
 // prefix in its output's format, and asking whether they may go.
 QString question(const FileListing &listing);
 // Deletes, once the user consented, whatever the listing matches in its folder now but
-// a finished video, which stays until the new one takes its place whole. The listing is
-// refreshed afterwards. Empty text when nothing stood in the way; otherwise why a file
-// could not be deleted, in words for the user, the deletion stopped there.
+// a finished video (FileListing::deleteFiles). Empty text when nothing stood in the way;
+// otherwise why a file could not be deleted, in words for the user, the deletion
+// stopped there.
 QString deleteFiles(FileListing &listing);
 // Whether nothing the listing matches is in the run's way: no file left but a finished
 // video.

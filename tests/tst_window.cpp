@@ -8,7 +8,6 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -21,13 +20,7 @@ const QColor segmentColor(0, 0, 255);
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    return QTest::qWaitFor(condition, timeoutMs);
 }
 
 }
@@ -54,6 +47,10 @@ private:
     QString frame(int n) const;
     void pressGoAndConfirm();
     QString xdotool(const QStringList &arguments, int timeoutMs = 15000);
+    // The program's windows on screen: the main window, and a box or menu it shows.
+    QStringList shownWindows();
+    // The run is over: its last frame is there and the folder's lock has gone.
+    bool runOver(int lastFrame) const;
     void click(int x, int y);
     // Clicks at every point of the canvas in one go, as fast as X takes them.
     void burst(const QList<QPoint> &points);
@@ -120,11 +117,24 @@ QString TestWindow::xdotool(const QStringList &arguments, int timeoutMs)
     return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
 }
 
+// X hands the program its input in order: a click needs no pause before the next
+// step, only the waits for what a step shows (a box, a menu, a frame).
 void TestWindow::click(int x, int y)
 {
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x),
              QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
-    QThread::msleep(150);
+}
+
+QStringList TestWindow::shownWindows()
+{
+    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                    QString::number(m_corvelin.processId())})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool TestWindow::runOver(int lastFrame) const
+{
+    return QFile::exists(frame(lastFrame)) && !QFile::exists(m_sequences + QStringLiteral("/.corvelin.lock"));
 }
 
 void TestWindow::drawGenerateAndQuit()
@@ -143,9 +153,7 @@ void TestWindow::drawGenerateAndQuit()
     if (QTest::currentTestFailed())
         return;
 
-    QVERIFY2(waitFor([&] { return QFile::exists(frame(6)) && !QFile::exists(frame(7)); }, 30000),
-             "the six frames were not written");
-    QThread::msleep(300);
+    QVERIFY2(waitFor([&] { return runOver(6); }, 30000), "the six frames were not written");
     QCOMPARE(QDir(m_sequences).entryList(QDir::Files).size(), 6);
 
     const QPoint middle1 = (points[0] + points[1]) / 2;
@@ -180,25 +188,25 @@ void TestWindow::editWithTheMouse()
     const auto at = [](const QPoint &point) {
         return QStringList{QString::number(canvasLeft + point.x()), QString::number(canvasTop + point.y())};
     };
+    // A drag is a press, moves past the drag distance, a release: no time in it.
     xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), m_window} + at(points[1])
-            + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.2"),
-                          QStringLiteral("mousemove"), QStringLiteral("--window"), m_window} + at({200, 170})
-            + QStringList{QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mousemove"),
-                          QStringLiteral("--window"), m_window} + at({200, 100})
-            + QStringList{QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("mouseup"), QStringLiteral("1")});
-    QThread::msleep(200);
+            + QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                          QStringLiteral("--window"), m_window} + at({200, 170})
+            + QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), m_window} + at({200, 100})
+            + QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
     xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), m_window} + at(points[0])
-            + QStringList{QStringLiteral("click"), QStringLiteral("3"), QStringLiteral("sleep"), QStringLiteral("0.3"),
-                          QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
-    QThread::msleep(200);
+            + QStringList{QStringLiteral("click"), QStringLiteral("3")});
+    // The keys go to the menu once it is there; the next click, once it has gone.
+    QVERIFY2(waitFor([&] { return shownWindows().size() == 2; }, 20000), "the menu did not appear");
+    xdotool({QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Return")});
+    QVERIFY2(waitFor([&] { return shownWindows() == QStringList{m_window}; }, 20000), "the menu did not close");
     click(editX, editY);
 
     // One frame a point: the background, then the one segment left.
     pressGoAndConfirm();
     if (QTest::currentTestFailed())
         return;
-    QVERIFY2(waitFor([&] { return QFile::exists(frame(2)); }, 30000), "the frames were not written");
-    QThread::msleep(300);
+    QVERIFY2(waitFor([&] { return runOver(2); }, 30000), "the frames were not written");
     QCOMPARE(QDir(m_sequences).entryList(QDir::Files), QStringList({QStringLiteral("Seq0001.bmp"), QStringLiteral("Seq0002.bmp")}));
     const QImage last(frame(2));
     QCOMPARE(last.pixelColor(280, 80), segmentColor);
@@ -239,7 +247,10 @@ void TestWindow::start(const QString &olderFrame)
                         QStringLiteral("--name"), QStringLiteral("^Corvelin$")}, 30000)
                        .section(QLatin1Char('\n'), 0, 0);
     QVERIFY2(!m_window.isEmpty(), "the main window did not appear");
-    QThread::msleep(500);
+    // Keys go where the X focus is, and no window manager gives it: --sync waits until
+    // the window has it.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window});
+    QCOMPARE(xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")}), m_window);
 }
 
 void TestWindow::pressGoAndConfirm()
