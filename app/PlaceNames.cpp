@@ -3,10 +3,12 @@
 #include "app/RouteDocument.h"
 #include "platform/Canvas.h"
 #include "route/Route.h"
+#include "sequence/FramePlan.h"
 #include "widgets/CanvasView.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 PlaceNames::PlaceNames(CanvasView &view, const Canvas &canvas, const RouteDocument &document, const Route &route,
@@ -37,9 +39,9 @@ void PlaceNames::paint(QPainter &painter)
     const QPointF origin = m_view.toView(QPointF(0, 0));
     const QPointF end = m_view.toView(QPointF(m_canvas.size().width(), m_canvas.size().height()));
     const QSize frame(int(std::lround(end.x() - origin.x())), int(std::lround(end.y() - origin.y())));
-    const QList<RouteSegment> segments = m_route.segments();
+    const QList<QPointF> &away = ways();
     m_made.resize(labels.size());
-    for (qsizetype i = 0; i < labels.size(); ++i) {
+    for (qsizetype i = 0, shown = 0; i < labels.size(); ++i) {
         const RouteLabel &label = labels.at(i);
         const std::optional<int> point = label.indexIn(m_document.points());
         if (!point)
@@ -48,11 +50,33 @@ void PlaceNames::paint(QPainter &painter)
         if (made.label != label || made.frameHeight != frame.height() || made.letters.size.isEmpty())
             made = {label, frame.height(), FrameLabels::letters(label, frame.height())};
         const QPointF at = m_view.toView(m_document.points().at(*point).position) - origin;
-        const QRect area = FrameLabels::placed(made.letters.size, at,
-                                               FrameLabels::awayFrom(label.side, segments, *point), frame);
+        const QRect area = FrameLabels::placed(made.letters.size, at, away.at(shown++), frame);
         painter.save();
         painter.translate(origin + area.topLeft());
         FrameLabels::paint(painter, label, made.letters);
         painter.restore();
     }
+}
+
+bool PlaceNames::Journey::operator==(const Journey &other) const
+{
+    return labels == other.labels && points == other.points && legs == other.legs && animation == other.animation
+            && frames == other.frames && picture == other.picture;
+}
+
+const QList<QPointF> &PlaceNames::ways()
+{
+    const Journey now{m_document.labels(), m_document.points(), m_document.legs(), m_document.animation(),
+                      m_document.settings().frames, m_canvas.size()};
+    if (m_journey && *m_journey == now)
+        return m_ways;
+    m_ways.clear();
+    // The frames' own choice: their plan, and their names made for the picture.
+    const FramePlan plan(m_route.origin(), m_route.segments(), now.animation, std::max(1, now.frames.value_or(1)),
+                         m_route.times(), m_route.legs());
+    const FrameLabels frames(now.labels, now.points, plan, now.animation.fps, now.picture);
+    for (qsizetype i = 0; i < frames.count(); ++i)
+        m_ways.append(frames.away(i));
+    m_journey = now;
+    return m_ways;
 }

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "route/RouteLabel.h"
+#include "route/RouteLeg.h"
+#include "route/RoutePoint.h"
+#include "sequence/AnimationOptions.h"
 #include "sequence/FrameLabels.h"
 
 #include <QList>
+#include <QSize>
 #include <QObject>
+
+#include <optional>
 
 class Canvas;
 class CanvasView;
@@ -27,6 +33,9 @@ public:
 
 private:
     void paint(QPainter &painter);
+    // Which way each name stands from its point, as the frames of a run at the picture's
+    // size place it; worked out again only when the route or its names changed.
+    const QList<QPointF> &ways();
 
     CanvasView &m_view;
     const Canvas &m_canvas;
@@ -42,4 +51,18 @@ private:
         FrameLabels::Letters letters;
     };
     QList<Made> m_made;
+    // What the ways were worked out for.
+    struct Journey
+    {
+        QList<RouteLabel> labels;
+        QList<RoutePoint> points;
+        QList<RouteLeg> legs;
+        AnimationOptions animation;
+        std::optional<int> frames;
+        QSize picture;
+
+        bool operator==(const Journey &other) const;
+    };
+    std::optional<Journey> m_journey;
+    QList<QPointF> m_ways;
 };

@@ -1,7 +1,10 @@
 #include "sequence/FrameLabels.h"
 
 #include "route/RoutePoint.h"
+#include "sequence/CameraPath.h"
 #include "sequence/FramePlan.h"
+#include "sequence/LabelSide.h"
+#include "sequence/VehicleMarkers.h"
 
 #include <QFont>
 #include <QPainter>
@@ -10,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -35,9 +37,10 @@ int inside(int at, int size, int room)
 }
 
 FrameLabels::FrameLabels(const QList<RouteLabel> &labels, const QList<RoutePoint> &points, const FramePlan &plan,
-                         double fps, const QSize &frame)
+                         double fps, const QSize &frame, const CameraPath *camera)
     : m_fade(fadeFrames(fps))
 {
+    VehicleMarkers vehicles(plan.vehicles());
     for (const RouteLabel &named : labels) {
         const std::optional<int> index = named.indexIn(points);
         if (!index || size_t(*index) >= plan.ends().size())
@@ -48,6 +51,20 @@ FrameLabels::FrameLabels(const QList<RouteLabel> &labels, const QList<RoutePoint
         label.point = plan.ends().at(size_t(point));
         label.away = awayFrom(named.side, plan.segments(), point);
         label.arrival = plan.arrivalFrame(point);
+        if (named.side == RouteLabel::Side::Auto && plan.count() > 0) {
+            // As the frame shows the point when the head reaches it, with that head's vehicle.
+            const PlannedFrame there = plan.frame(std::min(label.arrival, plan.count() - 1));
+            LabelSide::View view;
+            view.frame = frame;
+            if (camera) {
+                const Shot &shot = camera->shot(std::min(label.arrival, plan.count() - 1));
+                view.toFrame = shot.toFrame(frame);
+                view.zoom = shot.zoom;
+            }
+            if (const VehicleMarker *vehicle = vehicles.at(there.vehicle))
+                view.vehicle = vehicle->area(view.toFrame.map(label.point), there.heading);
+            label.away = LabelSide::chosen(label.picture.size(), label.point, plan.segments(), view, label.away);
+        }
         label.whole = point == 0 ? 0 : plan.lastGrowthFrame(point);
         m_labels.push_back(std::move(label));
     }
@@ -171,17 +188,15 @@ QPointF FrameLabels::awayFrom(RouteLabel::Side side, const QList<RouteSegment> &
 
 QRect FrameLabels::placed(const QSize &picture, const QPointF &at, const QPointF &away, const QSize &frame)
 {
-    // From the point to the picture's edge, a quarter of its height of room between.
-    const double halfWidth = picture.width() / 2.0;
-    const double halfHeight = picture.height() / 2.0;
-    double reach = std::numeric_limits<double>::max();
-    if (std::abs(away.x()) > 1e-9)
-        reach = std::min(reach, halfWidth / std::abs(away.x()));
-    if (std::abs(away.y()) > 1e-9)
-        reach = std::min(reach, halfHeight / std::abs(away.y()));
-    const QPointF centre = at + away * (reach + picture.height() / 4.0);
-    const int left = int(std::lround(centre.x() - halfWidth));
-    const int top = int(std::lround(centre.y() - halfHeight));
-    return QRect(inside(left, picture.width(), frame.width()), inside(top, picture.height(), frame.height()),
+    // On an axis away leans along, the picture's edge a quarter of its height from the
+    // point.
+    const double gap = picture.height() / 4.0;
+    const auto start = [gap](double at, double away, int size) {
+        const double half = size / 2.0;
+        const double centre = std::abs(away) > 1e-9 ? at + (away > 0 ? 1 : -1) * (half + gap) : at;
+        return int(std::lround(centre - half));
+    };
+    return QRect(inside(start(at.x(), away.x(), picture.width()), picture.width(), frame.width()),
+                 inside(start(at.y(), away.y(), picture.height()), picture.height(), frame.height()),
                  picture.width(), picture.height());
 }

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class CameraPath;
 class FramePlan;
 class QPainter;
 
@@ -26,8 +27,11 @@ public:
 
     // points: the route's, which the plan animates; a name whose point they lack is left
     // out. frame: the frames' size in pixels, whose height the letters' size is a share of.
+    // camera: the path the frames are shot through; none for frames of the picture's
+    // size. A name on "auto" takes its place as the frame shows its point when it appears
+    // (LabelSide), among the whole journey's lines.
     FrameLabels(const QList<RouteLabel> &labels, const QList<RoutePoint> &points, const FramePlan &plan, double fps,
-                const QSize &frame);
+                const QSize &frame, const CameraPath *camera = nullptr);
 
     qsizetype count() const { return qsizetype(m_labels.size()); }
     // How much of label shows in frame index of the plan: 0 before the head reaches its
@@ -40,6 +44,8 @@ public:
 
     // The point label names, in the picture's pixels.
     QPointF point(qsizetype label) const { return m_labels[size_t(label)].point; }
+    // Which way from its point label stands (see placed()).
+    QPointF away(qsizetype label) const { return m_labels[size_t(label)].away; }
     // Where label stands in a frame of size frame whose point lies at `at` (in the frame's
     // pixels).
     QRect area(qsizetype label, const QPointF &at, const QSize &frame) const;
@@ -65,11 +71,13 @@ public:
     // longer name is kept.
     static QImage picture(const RouteLabel &label, const QSize &frame);
     // Which way from point `point` the name stands, a unit vector (y down): its side,
-    // or for "auto" away from the line there, opposite the bisector of the segments
-    // that meet there.
+    // or for "auto" the way it prefers among equally clear places, away from the line
+    // there, opposite the bisector of the segments that meet there.
     static QPointF awayFrom(RouteLabel::Side side, const QList<RouteSegment> &segments, int point);
-    // Where a picture of that size stands beside a point at `at`, away from it that way,
-    // in a frame of size frame: moved inside the frame as far as it fits.
+    // Where a picture of that size stands beside a point at `at` in a frame of size
+    // frame: on each axis, centred on the point where away has no part of it, else on
+    // its side, a quarter of the picture's height from the point; moved inside the
+    // frame as far as it fits.
     static QRect placed(const QSize &picture, const QPointF &at, const QPointF &away, const QSize &frame);
 
 private:

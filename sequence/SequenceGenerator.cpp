@@ -133,7 +133,7 @@ bool SequenceGenerator::run(GenerationObserver &observer)
     std::optional<ShotRenderer> shots;
     if (!m_camera.followsPicture()) {
         path.emplace(*m_plan, m_canvas.size(), m_camera, m_fps);
-        shotLabels.emplace(m_labels, m_labelPoints, *m_plan, m_fps, m_camera.size);
+        shotLabels.emplace(m_labels, m_labelPoints, *m_plan, m_fps, m_camera.size, &*path);
         shots.emplace(transparent ? QImage() : m_canvas.picture(), *m_plan, *path, m_camera, &*shotLabels);
     } else if (transparent) {
         routeAlone.setTransparent(m_canvas.size());

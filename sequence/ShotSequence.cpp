@@ -6,7 +6,7 @@ ShotSequence::ShotSequence(const QImage &picture, const FramePlan &plan, const C
     , m_camera(camera)
     , m_fps(fps)
     , m_path(m_plan, picture.size(), camera, fps)
-    , m_labels(labels, points, m_plan, fps, camera.size)
+    , m_labels(labels, points, m_plan, fps, camera.size, &m_path)
     , m_shots(picture, m_plan, m_path, camera, &m_labels)
 {
 }

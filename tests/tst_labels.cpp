@@ -7,8 +7,10 @@
 #include "sequence/FrameLabels.h"
 #include "sequence/FramePlan.h"
 #include "sequence/FrameRenderer.h"
+#include "sequence/LabelSide.h"
 #include "sequence/ShotRenderer.h"
 #include "sequence/ShotSequence.h"
+#include "sequence/VehicleMarker.h"
 
 #include <QtTest>
 
@@ -17,6 +19,7 @@
 
 Q_DECLARE_METATYPE(AnimationOptions)
 Q_DECLARE_METATYPE(RouteLabel::Side)
+Q_DECLARE_METATYPE(QList<QPointF>)
 
 namespace {
 
@@ -94,6 +97,28 @@ int pixelsNear(const QImage &image, const QRect &area, const QColor &colour)
     return count;
 }
 
+// How many pixels of area differ from the paper at all.
+int inkIn(const QImage &image, const QRect &area)
+{
+    int count = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y) {
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            count += image.pixelColor(x, y) != paper ? 1 : 0;
+    }
+    return count;
+}
+
+// A leg whose vehicle is a thin upright bar, 80 pixels tall.
+RouteLeg poleLeg()
+{
+    RouteLeg leg;
+    leg.vehicle = RouteLeg::Vehicle::Picture;
+    leg.vehicleImage = QImage(4, 80, QImage::Format_ARGB32_Premultiplied);
+    leg.vehicleImage.fill(Qt::blue);
+    leg.vehicleSize = 80;
+    return leg;
+}
+
 }
 
 class TestLabels : public QObject
@@ -107,6 +132,12 @@ private slots:
     void fadeIsRoundedToFrames();
     void autoSideStandsAwayFromTheLine_data();
     void autoSideStandsAwayFromTheLine();
+    void waysInTheirOrder_data();
+    void waysInTheirOrder();
+    void autoNameKeepsItsPlaceWhereAllAreClear_data();
+    void autoNameKeepsItsPlaceWhereAllAreClear();
+    void autoNameStandsClear_data();
+    void autoNameStandsClear();
     void placedInsideTheFrame_data();
     void placedInsideTheFrame();
     void lettersAndHalo();
@@ -231,6 +262,125 @@ void TestLabels::autoSideStandsAwayFromTheLine()
     QVERIFY2(QLineF(found, away).length() < 1e-9, qPrintable(QStringLiteral("%1, %2").arg(found.x()).arg(found.y())));
 }
 
+void TestLabels::waysInTheirOrder_data()
+{
+    QTest::addColumn<QPointF>("preferred");
+    QTest::addColumn<QList<QPointF>>("ways");
+
+    QTest::newRow("above") << QPointF(0, -1)
+                           << QList<QPointF>{{0, -1}, {1, -1}, {-1, -1}, {1, 0}, {-1, 0}, {1, 1}, {-1, 1}, {0, 1}};
+    QTest::newRow("outside a corner, down right")
+            << QPointF(M_SQRT1_2, M_SQRT1_2)
+            << QList<QPointF>{{1, 1}, {1, 0}, {0, 1}, {1, -1}, {-1, 1}, {0, -1}, {-1, 0}, {-1, -1}};
+    // Between right and above-right: the nearer comes first.
+    QTest::newRow("a little above right") << QPointF(std::cos(0.3), -std::sin(0.3))
+                                          << QList<QPointF>{{1, 0}, {1, -1}, {1, 1}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {-1, 0}};
+}
+
+void TestLabels::waysInTheirOrder()
+{
+    QFETCH(QPointF, preferred);
+    QFETCH(QList<QPointF>, ways);
+    const std::vector<QPointF> found = LabelSide::ways(preferred);
+    QCOMPARE(QList<QPointF>(found.cbegin(), found.cend()), ways);
+}
+
+void TestLabels::autoNameKeepsItsPlaceWhereAllAreClear_data()
+{
+    QTest::addColumn<QList<QPoint>>("pixels");
+    QTest::addColumn<int>("point");
+    QTest::addColumn<QPointF>("away");
+
+    const QList<QPoint> corner{{20, 20}, {100, 20}, {100, 100}};
+    // Above, or its corners, are as clear: above stays, as the bisector puts it.
+    QTest::newRow("above a straight line") << QList<QPoint>{{20, 75}, {100, 75}, {180, 75}} << 1 << QPointF(0, -1);
+    QTest::newRow("right of a line going up") << QList<QPoint>{{100, 140}, {100, 75}, {100, 10}} << 1 << QPointF(1, 0);
+    QTest::newRow("outside a corner") << corner << 1 << QPointF(1, -1);
+    QTest::newRow("beyond the start") << corner << 0 << QPointF(-1, 0);
+}
+
+void TestLabels::autoNameKeepsItsPlaceWhereAllAreClear()
+{
+    // Where several places are clear, the name takes the one nearest the bisector's way.
+    QFETCH(QList<QPoint>, pixels);
+    QFETCH(int, point);
+    QFETCH(QPointF, away);
+    const Journey journey(pixels, {}, {});
+    const AnimationOptions options = smooth(AnimationOptions::Pace::Speed);
+    const FramePlan plan = journey.plan(options, 6);
+    const FrameLabels frames({named(0, point)}, journey.points, plan, options.fps, journey.picture.size());
+    QCOMPARE(frames.away(0), away);
+}
+
+void TestLabels::autoNameStandsClear_data()
+{
+    QTest::addColumn<QList<QPoint>>("pixels");
+    QTest::addColumn<int>("point");
+    QTest::addColumn<bool>("vehicle");
+    QTest::addColumn<QSize>("frameSize");
+
+    // Lines leave the point left, up and down to the right, where the bisector of the
+    // two that meet there would put the name.
+    const QList<QPoint> star{{20, 75}, {100, 75}, {100, 15}, {170, 15}, {100, 75}, {170, 140}};
+    QTest::newRow("between lines") << star << 1 << false << QSize();
+    QTest::newRow("between lines, through a camera") << star << 1 << false << QSize(400, 300);
+    // An upright vehicle where the name would stand above a straight line.
+    QTest::newRow("beside the vehicle") << QList<QPoint>{{20, 75}, {100, 75}, {180, 75}} << 1 << true << QSize();
+}
+
+void TestLabels::autoNameStandsClear()
+{
+    // The name covers no pixel of the lines in the frame, and not the vehicle as it
+    // arrives at the point, where the bisector's place would have.
+    QFETCH(QList<QPoint>, pixels);
+    QFETCH(int, point);
+    QFETCH(bool, vehicle);
+    QFETCH(QSize, frameSize);
+    const Journey journey(pixels, {}, {vehicle ? poleLeg() : RouteLeg{0, RouteLeg::Vehicle::None}});
+    AnimationOptions options = smooth(AnimationOptions::Pace::Speed);
+    options.camera.size = frameSize;
+    options.camera.mode = CameraOptions::Mode::Whole;
+    const FramePlan plan = journey.plan(options, 6);
+    const QSize frame = frameSize.isEmpty() ? journey.picture.size() : frameSize;
+    RouteLabel label = named(0, point, QStringLiteral("Carhaix"));
+    label.size = 0.1 * 150 / frame.height();
+    label.color = green;
+    const QList<RouteLabel> labels{label};
+    const CameraPath path(plan, journey.picture.size(), options.camera, options.fps);
+    const bool camera = !frameSize.isEmpty();
+    const FrameLabels frames(labels, journey.points, plan, options.fps, frame, camera ? &path : nullptr);
+
+    const qint64 arrival = plan.arrivalFrame(point);
+    const QTransform toFrame = camera ? path.shot(arrival).toFrame(frame) : QTransform();
+    const QPointF at = toFrame.map(frames.point(0));
+    const QRect area = frames.area(0, at, frame);
+    const QRect bisector =
+            FrameLabels::placed(area.size(), at, FrameLabels::awayFrom(label.side, journey.segments, point), frame);
+    QVERIFY(area != bisector);
+    // The journey's lines as the last frame shows them, without names.
+    const qint64 last = plan.count() - 1;
+    QImage lines, named;
+    if (camera) {
+        lines = ShotSequence(journey.picture, plan, options.camera, options.fps, {}, journey.points).frame(last);
+        named = ShotSequence(journey.picture, plan, options.camera, options.fps, labels, journey.points).frame(last);
+    } else {
+        Canvas bare(journey.picture), withName(journey.picture);
+        FrameRenderer(bare, plan).render(last);
+        FrameRenderer(withName, plan, &frames).render(last);
+        lines = bare.image();
+        named = withName.image();
+    }
+    QCOMPARE(inkIn(lines, area), 0);
+    QVERIFY(pixelsNear(named, area, green) > 20);
+    if (vehicle) {
+        const QRect pole = VehicleMarker::of(journey.legs.first())->area(at, plan.frame(arrival).heading);
+        QVERIFY(bisector.intersects(pole));
+        QVERIFY(!area.intersects(pole));
+    } else {
+        QVERIFY(inkIn(lines, bisector) > 0);
+    }
+}
+
 void TestLabels::placedInsideTheFrame_data()
 {
     QTest::addColumn<QPointF>("at");
@@ -285,6 +435,8 @@ void TestLabels::canvasFramesLayNamesOverTheLines()
     const AnimationOptions options = smooth(AnimationOptions::Pace::Speed);
     const FramePlan plan = journey.plan(options, 6);
     RouteLabel corner = named(0, 1, QStringLiteral("Carhaix"));
+    // Above, where the line back crosses it: "auto" would stand clear of it.
+    corner.side = RouteLabel::Side::Above;
     corner.color = green;
     corner.size = 0.12;
     RouteLabel start = named(0, 0, QStringLiteral("Brest"));

@@ -3,7 +3,11 @@
 #include "app/MainWindow.h"
 #include "app/PlaceNameDialog.h"
 #include "app/RouteDocument.h"
+#include "platform/Canvas.h"
 #include "route/RouteEdit.h"
+#include "sequence/FrameLabels.h"
+#include "sequence/FramePlan.h"
+#include "sequence/LabelSide.h"
 #include "widgets/CanvasView.h"
 
 #include <QComboBox>
@@ -108,6 +112,7 @@ private slots:
     void recoveryKeepsTheNames();
     void pointMenuNamesAPlace();
     void doubleClickNamesAPlace();
+    void canvasPlacesAutoNamesAsFramesDo();
 };
 
 void TestPlaceNames::namesFollowTheirPoints_data()
@@ -297,6 +302,53 @@ void TestPlaceNames::doubleClickNamesAPlace()
     QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("PlaceNameText"))->text(), QStringLiteral("Brest"));
     dialog->reject();
     QCOMPARE(driver.window().points().size(), 2);
+}
+
+void TestPlaceNames::canvasPlacesAutoNamesAsFramesDo()
+{
+    // A line passes just below right of the named corner, where the bisector would put
+    // the name: the canvas shows it where the frames do.
+    WindowDriver driver;
+    driver.open();
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window()));
+    driver.draw({QPoint(60, 150), QPoint(200, 150), QPoint(200, 40), QPoint(290, 40), QPoint(180, 240)});
+    driver.click(Control::EditButton);
+    auto *view = WindowDriver::control<CanvasView>(driver.window(), Control::Canvas);
+    const QImage unnamed = view->grab().toImage();
+    QVERIFY(driver.chooseInPointMenu(QPoint(200, 150), QStringLiteral("Nommer le lieu…")));
+    PlaceNameDialog *dialog = openDialog(view);
+    QVERIFY(dialog);
+    dialog->findChild<QLineEdit *>(QStringLiteral("PlaceNameText"))->setText(QStringLiteral("Carhaix"));
+    dialog->accept();
+    const RouteDocument &document = driver.window().document();
+    QCOMPARE(document.labels().first().side, RouteLabel::Side::Auto);
+
+    // The frames of a run at the picture's size.
+    QList<RouteSegment> segments;
+    for (qsizetype i = 1; i < document.points().size(); ++i)
+        segments << RouteSegment::between(document.points().at(i - 1), document.points().at(i));
+    const FramePlan plan(document.points().first().pixel(), segments, document.animation(), 5, {}, document.legs());
+    const QSize canvas = driver.window().canvas().size();
+    const FrameLabels frames(document.labels(), document.points(), plan, document.animation().fps, canvas);
+    const QPointF bisector = FrameLabels::awayFrom(RouteLabel::Side::Auto, segments, 1);
+    QVERIFY(frames.away(0) != LabelSide::ways(bisector).front());
+    const QRect area = frames.area(0, frames.point(0), canvas);
+    const QRect shown =
+            QRectF(view->toView(area.topLeft()), view->toView(area.bottomRight() + QPoint(1, 1))).toAlignedRect();
+
+    const QImage named = view->grab().toImage();
+    QRect changed;
+    for (int y = 0; y < named.height(); ++y) {
+        for (int x = 0; x < named.width(); ++x) {
+            if (named.pixel(x, y) != unnamed.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY2(shown.contains(changed), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5,%6 %7x%8")
+                                                         .arg(changed.x()).arg(changed.y()).arg(changed.width())
+                                                         .arg(changed.height()).arg(shown.x()).arg(shown.y())
+                                                         .arg(shown.width()).arg(shown.height())));
+    QVERIFY(changed.width() > shown.width() / 2);
 }
 
 QTEST_MAIN(TestPlaceNames)
