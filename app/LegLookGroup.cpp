@@ -114,8 +114,8 @@ LegLookGroup::LegLookGroup(PictureChooser &pictures, Services &services, QWidget
         if (second)
             grid->addWidget(second, at, 2);
     };
-    // The toolbar's words for the width and colour of the points clicked next.
     row(0, QStringLiteral("Trait :"), m_line, nullptr);
+    // The toolbar's words for the width and colour of the points clicked next.
     row(1, QStringLiteral("Taille du trait :"), m_width, nullptr);
     row(2, QStringLiteral("Couleur :"), m_color, nullptr);
     row(3, QStringLiteral("Contour :"), m_outlineWidth, m_outlineColor);

@@ -24,7 +24,7 @@ class LegLookGroup : public QGroupBox
 public:
     LegLookGroup(PictureChooser &pictures, Services &services, QWidget *parent = nullptr);
 
-    // Shows leg's look, and the width and colour of points, its points; nothing is told.
+    // Shows leg's look and the width and colour of points, the leg's; nothing is told.
     void showLeg(const RouteLeg &leg, const QList<RoutePoint> &points);
 
     // The longer side a picture takes when a leg first gets one: about the car's.

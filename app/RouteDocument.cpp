@@ -480,7 +480,8 @@ void RouteDocument::setLegPen(int leg, std::optional<int> width, const std::opti
             point.color = ColorValue::toColor(ColorValue::fromColor(*color));
     }
     if (points != m_points)
-        replaceJourney(points, m_legs, width ? QStringLiteral("taille du trait de l'étape") : QStringLiteral("couleur de l'étape"));
+        replaceJourney(points, m_legs,
+                       width ? QStringLiteral("taille du trait de l'étape") : QStringLiteral("couleur de l'étape"));
 }
 
 bool RouteDocument::changeLeg(int leg, const RouteLeg &after, const QString &text)

@@ -53,7 +53,8 @@ bool VehicleKey::readBuiltIn(const QJsonObject &json, const QString &where, int 
     const QStringList ours = RouteLeg::vehicleNames.mid(1);
     const QJsonValue name = json.value(builtInKey);
     if (!name.isString() || !ours.contains(name.toString())) {
-        *problem = QStringLiteral("la clé %1 doit valoir %2").arg(quoted(where + QStringLiteral(".builtIn")), oneOf(ours));
+        *problem = QStringLiteral("la clé %1 doit valoir %2")
+                           .arg(quoted(where + QStringLiteral(".builtIn")), oneOf(ours));
         return false;
     }
     leg.vehicle = *RouteLeg::vehicleNamed(name.toString());
